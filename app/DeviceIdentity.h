@@ -1,0 +1,60 @@
+// Recognising the QRT48-LMX7 in the device-change notifications of the system.
+// Kept free of Windows headers so that it can be tested and fuzzed on any host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// The identity text that a device path of the QRT48-LMX7 carries.
+inline constexpr std::wstring_view kQrt48Identity = L"VID_3E1F&PID_6C2B";
+
+// True when a device interface path names the QRT48-LMX7. The first 8
+// characters (the "\\?\USB#" prefix) are dropped unexamined, the 58 characters
+// after the next 17 are dropped, and the rest, upper-cased, must be exactly
+// the identity text. So the usual path of the device, up to 83 characters
+// ("\\?\USB#" + identity + "#" + an instance of at most 18 characters + "#" +
+// the 38-character interface class in braces), matches in either letter case,
+// and any longer path does not.
+bool IsQrt48DevicePath(std::wstring_view path);
+
+// The layout of a device-change record as the system delivers it: a 32-bit
+// size of the whole record, a 32-bit device type and 32 reserved bits; for a
+// device interface (type 5) a 16-byte interface class GUID follows and then
+// the zero-terminated UTF-16 device path.
+inline constexpr std::uint32_t kDeviceTypeInterface = 5;
+inline constexpr std::size_t kRecordHeaderSize = 12;
+inline constexpr std::size_t kInterfaceNameOffset = kRecordHeaderSize + 16;
+
+// Reads the size field of a record; 0 for a null record. The caller must know
+// that at least the 32-bit size field is readable.
+std::uint32_t RecordSizeField(const void* record);
+
+// The device path of a device interface record, or nothing when the record is
+// not one or is malformed: a null record, a size field below the header or
+// above `available`, another device type, no room for the interface class and
+// one character, or no terminating zero within the size. The record may be
+// unaligned, and nothing at or beyond min(size field, available) is read.
+//
+// `available` is the number of bytes the caller knows to be readable. The
+// system passes the record to WM_DEVICECHANGE without a length, so a window
+// procedure first checks that the record is non-null (its header is then
+// readable), and passes the record's own size field:
+//
+//     const void* record = reinterpret_cast<const void*>(lParam);
+//     auto path = app::DeviceInterfacePathFromRecord(record, app::RecordSizeField(record));
+//
+// Each UTF-16 unit becomes one wchar_t: on Windows the path is returned as it
+// is; on hosts with a 32-bit wchar_t surrogate pairs stay unpaired, which is of
+// no consequence for device paths, which are ASCII.
+std::optional<std::wstring> DeviceInterfacePathFromRecord(const void* record, std::size_t available);
+
+// Both of the above: the record is a device interface record whose path names
+// the QRT48-LMX7.
+bool IsQrt48InterfaceRecord(const void* record, std::size_t available);
+
+}  // namespace app

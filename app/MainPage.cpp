@@ -1,0 +1,132 @@
+#include "app/MainPage.h"
+
+#include "app/DeviceControls.h"
+#include "device/DeviceSessions.h"
+#include "res/resource.h"
+
+Main_page* g_pMainPage = nullptr;
+
+namespace {
+
+constexpr wchar_t kWindowTitle[] = L"QRT48-LMX7 Settings Tool v20.9.30.1";
+constexpr const wchar_t* kTabTexts[] = {L"  Chroma Key Settings  ", L"  Button Settings  ",
+                                        L"  Background Color Settings  "};
+constexpr int kMinimumFirmware = 10;
+
+// {A5DCBF10-6530-11D2-901F-00C04FB951ED}, the USB device interface class.
+constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
+
+}  // namespace
+
+Main_page::Main_page() : CDialogEx(IDD_MAIN_PAGE) { g_pMainPage = this; }
+
+Main_page::~Main_page() {
+    DestroyWindow();
+    if (g_pMainPage == this) {
+        g_pMainPage = nullptr;  // a later window (or none) must never reach a destroyed one
+    }
+}
+
+BEGIN_MESSAGE_MAP(Main_page)
+    ON_NOTIFY(TCN_SELCHANGE, IDC_TAB_PAGES, OnTcnSelchangeTab)
+    ON_WM_DEVICECHANGE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+BOOL Main_page::OnInitDialog() {
+    m_tabCtrl.Attach(GetDlgItem(IDC_TAB_PAGES));
+    for (int i = 0; i < static_cast<int>(std::size(kTabTexts)); ++i) {
+        m_tabCtrl.InsertItem(i, kTabTexts[i]);
+    }
+
+    HWND tab = m_tabCtrl.GetSafeHwnd();
+    m_pageChroma.Create(tab);
+    m_pageButton.Create(tab);
+    m_pageBackground.Create(tab);
+
+    // Until the first tab change the pages sit one 13.1th of the tab's
+    // client height below its top.
+    const RECT client = m_tabCtrl.GetClientRect();
+    const int y = static_cast<int>(client.bottom / 13.1 + client.top);
+    for (fw::CDialogEx* page : {static_cast<fw::CDialogEx*>(&m_pageChroma),
+                                static_cast<fw::CDialogEx*>(&m_pageButton),
+                                static_cast<fw::CDialogEx*>(&m_pageBackground)}) {
+        page->MoveWindow(client.left, y, client.right - client.left, client.bottom - y, true);
+    }
+
+    m_pPages = {&m_pageChroma, &m_pageButton, &m_pageBackground};
+    m_pageChroma.ShowWindow(SW_SHOW);
+    m_pageButton.ShowWindow(SW_HIDE);
+    m_pageBackground.ShowWindow(SW_HIDE);
+
+    m_editResult.Attach(GetDlgItem(IDC_EDIT_RESULT));
+
+    DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+    filter.dbcc_size = sizeof(filter);
+    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    filter.dbcc_classguid = kUsbDeviceInterface;
+    m_hDevNotify = ::RegisterDeviceNotificationW(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+
+    m_editFwVersion.Attach(GetDlgItem(IDC_EDIT_FW_VERSION));
+
+    UpdateDeviceControls(ReadFirmwareVersion());
+
+    SetWindowText(kWindowTitle);
+    return TRUE;
+}
+
+void Main_page::UpdateDeviceControls(int version) {
+    if (version >= kMinimumFirmware) {
+        SetDeviceControlsEnabled(true);
+        return;
+    }
+    SetDeviceControlsEnabled(false);
+    ResetBackgroundColourTexts();
+    if (version >= 1) {
+        SetResultText(L"FW version is wrong");
+    }
+}
+
+void Main_page::SetDeviceControlsEnabled(bool enable) {
+    for (const DeviceControl& control : kDeviceControls) {
+        const fw::CDialogEx* page = Page(static_cast<int>(control.page));
+        if (page != nullptr && page->GetSafeHwnd() != nullptr) {
+            if (HWND item = page->GetDlgItem(control.id)) {
+                ::EnableWindow(item, enable ? TRUE : FALSE);
+            }
+        }
+    }
+}
+
+void Main_page::ResetBackgroundColourTexts() {
+    for (int id : {IDC_EDIT_R, IDC_EDIT_G, IDC_EDIT_B}) {
+        fw::CWnd(m_pageBackground.GetDlgItem(id)).SetWindowText(L"0");
+    }
+    m_pageBackground.Invalidate(false);
+}
+
+void Main_page::OnTcnSelchangeTab(NMHDR* /*header*/, LRESULT* result) {
+    *result = 0;
+    const RECT item = m_tabCtrl.GetItemRect(0);
+    const RECT client = m_tabCtrl.GetClientRect();
+    const int x = item.left;
+    const int y = item.bottom + 1;
+    const int width = client.right - item.left - 3;
+    const int height = client.bottom - item.bottom - 3;
+    for (fw::CDialogEx* page : m_pPages) {
+        page->SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | SWP_HIDEWINDOW);
+    }
+    const int selected = m_tabCtrl.GetCurSel();
+    if (fw::CDialogEx* page = Page(selected)) {
+        page->SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+}
+
+BOOL Main_page::OnDeviceChange(UINT /*event*/, DWORD_PTR /*data*/) { return TRUE; }
+
+void Main_page::OnDestroy() {
+    if (m_hDevNotify != nullptr) {
+        ::UnregisterDeviceNotification(m_hDevNotify);
+        m_hDevNotify = nullptr;
+    }
+}

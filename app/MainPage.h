@@ -1,0 +1,56 @@
+// The main settings window: a tab control with the three pages, the Result box
+// through which every operation reports, and the FW Version box.
+#pragma once
+
+#include <windows.h>
+#include <dbt.h>
+
+#include <array>
+#include <string>
+
+#include "framework/Controls.h"
+#include "framework/Dialog.h"
+#include "pages/background/RgbSetPage.h"
+#include "pages/button/BtnSetPage.h"
+#include "pages/chroma/QuorvinDlg.h"
+
+class Main_page : public fw::CDialogEx {
+public:
+    Main_page();
+    ~Main_page() override;
+
+    void SetResultText(const std::wstring& text) const { m_editResult.SetWindowText(text); }
+    void SetFirmwareVersionText(const std::wstring& text) const { m_editFwVersion.SetWindowText(text); }
+
+    // Applies a firmware read's result to the device-dependent controls.
+    void UpdateDeviceControls(int version);
+    void SetDeviceControlsEnabled(bool enable);
+
+    // The page of tab `index` (0 chroma key, 1 button settings, 2 background colour).
+    fw::CDialogEx* Page(int index) const {
+        return index >= 0 && index < static_cast<int>(m_pPages.size()) ? m_pPages[index] : nullptr;
+    }
+
+    fw::CTabCtrl m_tabCtrl;
+    CQuorvinDlg m_pageChroma;
+    BtnSet_Page m_pageButton;
+    RGBSET_Page m_pageBackground;
+    std::array<fw::CDialogEx*, 3> m_pPages{};
+    fw::CEdit m_editResult;
+    HDEVNOTIFY m_hDevNotify = nullptr;
+    fw::CEdit m_editFwVersion;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override {}  // Enter never closes the window
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void OnTcnSelchangeTab(NMHDR* header, LRESULT* result);
+    BOOL OnDeviceChange(UINT event, DWORD_PTR data);
+    void OnDestroy();
+    void ResetBackgroundColourTexts();
+};
+
+// The one main window; the pages and the device sessions report through it.
+extern Main_page* g_pMainPage;

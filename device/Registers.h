@@ -1,0 +1,48 @@
+// The device's register blocks as the program stores and reads them: each is
+// written whole at its write index and read back whole at the next index.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "device/VendorApi.h"
+
+namespace device {
+
+inline constexpr std::uint8_t kSlaveAddress = 0x94;  // 8-bit form of the 7-bit address 0x4A
+
+inline constexpr std::uint8_t kFirmwareReadIndex = 0x06;
+inline constexpr std::uint16_t kFirmwareLength = 3;
+inline constexpr std::uint8_t kChromaKeyWriteIndex = 0x10;
+inline constexpr std::uint8_t kChromaKeyReadIndex = 0x11;
+inline constexpr std::uint8_t kButtonModeWriteIndex = 0x12;
+inline constexpr std::uint8_t kButtonModeReadIndex = 0x13;
+inline constexpr std::uint8_t kBackgroundWriteIndex = 0x14;
+inline constexpr std::uint8_t kBackgroundReadIndex = 0x15;
+
+}  // namespace device
+
+// Bottom Y, Cb, Cr, then Top Y, Cb, Cr; each byte the code value itself.
+using ChromaKeyRange = std::array<std::uint8_t, 6>;
+
+// The button behaviour byte.
+enum ButtonMode : std::uint8_t {
+    Normal = 0x00,    // pressing the same button again keeps the input
+    Loopback = 0x01,  // pressing the same button again switches to the other input
+};
+
+// Background mode, then Y, Cb, Cr of the dedicated colour.
+using BackgroundSettings = std::array<std::uint8_t, 4>;
+
+enum BackgroundMode : std::uint8_t {
+    FollowChromaKey = 0x00,
+    AlwaysOn = 0x01,
+};
+
+// The transfer entry points of the transport chosen by the last session that
+// reached its transfer; every session sets both before it transfers.
+extern I2CTransferFn g_pfnI2CRead;
+extern I2CTransferFn g_pfnI2CWrite;
+
+// The six bytes of the last chroma key read.
+extern ChromaKeyRange g_abLastRead;

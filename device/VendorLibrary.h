@@ -1,0 +1,59 @@
+// The vendor's two I2C libraries, loaded at run time from the program's own
+// folder or System32 only, never from the current directory. A library or an
+// entry point that cannot be found means no device on that transport.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "device/VendorApi.h"
+
+namespace device {
+
+// An HMODULE released with FreeLibrary.
+class ModuleHandle {
+public:
+    ModuleHandle() = default;
+    explicit ModuleHandle(HMODULE module) : m_hModule(module) {}
+    ~ModuleHandle() { Reset(); }
+    ModuleHandle(ModuleHandle&& other) noexcept;
+    ModuleHandle& operator=(ModuleHandle&& other) noexcept;
+    ModuleHandle(const ModuleHandle&) = delete;
+    ModuleHandle& operator=(const ModuleHandle&) = delete;
+
+    HMODULE Get() const { return m_hModule; }
+    void Reset();
+
+private:
+    HMODULE m_hModule = nullptr;
+};
+
+struct ScsiLibrary {
+    GetBridgeCDROMHandleFn GetBridgeCDROMHandle = nullptr;
+    I2CTransferFn Scsi_I2CM_Read = nullptr;
+    I2CTransferFn Scsi_I2CM_Write = nullptr;
+    bool IsComplete() const { return GetBridgeCDROMHandle && Scsi_I2CM_Read && Scsi_I2CM_Write; }
+};
+
+struct UvcLibrary {
+    GetBridgeUVCHandleFn GetBridgeUVCHandle = nullptr;
+    CloseBridgeUVCHandleFn CloseBridgeUVCHandle = nullptr;
+    I2CTransferFn UVC_I2CM_Read = nullptr;
+    I2CTransferFn UVC_I2CM_Write = nullptr;
+    bool IsComplete() const {
+        return GetBridgeUVCHandle && CloseBridgeUVCHandle && UVC_I2CM_Read && UVC_I2CM_Write;
+    }
+};
+
+// The entry points of each library, or null when it is not complete. A library
+// that failed to load is tried again on the next call, so a driver installed
+// while the program runs is found; a loaded one stays loaded for the process.
+const ScsiLibrary* LoadScsiLibrary();
+const UvcLibrary* LoadUvcLibrary();
+
+// Tests only: load the libraries from this folder instead of the program's
+// own (empty restores the default), unloading any loaded ones.
+void SetVendorLibraryFolderForTests(const std::wstring& folder);
+
+}  // namespace device

@@ -1,0 +1,165 @@
+#include "framework/Dialog.h"
+
+namespace fw {
+
+HINSTANCE ResourceInstance() { return ::GetModuleHandleW(nullptr); }
+
+CDialogEx::~CDialogEx() { DestroyWindow(); }
+
+void CDialogEx::DestroyWindow() {
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) {
+        ::DestroyWindow(m_hWnd);
+    }
+    m_hWnd = nullptr;
+}
+
+bool CDialogEx::Create(HWND parent) {
+    m_modal = false;
+    HWND hwnd = ::CreateDialogParamW(ResourceInstance(), MAKEINTRESOURCEW(m_templateId), parent, DialogProc,
+                                     reinterpret_cast<LPARAM>(this));
+    return hwnd != nullptr;
+}
+
+INT_PTR CDialogEx::DoModal(HWND owner) {
+    m_modal = true;
+    m_endModal = false;
+    m_modalResult = -1;
+    HWND hwnd = ::CreateDialogParamW(ResourceInstance(), MAKEINTRESOURCEW(m_templateId), owner, DialogProc,
+                                     reinterpret_cast<LPARAM>(this));
+    if (hwnd == nullptr) {
+        m_modal = false;
+        return -1;
+    }
+    // The owner stays disabled for the run, as with a system modal dialog.
+    const bool ownerWasEnabled = owner != nullptr && ::IsWindowEnabled(owner);
+    if (ownerWasEnabled) {
+        ::EnableWindow(owner, FALSE);
+    }
+    if (!m_endModal) {
+        ::ShowWindow(hwnd, SW_SHOWNORMAL);
+    }
+
+    MSG message{};
+    while (!m_endModal) {
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));  // leave WM_QUIT for the outer loop
+            break;
+        }
+        if (got == -1) {
+            break;
+        }
+        if (!PreTranslateMessage(message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    }
+
+    if (ownerWasEnabled) {
+        ::EnableWindow(owner, TRUE);
+        ::SetActiveWindow(owner);
+    }
+    DestroyWindow();
+    m_modal = false;
+    return m_modalResult;
+}
+
+void CDialogEx::EndDialog(int result) {
+    if (m_modal) {
+        m_modalResult = result;
+        m_endModal = true;
+    }
+    if (m_hWnd != nullptr) {
+        ::ShowWindow(m_hWnd, SW_HIDE);
+    }
+}
+
+CDialogEx* CDialogEx::FromDescendant(HWND hwnd) {
+    for (HWND current = hwnd; current != nullptr; current = ::GetParent(current)) {
+        if (::GetWindowLongPtrW(current, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&DialogProc)) {
+            return reinterpret_cast<CDialogEx*>(::GetWindowLongPtrW(current, GWLP_USERDATA));
+        }
+        if ((::GetWindowLongPtrW(current, GWL_STYLE) & WS_CHILD) == 0) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+bool CDialogEx::PreTranslateMessage(MSG& message) {
+    // The innermost dialog takes the keys first, so that Enter and Escape in a
+    // page reach that page and not the main window around it.
+    CDialogEx* dialog = FromDescendant(message.hwnd);
+    return dialog != nullptr && dialog->m_hWnd != nullptr && ::IsDialogMessageW(dialog->m_hWnd, &message);
+}
+
+INT_PTR CALLBACK CDialogEx::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* dialog = reinterpret_cast<CDialogEx*>(lParam);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, lParam);
+        dialog->m_hWnd = hwnd;
+        CDataExchange dx(hwnd);
+        dialog->DoDataExchange(dx);
+        return dialog->OnInitDialog();
+    }
+    auto* dialog = reinterpret_cast<CDialogEx*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (dialog == nullptr) {
+        return FALSE;
+    }
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        dialog->m_hWnd = nullptr;
+        return FALSE;
+    }
+    return dialog->HandleMessage(message, wParam, lParam);
+}
+
+const MessageEntry* CDialogEx::FindEntry(UINT message, WPARAM wParam, LPARAM lParam) const {
+    for (const MessageEntry& entry : GetMessageMap()) {
+        if (entry.message != message) {
+            continue;
+        }
+        if (message == WM_COMMAND) {
+            if (entry.id == LOWORD(wParam) && entry.code == HIWORD(wParam)) {
+                return &entry;
+            }
+        } else if (message == WM_NOTIFY) {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header != nullptr && entry.id == header->idFrom && entry.code == header->code) {
+                return &entry;
+            }
+        } else {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+INT_PTR CDialogEx::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const MessageEntry* entry = FindEntry(message, wParam, lParam)) {
+        const bool outerDefault = m_defaultRequested;
+        m_defaultRequested = false;
+        const LRESULT result = entry->invoke(*this, wParam, lParam);
+        const bool wantsDefault = m_defaultRequested;
+        m_defaultRequested = outerDefault;
+        if (wantsDefault || m_hWnd == nullptr) {
+            return FALSE;
+        }
+        ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+    // Commands 1 and 2 (Enter, Escape, the close box) unless the table takes them.
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        if (LOWORD(wParam) == IDOK) {
+            OnOK();
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            OnCancel();
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+}  // namespace fw

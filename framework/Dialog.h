@@ -1,0 +1,81 @@
+// CDialogEx: a dialog built from a template, run modally or created as a
+// modeless child. One static dialog procedure finds the object through
+// GWLP_USERDATA and routes messages through the class's message table.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/MessageMap.h"
+#include "framework/Window.h"
+
+namespace fw {
+
+// The binding step: attaches members to their controls by id.
+class CDataExchange {
+public:
+    explicit CDataExchange(HWND dialog) : m_hDialog(dialog) {}
+    HWND Dialog() const { return m_hDialog; }
+
+private:
+    HWND m_hDialog;
+};
+
+inline void DDX_Control(const CDataExchange& dx, int id, CWnd& control) {
+    control.Attach(::GetDlgItem(dx.Dialog(), id));
+}
+
+// The module whose resources hold the dialog templates, strings and icons.
+HINSTANCE ResourceInstance();
+
+class CDialogEx : public CWnd {
+public:
+    explicit CDialogEx(UINT templateId) : m_templateId(templateId) {}
+    virtual ~CDialogEx();
+    CDialogEx(const CDialogEx&) = delete;
+    CDialogEx& operator=(const CDialogEx&) = delete;
+
+    // Runs the dialog in its own message loop until EndDialog; returns its result,
+    // or -1 when the window could not be created.
+    INT_PTR DoModal(HWND owner = nullptr);
+    // Creates the dialog as a modeless window (a child when the template says so).
+    bool Create(HWND parent);
+    void DestroyWindow();
+
+    // Ends a modal run with `result`; a modeless dialog is hidden instead.
+    void EndDialog(int result);
+    bool IsModalRunning() const { return m_modal && !m_endModal; }
+
+    void SetIcon(HICON icon, bool big) const {
+        SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+
+    // The dialog under `hwnd` (itself or its nearest dialog ancestor) that this
+    // framework created, or null.
+    static CDialogEx* FromDescendant(HWND hwnd);
+    // Gives the innermost dialog of ours around the message its keyboard handling.
+    static bool PreTranslateMessage(MSG& message);
+
+protected:
+    virtual void DoDataExchange(CDataExchange& /*dx*/) {}
+    virtual BOOL OnInitDialog() { return TRUE; }
+    virtual void OnOK() { EndDialog(IDOK); }
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
+    virtual MessageMap GetMessageMap() const { return {}; }
+
+    // Inside a handler: let the system's default dialog handling run as well.
+    void Default() { m_defaultRequested = true; }
+    void OnSysCommand(UINT /*command*/, LPARAM /*position*/) { Default(); }
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    const MessageEntry* FindEntry(UINT message, WPARAM wParam, LPARAM lParam) const;
+
+    UINT m_templateId;
+    bool m_modal = false;
+    bool m_endModal = false;
+    INT_PTR m_modalResult = -1;
+    bool m_defaultRequested = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,114 @@
+// Owners for GDI resources: each releases what it holds when it goes out of
+// scope, on every path. None of them can be copied.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+namespace fw {
+
+// BeginPaint and EndPaint tied to a scope.
+class CPaintDC {
+public:
+    explicit CPaintDC(HWND hwnd) : m_hWnd(hwnd), m_hDC(::BeginPaint(hwnd, &m_paint)) {}
+    ~CPaintDC() { ::EndPaint(m_hWnd, &m_paint); }
+    CPaintDC(const CPaintDC&) = delete;
+    CPaintDC& operator=(const CPaintDC&) = delete;
+
+    HDC GetSafeHdc() const { return m_hDC; }
+
+private:
+    HWND m_hWnd;
+    PAINTSTRUCT m_paint{};
+    HDC m_hDC;
+};
+
+// A device context made with CreateDCW, deleted with DeleteDC.
+class CreatedDC {
+public:
+    explicit CreatedDC(const wchar_t* driver) : m_hDC(::CreateDCW(driver, nullptr, nullptr, nullptr)) {}
+    ~CreatedDC() {
+        if (m_hDC != nullptr) {
+            ::DeleteDC(m_hDC);
+        }
+    }
+    CreatedDC(const CreatedDC&) = delete;
+    CreatedDC& operator=(const CreatedDC&) = delete;
+
+    HDC GetSafeHdc() const { return m_hDC; }
+
+private:
+    HDC m_hDC;
+};
+
+// A window's device context from GetDC, given back with ReleaseDC.
+class CWindowDC {
+public:
+    explicit CWindowDC(HWND hwnd) : m_hWnd(hwnd), m_hDC(::GetDC(hwnd)) {}
+    ~CWindowDC() {
+        if (m_hDC != nullptr) {
+            ::ReleaseDC(m_hWnd, m_hDC);
+        }
+    }
+    CWindowDC(const CWindowDC&) = delete;
+    CWindowDC& operator=(const CWindowDC&) = delete;
+
+    HDC GetSafeHdc() const { return m_hDC; }
+
+private:
+    HWND m_hWnd;
+    HDC m_hDC;
+};
+
+// An owned GDI object (brush, pen, bitmap, ...), deleted with DeleteObject.
+template <class Handle>
+class GdiObject {
+public:
+    GdiObject() = default;
+    explicit GdiObject(Handle handle) : m_handle(handle) {}
+    ~GdiObject() { Reset(); }
+    GdiObject(GdiObject&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+    GdiObject& operator=(GdiObject&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_handle = std::exchange(other.m_handle, nullptr);
+        }
+        return *this;
+    }
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+
+    Handle Get() const { return m_handle; }
+    void Reset() {
+        if (m_handle != nullptr) {
+            ::DeleteObject(m_handle);
+            m_handle = nullptr;
+        }
+    }
+
+private:
+    Handle m_handle = nullptr;
+};
+
+// Selects an object into a DC and puts the previous one back at scope end.
+class SelectGuard {
+public:
+    SelectGuard(HDC dc, HGDIOBJ object) : m_hDC(dc), m_previous(::SelectObject(dc, object)) {}
+    ~SelectGuard() {
+        if (m_previous != nullptr && m_previous != HGDI_ERROR) {
+            ::SelectObject(m_hDC, m_previous);
+        }
+    }
+    SelectGuard(const SelectGuard&) = delete;
+    SelectGuard& operator=(const SelectGuard&) = delete;
+
+private:
+    HDC m_hDC;
+    HGDIOBJ m_previous;
+};
+
+// Fills a rectangle with one solid colour without leaving a brush behind.
+void FillSolidRect(HDC dc, int x, int y, int width, int height, COLORREF colour);
+
+}  // namespace fw

@@ -1,0 +1,26 @@
+// COM initialisation for the calling thread, undone at scope end. Uninitialise
+// only when initialisation succeeded (S_OK or S_FALSE), so calls always balance.
+#pragma once
+
+#include <objbase.h>
+
+namespace fw {
+
+class ScopedCom {
+public:
+    explicit ScopedCom(DWORD model = COINIT_APARTMENTTHREADED) : m_result(::CoInitializeEx(nullptr, model)) {}
+    ~ScopedCom() {
+        if (SUCCEEDED(m_result)) {
+            ::CoUninitialize();
+        }
+    }
+    ScopedCom(const ScopedCom&) = delete;
+    ScopedCom& operator=(const ScopedCom&) = delete;
+
+    bool Succeeded() const { return SUCCEEDED(m_result); }
+
+private:
+    HRESULT m_result;
+};
+
+}  // namespace fw

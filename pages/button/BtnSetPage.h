@@ -1,0 +1,18 @@
+// The button behaviour page: whether pressing [A] or [B] again keeps the input
+// or switches to the other one.
+#pragma once
+
+#include "framework/Controls.h"
+#include "framework/Dialog.h"
+
+class BtnSet_Page : public fw::CDialogEx {
+public:
+    BtnSet_Page();
+    ~BtnSet_Page() override;
+
+protected:
+    void OnOK() override {}  // Enter does nothing on the page
+    DECLARE_MESSAGE_MAP()
+};
+
+extern BtnSet_Page* g_pButtonPage;

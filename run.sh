@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the tool under Wine with the
+# project's emulated device attached. Without $DISPLAY it runs the tool in a
+# virtual display, saves a screenshot to build/screenshot.png and exits.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/setup.sh
+scripts/build.sh
+export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Attach the emulated device (its registers and firmware are kept).
+wine build/bin/devsim.exe plug >/dev/null
+
+# Started from here, the tool finds its picking cursor at res\cursor1.cur.
+if [ -n "${DISPLAY:-}" ]; then
+  exec wine build/bin/QRT48Settings.exe
+fi
+scripts/with-display.sh scripts/screenshot.sh build/screenshot.png
+echo "run: no display, so the tool ran in a virtual one; screenshot saved to build/screenshot.png"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what the build, the tests and the run need on a Debian machine.
+# Idempotent: installs only what is missing.
+set -euo pipefail
+
+packages=(
+  cmake make g++ clang
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  googletest libgtest-dev
+  wine wine64 fonts-wine
+  xvfb xauth x11-utils xdotool imagemagick
+  python3 zip unzip
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "setup: installing ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,251 @@
+// The device sessions against the emulated device: transport choice, COM and
+// handle balance, reports, results, and what reaches the device.
+#include <windows.h>
+#include <objbase.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "device/DeviceSessions.h"
+#include "device/VendorLibrary.h"
+
+using namespace testing_support;
+
+namespace {
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDevice();
+        window_ = CreateMainWindow();
+        ASSERT_TRUE(sim::ClearLog());
+    }
+    void TearDown() override {
+        window_.reset();
+        device::SetVendorLibraryFolderForTests(L"");
+    }
+
+    static std::vector<sim::LogEntry> Log() { return sim::Load().log; }
+    static std::vector<sim::LogEntry> Transfers() {
+        std::vector<sim::LogEntry> transfers;
+        for (const sim::LogEntry& entry : Log()) {
+            if (entry.operation == sim::Operation::Read || entry.operation == sim::Operation::Write) {
+                transfers.push_back(entry);
+            }
+        }
+        return transfers;
+    }
+    // True when COM is not initialised on this thread (so sessions left it balanced).
+    static bool ComIsReleased() {
+        const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        if (SUCCEEDED(hr)) {
+            ::CoUninitialize();
+        }
+        return hr == S_OK;
+    }
+
+    std::unique_ptr<Main_page> window_;
+};
+
+TEST_F(SessionTest, ScsiIsPreferredWhenBothTransportsAnswer) {
+    SetDevice([](sim::State& s) {
+        s.scsi = true;
+        s.uvc = true;
+    });
+    BackgroundSettings settings{};
+    EXPECT_EQ(ReadBackgroundSettings(settings), 1);
+    for (const sim::LogEntry& entry : Log()) {
+        EXPECT_EQ(entry.transport, sim::Transport::Scsi) << sim::FormatLogEntry(entry);
+    }
+    EXPECT_TRUE(ComIsReleased());
+}
+
+TEST_F(SessionTest, UvcFallbackInitialisesComAndClosesItsHandles) {
+    SetDevice([](sim::State& s) {
+        s.scsi = false;
+        s.uvc = true;
+        s.devices[0].background = {0x01, 0xEB, 0x80, 0x80};
+    });
+    BackgroundSettings settings{};
+    EXPECT_EQ(ReadBackgroundSettings(settings), 1);
+    EXPECT_EQ(settings, (BackgroundSettings{0x01, 0xEB, 0x80, 0x80}));
+    EXPECT_EQ(ResultText(), L"Read ok");
+
+    const std::vector<sim::LogEntry> log = Log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].transport, sim::Transport::Scsi);
+    EXPECT_EQ(log[1].transport, sim::Transport::Uvc);
+    EXPECT_EQ(log[1].operation, sim::Operation::Enumerate);
+    EXPECT_GT(log[1].result, 0) << "the UVC library found no device: COM was not initialised";
+    EXPECT_EQ(log[2].operation, sim::Operation::Read);
+    EXPECT_EQ(log[3].operation, sim::Operation::Close);
+    EXPECT_EQ(sim::Load().openUvcHandles, 0u);
+    EXPECT_TRUE(ComIsReleased());
+}
+
+struct NotFoundCase {
+    const char* name;
+    std::function<int()> run;
+    int expectedResult;
+    const wchar_t* expectedText;
+};
+
+TEST_F(SessionTest, NoDeviceOnEitherTransportReportsAndSendsNothing) {
+    SetDevice([](sim::State& s) {
+        s.scsi = false;
+        s.uvc = false;
+    });
+    const NotFoundCase cases[] = {
+        {"firmware", [] { return ReadFirmwareVersion(); }, -1, L"Device not found!!"},
+        {"chroma read", [] { return ReadChromaKey() ? 1 : 0; }, 0, L"Device not found"},
+        {"chroma write", [] { WriteChromaKey({1, 2, 3, 4, 5, 6}); return 0; }, 0, L"Device not found"},
+        {"button write", [] { return WriteButtonMode(1); }, -1, L"Device not found"},
+        {"background read", [] { BackgroundSettings s{}; return ReadBackgroundSettings(s); }, -1,
+         L"Device not found"},
+        {"background write", [] { return WriteBackgroundSettings({1, 2, 3, 4}); }, -1, L"Device not found"},
+    };
+    for (const NotFoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_->SetResultText(L"before");
+        window_->SetFirmwareVersionText(L"0x0a");
+        EXPECT_EQ(c.run(), c.expectedResult);
+        EXPECT_EQ(ResultText(), c.expectedText);
+        EXPECT_EQ(FirmwareText(), L"0x0a");
+    }
+    EXPECT_TRUE(Transfers().empty());
+    EXPECT_TRUE(ComIsReleased());
+}
+
+TEST_F(SessionTest, ButtonModeReadWithoutDeviceShowsWarningBeforeTheResultChanges) {
+    SetDevice([](sim::State& s) { s.scsi = false; });
+    window_->SetResultText(L"before");
+    ModalWatcher watcher(L"Warring");
+    EXPECT_EQ(ReadButtonMode(), -1);
+    ASSERT_TRUE(watcher.Seen());
+    EXPECT_EQ(watcher.MessageText(), L"Device not found!!");
+    EXPECT_EQ(watcher.ResultWhenSeen(), L"before");
+    // Owned by the chroma page, which makes its top-level window the box's owner.
+    EXPECT_EQ(watcher.Owner(), ::GetAncestor(g_pChromaPage->GetSafeHwnd(), GA_ROOT));
+    EXPECT_EQ(ResultText(), L"Device not found!!");
+}
+
+TEST_F(SessionTest, FirmwareReadTakesTheThirdByte) {
+    SetDevice([](sim::State& s) { s.devices[0].firmware = {0x12, 0x34, 0x0a}; });
+    EXPECT_EQ(ReadFirmwareVersion(), 10);
+    EXPECT_EQ(FirmwareText(), L"0x0a");
+    EXPECT_EQ(ResultText(), L"Connected");
+    const std::vector<sim::LogEntry> transfers = Transfers();
+    ASSERT_EQ(transfers.size(), 1u);
+    EXPECT_EQ(transfers[0].index, 0x06u);
+    EXPECT_EQ(transfers[0].length, 3u);
+    EXPECT_EQ(transfers[0].slave, 0x94);
+    EXPECT_EQ(transfers[0].third, 1);
+}
+
+TEST_F(SessionTest, WithTwoDevicesOnlyTheFirstHandleIsUsed) {
+    SetDevice([](sim::State& s) { s.second = true; });
+    EXPECT_EQ(WriteBackgroundSettings({0x01, 0x10, 0x80, 0x80}), 1);
+    EXPECT_EQ(ResultText(), L"Write ok");
+    const sim::State state = sim::Load();
+    EXPECT_EQ(state.devices[0].background, (std::array<std::uint8_t, 4>{0x01, 0x10, 0x80, 0x80}));
+    EXPECT_EQ(state.devices[1].background, (std::array<std::uint8_t, 4>{}));
+    for (const sim::LogEntry& entry : Transfers()) {
+        EXPECT_EQ(entry.device, 0);
+    }
+}
+
+TEST_F(SessionTest, WritesSendTheirBlockAtTheWriteIndex) {
+    WriteChromaKey({0x10, 0x80, 0x80, 0xEB, 0xF0, 0xF0});
+    EXPECT_EQ(WriteButtonMode(0x01), 1);
+    const std::vector<sim::LogEntry> transfers = Transfers();
+    ASSERT_EQ(transfers.size(), 2u);
+    EXPECT_EQ(transfers[0].operation, sim::Operation::Write);
+    EXPECT_EQ(transfers[0].index, 0x10u);
+    EXPECT_EQ(transfers[0].bytes, (std::vector<std::uint8_t>{0x10, 0x80, 0x80, 0xEB, 0xF0, 0xF0}));
+    EXPECT_EQ(transfers[1].index, 0x12u);
+    EXPECT_EQ(transfers[1].bytes, (std::vector<std::uint8_t>{0x01}));
+    EXPECT_EQ(ResultText(), L"Write ok");
+}
+
+TEST_F(SessionTest, ReadsDeliverTheDeviceBytes) {
+    SetDevice([](sim::State& s) {
+        s.devices[0].chromaKey = {10, 20, 30, 200, 210, 220};
+        s.devices[0].buttonMode = {0xFF};
+    });
+    g_abLastRead = {};
+    EXPECT_TRUE(ReadChromaKey());
+    EXPECT_EQ(g_abLastRead, (ChromaKeyRange{10, 20, 30, 200, 210, 220}));
+    EXPECT_EQ(ReadButtonMode(), 0xFF);
+}
+
+// A failed transfer is reported as such and delivers nothing.
+TEST_F(SessionTest, FailedTransfersAreNotReportedAsSuccess) {
+    const auto failNextTransfer = [] { ASSERT_TRUE(sim::Update([](sim::State& s) { s.failNext = 1; })); };
+
+    failNextTransfer();
+    EXPECT_EQ(WriteBackgroundSettings({0x01, 0x10, 0x80, 0x80}), -1);
+    EXPECT_EQ(ResultText(), L"Write failed");
+
+    failNextTransfer();
+    EXPECT_EQ(WriteButtonMode(1), -1);
+    EXPECT_EQ(ResultText(), L"Write failed");
+
+    failNextTransfer();
+    BackgroundSettings settings{9, 9, 9, 9};
+    EXPECT_EQ(ReadBackgroundSettings(settings), -2);
+    EXPECT_EQ(settings, (BackgroundSettings{9, 9, 9, 9}));
+    EXPECT_EQ(ResultText(), L"Read failed");
+
+    failNextTransfer();
+    g_abLastRead = {1, 2, 3, 4, 5, 6};
+    EXPECT_FALSE(ReadChromaKey());
+    EXPECT_EQ(g_abLastRead, (ChromaKeyRange{1, 2, 3, 4, 5, 6}));
+
+    failNextTransfer();
+    EXPECT_EQ(ReadButtonMode(), -2);
+    EXPECT_EQ(ResultText(), L"Read failed");
+
+    failNextTransfer();
+    window_->SetFirmwareVersionText(L"0x0b");
+    EXPECT_EQ(ReadFirmwareVersion(), -2);
+    EXPECT_EQ(FirmwareText(), L"0x0b");
+    EXPECT_EQ(ResultText(), L"Read failed");
+
+    EXPECT_EQ(sim::Load().devices[0].background, (std::array<std::uint8_t, 4>{}));
+}
+
+TEST_F(SessionTest, DeviceVanishingAfterEnumerationIsAFailedRead) {
+    SetDevice([](sim::State& s) {
+        s.scsi = false;
+        s.uvc = true;
+        s.vanish = true;
+    });
+    BackgroundSettings settings{};
+    EXPECT_EQ(ReadBackgroundSettings(settings), -2);
+    EXPECT_EQ(ResultText(), L"Read failed");
+    EXPECT_EQ(sim::Load().openUvcHandles, 0u);
+    EXPECT_TRUE(ComIsReleased());
+}
+
+TEST_F(SessionTest, MissingLibraryMeansNoDevice) {
+    wchar_t temp[MAX_PATH + 1] = {};
+    ::GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring emptyFolder = std::wstring(temp) + L"qrt48_no_vendor_libraries";
+    ::CreateDirectoryW(emptyFolder.c_str(), nullptr);
+    device::SetVendorLibraryFolderForTests(emptyFolder);
+
+    EXPECT_EQ(ReadFirmwareVersion(), -1);
+    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_TRUE(Log().empty());
+
+    device::SetVendorLibraryFolderForTests(L"");
+    EXPECT_EQ(ReadFirmwareVersion(), 10);
+    ::RemoveDirectoryW(emptyFolder.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The main window driven in-process: title, tabs, the firmware gate, Enter and
+// Escape, and the two page-placement rules.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "TestSupport.h"
+#include "app/DeviceControls.h"
+#include "res/resource.h"
+
+using namespace testing_support;
+
+namespace {
+
+bool AllDeviceControls(const Main_page& window, bool enabled) {
+    bool all = true;
+    for (const DeviceControl& control : kDeviceControls) {
+        const fw::CDialogEx* page = window.Page(static_cast<int>(control.page));
+        HWND item = page->GetDlgItem(control.id);
+        if (item == nullptr) {
+            continue;  // a page whose controls are not built yet
+        }
+        all = all && ((::IsWindowEnabled(item) != FALSE) == enabled);
+    }
+    return all;
+}
+
+RECT RectInParent(const fw::CWnd& child) { return child.GetRectIn(::GetParent(child.GetSafeHwnd())); }
+
+TEST(MainWindow, TitleAndTabs) {
+    SetDevice();
+    auto window = CreateMainWindow();
+    EXPECT_EQ(TextOf(window->GetSafeHwnd()), L"QRT48-LMX7 Settings Tool v20.9.30.1");
+    ASSERT_EQ(window->m_tabCtrl.GetItemCount(), 3);
+    EXPECT_EQ(window->m_tabCtrl.GetItemText(0), L"  Chroma Key Settings  ");
+    EXPECT_EQ(window->m_tabCtrl.GetItemText(1), L"  Button Settings  ");
+    EXPECT_EQ(window->m_tabCtrl.GetItemText(2), L"  Background Color Settings  ");
+    EXPECT_EQ(window->m_tabCtrl.GetCurSel(), 0);
+    EXPECT_TRUE(window->m_pageChroma.IsWindowVisible());
+    EXPECT_FALSE(window->m_pageButton.IsWindowVisible());
+    EXPECT_FALSE(window->m_pageBackground.IsWindowVisible());
+}
+
+struct GateCase {
+    const char* name;
+    bool attached;
+    int firmware;
+    bool enabled;
+    const wchar_t* result;
+    const wchar_t* firmwareText;
+};
+
+class FirmwareGate : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(FirmwareGate, DecidesTheDeviceControls) {
+    const GateCase& c = GetParam();
+    SetDevice([&](sim::State& s) {
+        s.scsi = c.attached;
+        s.devices[0].firmware = {0x00, 0x00, static_cast<std::uint8_t>(c.firmware)};
+    });
+    auto window = CreateMainWindow();
+    EXPECT_TRUE(AllDeviceControls(*window, c.enabled));
+    EXPECT_EQ(ResultText(), c.result);
+    EXPECT_EQ(FirmwareText(), c.firmwareText);
+    if (!c.enabled) {
+        for (int id : {IDC_EDIT_R, IDC_EDIT_G, IDC_EDIT_B}) {
+            EXPECT_EQ(TextOf(window->m_pageBackground, id), L"0");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, FirmwareGate,
+    ::testing::Values(GateCase{"v10", true, 10, true, L"Connected", L"0x0a"},
+                      GateCase{"v255", true, 255, true, L"Connected", L"0xff"},
+                      GateCase{"v9", true, 9, false, L"FW version is wrong", L"0x09"},
+                      GateCase{"v1", true, 1, false, L"FW version is wrong", L"0x01"},
+                      GateCase{"v0", true, 0, false, L"Connected", L"0x00"},
+                      GateCase{"none", false, 10, false, L"Device not found!!", L""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWindow, EnterDoesNothingOnTheWindowOrAPage) {
+    SetDevice();
+    auto window = CreateMainWindow();
+    for (HWND target : {window->m_tabCtrl.GetSafeHwnd(), window->m_pageChroma.GetSafeHwnd()}) {
+        ::SetFocus(target);
+        MSG key{target, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        if (!fw::CDialogEx::PreTranslateMessage(key)) {
+            ::DispatchMessageW(&key);
+        }
+        PumpMessages();
+        EXPECT_TRUE(window->IsWindowVisible());
+        EXPECT_TRUE(window->m_pageChroma.IsWindowVisible());
+    }
+}
+
+TEST(MainWindow, EscapeOnAPageHidesOnlyThatPageUntilItsTabIsSelectedAgain) {
+    SetDevice();
+    auto window = CreateMainWindow();
+    window->m_pageChroma.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+    EXPECT_FALSE(window->m_pageChroma.IsWindowVisible());
+    EXPECT_TRUE(window->IsWindowVisible());
+
+    NMHDR header{window->m_tabCtrl.GetSafeHwnd(), IDC_TAB_PAGES, static_cast<UINT>(TCN_SELCHANGE)};
+    for (int tab : {1, 0}) {
+        window->m_tabCtrl.SetCurSel(tab);
+        window->SendMessage(WM_NOTIFY, IDC_TAB_PAGES, reinterpret_cast<LPARAM>(&header));
+    }
+    EXPECT_TRUE(window->m_pageChroma.IsWindowVisible());
+}
+
+// Escape and the close box end the modal run, which ends the program.
+TEST(MainWindow, EscapeEndsTheModalRun) {
+    SetDevice();
+    Main_page window;
+    static HWND s_main = nullptr;
+    s_main = nullptr;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND main = ::FindWindowW(nullptr, L"QRT48-LMX7 Settings Tool v20.9.30.1");
+        if (main != nullptr && s_main == nullptr) {
+            s_main = main;
+            HWND tab = ::GetDlgItem(main, IDC_TAB_PAGES);
+            ::SetFocus(tab);
+            ::PostMessageW(tab, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+    });
+    EXPECT_EQ(window.DoModal(), IDCANCEL);
+    ::KillTimer(nullptr, timer);
+    EXPECT_NE(s_main, nullptr);
+    EXPECT_FALSE(::IsWindow(s_main));
+}
+
+TEST(MainWindow, PagesSitAtTheInitialPlacementUntilTheFirstTabChange) {
+    SetDevice();
+    auto window = CreateMainWindow();
+    const RECT client = window->m_tabCtrl.GetClientRect();
+    const int y = static_cast<int>(client.bottom / 13.1 + client.top);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const RECT r = RectInParent(*window->Page(i));
+        EXPECT_EQ(r.left, client.left);
+        EXPECT_EQ(r.top, y);
+        EXPECT_EQ(r.right - r.left, client.right - client.left);
+        EXPECT_EQ(r.bottom - r.top, client.bottom - y);
+    }
+
+    NMHDR header{window->m_tabCtrl.GetSafeHwnd(), IDC_TAB_PAGES, static_cast<UINT>(TCN_SELCHANGE)};
+    window->m_tabCtrl.SetCurSel(2);
+    window->SendMessage(WM_NOTIFY, IDC_TAB_PAGES, reinterpret_cast<LPARAM>(&header));
+
+    const RECT item = window->m_tabCtrl.GetItemRect(0);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const RECT r = RectInParent(*window->Page(i));
+        EXPECT_EQ(r.left, item.left);
+        EXPECT_EQ(r.top, item.bottom + 1);
+        EXPECT_EQ(r.right - r.left, client.right - item.left - 3);
+        EXPECT_EQ(r.bottom - r.top, client.bottom - item.bottom - 3);
+        EXPECT_EQ(window->Page(i)->IsWindowVisible(), i == 2);
+    }
+}
+
+}  // namespace
