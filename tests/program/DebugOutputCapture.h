@@ -1,0 +1,28 @@
+// Captures what the program writes with OutputDebugStringW while an object of
+// this class lives. OutputDebugString raises DBG_PRINTEXCEPTION_C (and, for the
+// wide form, DBG_PRINTEXCEPTION_WIDE_C) first; a vectored handler sees it in
+// the process before any debugger would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class DebugOutputCapture {
+public:
+    DebugOutputCapture();
+    ~DebugOutputCapture();
+    DebugOutputCapture(const DebugOutputCapture&) = delete;
+    DebugOutputCapture& operator=(const DebugOutputCapture&) = delete;
+
+    // Each text as written, in order.
+    const std::vector<std::wstring>& Texts() const { return m_texts; }
+    void Clear() { m_texts.clear(); }
+
+private:
+    void* m_handler;
+    std::vector<std::wstring> m_texts;
+};
+
+}  // namespace testing_support
