@@ -122,8 +122,6 @@ void Main_page::OnTcnSelchangeTab(NMHDR* /*header*/, LRESULT* result) {
     }
 }
 
-BOOL Main_page::OnDeviceChange(UINT /*event*/, DWORD_PTR /*data*/) { return TRUE; }
-
 void Main_page::OnDestroy() {
     if (m_hDevNotify != nullptr) {
         ::UnregisterDeviceNotification(m_hDevNotify);

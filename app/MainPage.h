@@ -48,6 +48,8 @@ protected:
 private:
     void OnTcnSelchangeTab(NMHDR* header, LRESULT* result);
     BOOL OnDeviceChange(UINT event, DWORD_PTR data);
+    void OnDeviceArrival();
+    void OnDeviceRemoval();
     void OnDestroy();
     void ResetBackgroundColourTexts();
 };

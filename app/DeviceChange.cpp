@@ -1,0 +1,96 @@
+// Following the device: the main window's handling of the system's
+// device-change notifications.
+#include <windows.h>
+#include <dbt.h>
+
+#include "app/DeviceIdentity.h"
+#include "app/MainPage.h"
+#include "device/DeviceSessions.h"
+#include "res/resource.h"
+
+namespace {
+
+// True when the notification's record is a device interface record whose path
+// names our device. Records of other device types, malformed records and
+// records of other devices are ignored.
+bool ConcernsOurDevice(DWORD_PTR data) {
+    const void* record = reinterpret_cast<const void*>(data);
+    if (record == nullptr) {
+        return false;
+    }
+    // The system gives no length with the record: trust its own size field,
+    // which the check holds against the header and the path's terminator.
+    return app::IsQrt48InterfaceRecord(record, app::RecordSizeField(record));
+}
+
+// The chroma key page's texts as the page first shows them.
+struct InitialText {
+    int id;
+    const wchar_t* text;
+};
+constexpr InitialText kChromaInitialTexts[] = {
+    {IDC_EDIT_REF_R, L"0"},     {IDC_EDIT_REF_G, L"0"},     {IDC_EDIT_REF_B, L"0"},
+    {IDC_EDIT_REF_Y, L"0"},     {IDC_EDIT_REF_CB, L"0"},    {IDC_EDIT_REF_CR, L"0"},
+    {IDC_EDIT_BOTTOM_R, L"0"},  {IDC_EDIT_BOTTOM_G, L"77"}, {IDC_EDIT_BOTTOM_B, L"0"},
+    {IDC_EDIT_TOP_R, L"0"},     {IDC_EDIT_TOP_G, L"77"},    {IDC_EDIT_TOP_B, L"0"},
+    {IDC_EDIT_TOP_Y, L"0"},     {IDC_EDIT_TOP_CB, L"0"},    {IDC_EDIT_TOP_CR, L"0"},
+    {IDC_EDIT_BOTTOM_Y, L"0"},  {IDC_EDIT_BOTTOM_CB, L"0"}, {IDC_EDIT_BOTTOM_CR, L"0"},
+};
+constexpr int kChromaTrackbars[] = {IDC_SLIDER_BOTTOM_Y, IDC_SLIDER_BOTTOM_CB, IDC_SLIDER_BOTTOM_CR,
+                                    IDC_SLIDER_TOP_Y,    IDC_SLIDER_TOP_CB,    IDC_SLIDER_TOP_CR};
+
+}  // namespace
+
+BOOL Main_page::OnDeviceChange(UINT event, DWORD_PTR data) {
+    switch (event) {
+        case DBT_DEVICEARRIVAL:
+            if (ConcernsOurDevice(data)) {
+                OnDeviceArrival();
+            }
+            break;
+        case DBT_DEVICEQUERYREMOVE:
+            ::OutputDebugStringW(L"Device query remove\n");
+            break;
+        case DBT_DEVICEQUERYREMOVEFAILED:
+            ::OutputDebugStringW(L"DEVICEQUERYREMOVEFAILED\n");
+            break;
+        case DBT_DEVICEREMOVECOMPLETE:
+            if (ConcernsOurDevice(data)) {
+                OnDeviceRemoval();
+            }
+            break;
+        default:  // remove pending and everything else: nothing to do
+            break;
+    }
+    return TRUE;  // also grants every query-remove request
+}
+
+void Main_page::OnDeviceArrival() {
+    SetResultText(L"");
+    ::OutputDebugStringW(L"VID_3E1F&PID_6C2B Device arrival\n");
+    UpdateDeviceControls(ReadFirmwareVersion());
+}
+
+void Main_page::OnDeviceRemoval() {
+    ::OutputDebugStringW(L"VID_3E1F&PID_6C2B Device remove\n");
+    SetFirmwareVersionText(L"");
+    SetResultText(L"");
+    SetDeviceControlsEnabled(false);
+
+    // Only the displays go back to their first values; radio buttons keep their state.
+    if (g_pChromaPage != nullptr) {
+        for (const InitialText& initial : kChromaInitialTexts) {
+            fw::CWnd(g_pChromaPage->GetDlgItem(initial.id)).SetWindowText(initial.text);
+        }
+        for (int id : kChromaTrackbars) {
+            fw::CSliderCtrl trackbar;
+            trackbar.Attach(g_pChromaPage->GetDlgItem(id));
+            trackbar.SetPos(0, true);
+        }
+    }
+    ResetBackgroundColourTexts();
+    SetResultText(L"Device not found!!");
+    if (g_pChromaPage != nullptr) {
+        g_pChromaPage->Invalidate(false);
+    }
+}

@@ -1,0 +1,201 @@
+// Following the device: device-change notifications sent to the real main
+// window with crafted records, and devsim plugging and unplugging the
+// emulated device while the window runs.
+#include <windows.h>
+#include <commctrl.h>
+#include <dbt.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DebugOutputCapture.h"
+#include "TestSupport.h"
+#include "app/DeviceControls.h"
+#include "res/resource.h"
+
+using namespace testing_support;
+
+namespace {
+
+// 79 characters; a path matches up to 83.
+constexpr wchar_t kUsualPath[] = L"\\\\?\\USB#VID_3E1F&PID_6C2B#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+
+// A device interface record as the system sends it, with `path` as its name.
+std::vector<std::uint8_t> InterfaceRecord(const std::wstring& path, DWORD deviceType = DBT_DEVTYP_DEVICEINTERFACE) {
+    const size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+    std::vector<std::uint8_t> bytes(nameOffset + (path.size() + 1) * sizeof(wchar_t), 0);
+    DEV_BROADCAST_HDR header{};
+    header.dbch_size = static_cast<DWORD>(bytes.size());
+    header.dbch_devicetype = deviceType;
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    std::memcpy(bytes.data() + nameOffset, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    return bytes;
+}
+
+LRESULT SendDeviceChange(const Main_page& window, UINT event, const void* record) {
+    return window.SendMessage(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(record));
+}
+
+bool DeviceControlsEnabled(const Main_page& window, bool enabled) {
+    for (const DeviceControl& control : kDeviceControls) {
+        HWND item = window.Page(static_cast<int>(control.page))->GetDlgItem(control.id);
+        if (item != nullptr && (::IsWindowEnabled(item) != FALSE) != enabled) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetText(const fw::CDialogEx& page, int id, const wchar_t* text) { fw::CWnd(page.GetDlgItem(id)).SetWindowText(text); }
+
+int TrackbarPos(const fw::CDialogEx& page, int id) {
+    return static_cast<int>(::SendMessageW(page.GetDlgItem(id), TBM_GETPOS, 0, 0));
+}
+
+class DeviceChangeTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetDevice(); }
+};
+
+TEST_F(DeviceChangeTest, RegistersForUsbDeviceInterfaceNotifications) {
+    auto window = CreateMainWindow();
+    EXPECT_NE(window->m_hDevNotify, nullptr);
+}
+
+TEST_F(DeviceChangeTest, ArrivalRunsTheFirmwareCheckAndEnablesTheControls) {
+    SetDevice([](sim::State& s) { s.scsi = false; });
+    auto window = CreateMainWindow();
+    ASSERT_TRUE(DeviceControlsEnabled(*window, false));
+
+    SetDevice();
+    DebugOutputCapture debug;
+    const auto record = InterfaceRecord(kUsualPath);
+    EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEARRIVAL, record.data()), TRUE);
+    EXPECT_TRUE(DeviceControlsEnabled(*window, true));
+    EXPECT_EQ(ResultText(), L"Connected");
+    EXPECT_EQ(FirmwareText(), L"0x0a");
+    EXPECT_EQ(debug.Texts(), std::vector<std::wstring>{L"VID_3E1F&PID_6C2B Device arrival\n"});
+}
+
+TEST_F(DeviceChangeTest, ArrivalWithoutAnAnsweringDeviceLeavesTheControlsDisabled) {
+    auto window = CreateMainWindow();
+    SetDevice([](sim::State& s) { s.scsi = false; });
+    const auto record = InterfaceRecord(L"\\\\?\\usb#vid_3e1f&pid_6c2b#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}");
+    SendDeviceChange(*window, DBT_DEVICEARRIVAL, record.data());
+    EXPECT_TRUE(DeviceControlsEnabled(*window, false));
+    EXPECT_EQ(ResultText(), L"Device not found!!");
+}
+
+TEST_F(DeviceChangeTest, RemovalResetsTheDisplaysAndKeepsTheRadioButtons) {
+    auto window = CreateMainWindow();
+    const fw::CDialogEx& chroma = window->m_pageChroma;
+    for (int id : {IDC_EDIT_REF_R, IDC_EDIT_REF_Y, IDC_EDIT_BOTTOM_R, IDC_EDIT_BOTTOM_G, IDC_EDIT_TOP_G,
+                   IDC_EDIT_TOP_B, IDC_EDIT_TOP_CR, IDC_EDIT_BOTTOM_Y}) {
+        SetText(chroma, id, L"123");
+    }
+    for (int id : {IDC_SLIDER_BOTTOM_Y, IDC_SLIDER_TOP_CR}) {
+        ::SendMessageW(chroma.GetDlgItem(id), TBM_SETPOS, TRUE, 200);
+    }
+    for (int id : {IDC_EDIT_R, IDC_EDIT_G, IDC_EDIT_B}) {
+        SetText(window->m_pageBackground, id, L"99");
+    }
+    ::CheckRadioButton(window->m_pageButton.GetSafeHwnd(), IDC_RADIO_NORMAL, IDC_RADIO_LOOPBACK, IDC_RADIO_LOOPBACK);
+    ::CheckRadioButton(window->m_pageBackground.GetSafeHwnd(), IDC_RADIO_FOLLOW, IDC_RADIO_ALWAYS_ON,
+                       IDC_RADIO_ALWAYS_ON);
+
+    DebugOutputCapture debug;
+    const auto record = InterfaceRecord(kUsualPath);
+    SendDeviceChange(*window, DBT_DEVICEREMOVECOMPLETE, record.data());
+
+    EXPECT_EQ(debug.Texts(), std::vector<std::wstring>{L"VID_3E1F&PID_6C2B Device remove\n"});
+    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_EQ(FirmwareText(), L"");
+    EXPECT_TRUE(DeviceControlsEnabled(*window, false));
+    for (int id : {IDC_EDIT_REF_R, IDC_EDIT_REF_G, IDC_EDIT_REF_B, IDC_EDIT_REF_Y, IDC_EDIT_REF_CB, IDC_EDIT_REF_CR,
+                   IDC_EDIT_BOTTOM_R, IDC_EDIT_BOTTOM_B, IDC_EDIT_TOP_R, IDC_EDIT_TOP_B, IDC_EDIT_TOP_Y, IDC_EDIT_TOP_CB,
+                   IDC_EDIT_TOP_CR, IDC_EDIT_BOTTOM_Y, IDC_EDIT_BOTTOM_CB, IDC_EDIT_BOTTOM_CR}) {
+        EXPECT_EQ(TextOf(chroma, id), L"0") << id;
+    }
+    EXPECT_EQ(TextOf(chroma, IDC_EDIT_BOTTOM_G), L"77");
+    EXPECT_EQ(TextOf(chroma, IDC_EDIT_TOP_G), L"77");
+    for (int id : {IDC_SLIDER_BOTTOM_Y, IDC_SLIDER_BOTTOM_CB, IDC_SLIDER_BOTTOM_CR, IDC_SLIDER_TOP_Y,
+                   IDC_SLIDER_TOP_CB, IDC_SLIDER_TOP_CR}) {
+        EXPECT_EQ(TrackbarPos(chroma, id), 0) << id;
+    }
+    for (int id : {IDC_EDIT_R, IDC_EDIT_G, IDC_EDIT_B}) {
+        EXPECT_EQ(TextOf(window->m_pageBackground, id), L"0");
+    }
+    EXPECT_EQ(::IsDlgButtonChecked(window->m_pageButton.GetSafeHwnd(), IDC_RADIO_LOOPBACK), BST_CHECKED);
+    EXPECT_EQ(::IsDlgButtonChecked(window->m_pageBackground.GetSafeHwnd(), IDC_RADIO_ALWAYS_ON), BST_CHECKED);
+
+    // A following arrival enables the controls and leaves the displayed values as they are.
+    SetText(chroma, IDC_EDIT_BOTTOM_Y, L"42");
+    SendDeviceChange(*window, DBT_DEVICEARRIVAL, record.data());
+    EXPECT_TRUE(DeviceControlsEnabled(*window, true));
+    EXPECT_EQ(TextOf(chroma, IDC_EDIT_BOTTOM_Y), L"42");
+}
+
+TEST_F(DeviceChangeTest, OtherDevicesAndMalformedRecordsChangeNothing) {
+    auto window = CreateMainWindow();
+    window->SetResultText(L"unchanged");
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> record;
+    };
+    std::vector<Case> cases = {
+        {"other device", InterfaceRecord(L"\\\\?\\USB#VID_046D&PID_C52B#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}")},
+        {"path over 83 characters", InterfaceRecord(std::wstring(kUsualPath) + L"12345")},
+        {"volume record", InterfaceRecord(kUsualPath, DBT_DEVTYP_VOLUME)},
+        {"empty path", InterfaceRecord(L"")},
+    };
+    {
+        // The name runs to the end of its stated size without a terminator.
+        std::vector<std::uint8_t> unterminated = InterfaceRecord(kUsualPath);
+        unterminated.resize(unterminated.size() - sizeof(wchar_t));
+        const DWORD size = static_cast<DWORD>(unterminated.size());
+        std::memcpy(unterminated.data(), &size, sizeof(size));
+        cases.push_back({"unterminated name", unterminated});
+    }
+    {
+        // A size field smaller than the header.
+        std::vector<std::uint8_t> tiny = InterfaceRecord(kUsualPath);
+        const DWORD size = 4;
+        std::memcpy(tiny.data(), &size, sizeof(size));
+        cases.push_back({"size below the header", tiny});
+    }
+
+    DebugOutputCapture debug;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (UINT event : {static_cast<UINT>(DBT_DEVICEARRIVAL), static_cast<UINT>(DBT_DEVICEREMOVECOMPLETE)}) {
+            EXPECT_EQ(SendDeviceChange(*window, event, c.record.data()), TRUE);
+            EXPECT_EQ(ResultText(), L"unchanged");
+            EXPECT_EQ(FirmwareText(), L"0x0a");
+            EXPECT_TRUE(DeviceControlsEnabled(*window, true));
+        }
+    }
+    for (UINT event : {static_cast<UINT>(DBT_DEVICEARRIVAL), static_cast<UINT>(DBT_DEVICEREMOVECOMPLETE)}) {
+        EXPECT_EQ(SendDeviceChange(*window, event, nullptr), TRUE);
+    }
+    EXPECT_EQ(ResultText(), L"unchanged");
+    EXPECT_TRUE(debug.Texts().empty());
+}
+
+TEST_F(DeviceChangeTest, QueryRemoveIsGrantedAndOnlyTraced) {
+    auto window = CreateMainWindow();
+    window->SetResultText(L"unchanged");
+    const auto record = InterfaceRecord(kUsualPath);
+    DebugOutputCapture debug;
+    EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEQUERYREMOVE, record.data()), TRUE);
+    EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEQUERYREMOVEFAILED, record.data()), TRUE);
+    EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEREMOVEPENDING, record.data()), TRUE);
+    EXPECT_EQ(debug.Texts(), (std::vector<std::wstring>{L"Device query remove\n", L"DEVICEQUERYREMOVEFAILED\n"}));
+    EXPECT_EQ(ResultText(), L"unchanged");
+    EXPECT_TRUE(DeviceControlsEnabled(*window, true));
+}
+
+}  // namespace
