@@ -1,0 +1,279 @@
+#include "sim/DevsimCommand.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "sim/NumberText.h"
+#include "sim/SimState.h"
+
+namespace sim {
+
+const wchar_t kDevsimUsageLine[] =
+    L"usage: devsim status | plug [--scsi|--uvc|--both] [--fw N] [--second] | unplug"
+    L" | set [--second] INDEX BYTE... | get [--second] INDEX | fail N | vanish | log [--clear] | reset";
+
+namespace {
+
+using Args = std::span<const std::wstring>;
+
+struct Context {
+    std::wostream& out;
+    std::wostream& err;
+    const DeviceChangeHook& onDeviceChange;
+};
+
+int Usage(Context& context, const std::wstring& reason) {
+    context.err << L"devsim: " << reason << L'\n' << kDevsimUsageLine << L'\n';
+    return kDevsimBadArguments;
+}
+
+int SaveFailed(Context& context) {
+    context.err << L"devsim: cannot write " << StatePath() << L'\n';
+    return kDevsimCannotSave;
+}
+
+std::wstring Widen(std::string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+const wchar_t* YesNo(bool value) {
+    return value ? L"yes" : L"no";
+}
+
+std::optional<std::uint32_t> Number(const std::wstring& text, std::uint32_t max) {
+    const auto value = ParseUnsigned(std::wstring_view(text), max);
+    if (!value) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*value);
+}
+
+std::optional<std::uint8_t> Byte(const std::wstring& text) {
+    const auto value = Number(text, 0xFF);
+    if (!value) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(*value);
+}
+
+// The device a set or get addresses: the second one after a leading --second.
+struct DeviceArgs {
+    int device;
+    Args rest;
+};
+
+DeviceArgs TakeDevice(Args args) {
+    if (!args.empty() && args.front() == L"--second") {
+        return {1, args.subspan(1)};
+    }
+    return {0, args};
+}
+
+// The block at INDEX (its read or its write index); null after printing the usage.
+const BlockInfo* BlockAt(const std::wstring& text, Context& context, int& exitCode) {
+    const auto index = Number(text, 0xFFFFFFFFu);
+    const BlockInfo* block = index ? FindBlock(*index) : nullptr;
+    if (block == nullptr) {
+        exitCode = Usage(context, L"not a register index: " + text);
+    }
+    return block;
+}
+
+int Status(Args args, Context& context) {
+    if (!args.empty()) {
+        return Usage(context, L"status takes no arguments");
+    }
+    const State state = Load();
+    context.out << L"scsi: " << YesNo(state.scsi) << L'\n' << L"uvc: " << YesNo(state.uvc) << L'\n'
+                << L"second: " << YesNo(state.second) << L'\n' << L"firmware: "
+                << Widen(HexNumber(state.Firmware())) << L'\n' << L"fail_next: " << state.failNext << L'\n'
+                << L"vanish: " << YesNo(state.vanish) << L'\n' << L"open_uvc_handles: "
+                << state.openUvcHandles << L'\n' << L"log_entries: " << state.log.size() << L'\n'
+                << L"state_file: " << StatePath() << L'\n';
+    return kDevsimOk;
+}
+
+int Plug(Args args, Context& context) {
+    std::optional<std::wstring> transport;
+    std::optional<std::uint8_t> firmware;
+    bool second = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::wstring& option = args[i];
+        if (option == L"--scsi" || option == L"--uvc" || option == L"--both") {
+            if (transport) {
+                return Usage(context, L"plug takes one of --scsi, --uvc, --both");
+            }
+            transport = option;
+        } else if (option == L"--fw") {
+            if (firmware) {
+                return Usage(context, L"--fw given twice");
+            }
+            if (i + 1 >= args.size()) {
+                return Usage(context, L"--fw needs a version");
+            }
+            firmware = Byte(args[++i]);
+            if (!firmware) {
+                return Usage(context, L"not a firmware version (0..255): " + args[i]);
+            }
+        } else if (option == L"--second" && !second) {
+            second = true;
+        } else {
+            return Usage(context, L"unexpected plug argument: " + option);
+        }
+    }
+    const bool scsi = transport.value_or(L"--scsi") != L"--uvc";
+    const bool uvc = transport.value_or(L"--scsi") != L"--scsi";
+    const bool saved = Update([&](State& state) {
+        state.scsi = scsi;
+        state.uvc = uvc;
+        state.second = second;
+        if (firmware) {
+            state.devices[0].firmware[2] = *firmware;
+        }
+    });
+    if (!saved) {
+        return SaveFailed(context);
+    }
+    context.onDeviceChange(DeviceChange::Arrived);
+    return kDevsimOk;
+}
+
+int Unplug(Args args, Context& context) {
+    if (!args.empty()) {
+        return Usage(context, L"unplug takes no arguments");
+    }
+    const bool saved = Update([](State& state) {
+        state.scsi = false;
+        state.uvc = false;
+        state.second = false;
+    });
+    if (!saved) {
+        return SaveFailed(context);
+    }
+    context.onDeviceChange(DeviceChange::Removed);
+    return kDevsimOk;
+}
+
+int Set(Args args, Context& context) {
+    const auto [device, rest] = TakeDevice(args);
+    if (rest.empty()) {
+        return Usage(context, L"set needs an index and its bytes");
+    }
+    int exitCode = kDevsimOk;
+    const BlockInfo* block = BlockAt(rest.front(), context, exitCode);
+    if (block == nullptr) {
+        return exitCode;
+    }
+    const Args byteArgs = rest.subspan(1);
+    if (byteArgs.size() != block->length) {
+        return Usage(context,
+                     L"index " + rest.front() + L" takes " + std::to_wstring(block->length) + L" bytes");
+    }
+    std::vector<std::uint8_t> bytes;
+    for (const std::wstring& text : byteArgs) {
+        const auto byte = Byte(text);
+        if (!byte) {
+            return Usage(context, L"not a byte (0..255): " + text);
+        }
+        bytes.push_back(*byte);
+    }
+    const Block target = block->block;
+    const bool saved = Update([&, device = device](State& state) {
+        std::copy(bytes.begin(), bytes.end(), state.devices[device].Bytes(target).begin());
+    });
+    return saved ? kDevsimOk : SaveFailed(context);
+}
+
+int Get(Args args, Context& context) {
+    const auto [device, rest] = TakeDevice(args);
+    if (rest.size() != 1) {
+        return Usage(context, L"get needs exactly one index");
+    }
+    int exitCode = kDevsimOk;
+    const BlockInfo* block = BlockAt(rest.front(), context, exitCode);
+    if (block == nullptr) {
+        return exitCode;
+    }
+    const State state = Load();
+    context.out << Widen(HexBytes(state.devices[device].Bytes(block->block))) << L'\n';
+    return kDevsimOk;
+}
+
+int Fail(Args args, Context& context) {
+    if (args.size() != 1) {
+        return Usage(context, L"fail needs exactly one count");
+    }
+    const auto count = Number(args.front(), 0xFFFFFFFFu);
+    if (!count) {
+        return Usage(context, L"not a count: " + args.front());
+    }
+    const bool saved = Update([&](State& state) { state.failNext = *count; });
+    return saved ? kDevsimOk : SaveFailed(context);
+}
+
+int Vanish(Args args, Context& context) {
+    if (!args.empty()) {
+        return Usage(context, L"vanish takes no arguments");
+    }
+    const bool saved = Update([](State& state) { state.vanish = true; });
+    return saved ? kDevsimOk : SaveFailed(context);
+}
+
+int Log(Args args, Context& context) {
+    const bool clear = args.size() == 1 && args.front() == L"--clear";
+    if (!args.empty() && !clear) {
+        return Usage(context, L"log takes only --clear");
+    }
+    for (const LogEntry& entry : Load().log) {
+        context.out << Widen(FormatLogEntry(entry)) << L'\n';
+    }
+    if (clear && !ClearLog()) {
+        return SaveFailed(context);
+    }
+    return kDevsimOk;
+}
+
+int ResetCommand(Args args, Context& context) {
+    if (!args.empty()) {
+        return Usage(context, L"reset takes no arguments");
+    }
+    return Reset() ? kDevsimOk : SaveFailed(context);
+}
+
+int Help(Args /*args*/, Context& context) {
+    context.out << kDevsimUsageLine << L'\n';
+    return kDevsimOk;
+}
+
+struct Command {
+    const wchar_t* name;
+    int (*run)(Args, Context&);
+};
+
+constexpr Command kCommands[] = {
+    {L"status", Status}, {L"plug", Plug},   {L"unplug", Unplug},
+    {L"set", Set},       {L"get", Get},     {L"fail", Fail},
+    {L"vanish", Vanish}, {L"log", Log},     {L"reset", ResetCommand},
+    {L"help", Help},     {L"--help", Help},
+};
+
+}  // namespace
+
+int RunDevsim(const std::vector<std::wstring>& args, std::wostream& out, std::wostream& err,
+              const DeviceChangeHook& onDeviceChange) {
+    Context context{out, err, onDeviceChange};
+    if (args.empty()) {
+        return Usage(context, L"no command");
+    }
+    for (const Command& command : kCommands) {
+        if (args.front() == command.name) {
+            return command.run(Args(args).subspan(1), context);
+        }
+    }
+    return Usage(context, L"unknown command: " + args.front());
+}
+
+}  // namespace sim

@@ -1,0 +1,33 @@
+// The state file, opened for one load or change under its lock.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace sim {
+
+// Holds the state file's named mutex (one per path, shared by every process)
+// and the open file for its lifetime. Never blocks for ever: a holder that
+// hangs is waited for a few seconds, then the file is used anyway.
+class LockedStateFile {
+  public:
+    enum class Access { Read, ReadWrite };
+
+    LockedStateFile(const std::wstring& path, Access access);
+    ~LockedStateFile();
+    LockedStateFile(const LockedStateFile&) = delete;
+    LockedStateFile& operator=(const LockedStateFile&) = delete;
+
+    // The file's text; nothing if it does not exist or cannot be read. Only
+    // the first MiB is read: a state file is a few kilobytes.
+    std::optional<std::string> Read();
+    // Replaces the text (Access::ReadWrite only). False if it cannot be written.
+    bool Write(const std::string& text);
+
+  private:
+    void* mutex_ = nullptr;  // owned by the module-wide cache
+    bool locked_ = false;
+    void* file_;
+};
+
+}  // namespace sim

@@ -1,0 +1,80 @@
+// Stand-in for the bridge's UVC (video class) I2C library, P2pdUVCCommon.dll.
+// The exports are named by P2pdUVCCommon.def.
+#include <windows.h>
+#include <objbase.h>
+
+#include <type_traits>
+
+#include "device/VendorApi.h"
+#include "sim/VendorEmulation.h"
+
+namespace {
+
+constexpr char kVendorId[] = "3E1F";
+constexpr char kProductId[] = "6C2B";
+
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameIdText(const char* given, const char* expected) {
+    if (given == nullptr) {
+        return false;
+    }
+    for (; *expected != '\0'; ++given, ++expected) {
+        if (UpperAscii(*given) != *expected) {
+            return false;
+        }
+    }
+    return *given == '\0';
+}
+
+// A real video-class library enumerates through COM and finds nothing on a
+// thread that has not initialised it. A thread that only borrows the
+// process's implicit multithreaded apartment has not initialised COM itself.
+// https://learn.microsoft.com/windows/win32/api/combaseapi/nf-combaseapi-cogetapartmenttype
+bool ComInitialisedOnThisThread() {
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    if (FAILED(::CoGetApartmentType(&type, &qualifier))) {
+        return false;
+    }
+    return !(type == APTTYPE_MTA && qualifier == APTTYPEQUALIFIER_IMPLICIT_MTA);
+}
+
+int Transfer(sim::Operation direction, void* handle, uint8_t slave, uint8_t third, uint32_t index,
+             uint16_t length, uint8_t* buffer) {
+    return sim::TransferBlock({sim::Transport::Uvc, direction, handle, slave, third, index, length, buffer});
+}
+
+}  // namespace
+
+extern "C" {
+
+void GetBridgeUVCHandle(HandleList* list, const char* vendorId, const char* productId) {
+    const bool visible =
+        SameIdText(vendorId, kVendorId) && SameIdText(productId, kProductId) && ComInitialisedOnThisThread();
+    sim::EnumerateDevices(sim::Transport::Uvc, list, visible);
+}
+
+void CloseBridgeUVCHandle(HandleList* list) {
+    sim::CloseUvcHandles(list);
+}
+
+int UVC_I2CM_Read(void* handle, uint8_t slave, uint8_t third, uint32_t index, uint16_t length,
+                  uint8_t* buffer) {
+    return Transfer(sim::Operation::Read, handle, slave, third, index, length, buffer);
+}
+
+int UVC_I2CM_Write(void* handle, uint8_t slave, uint8_t third, uint32_t index, uint16_t length,
+                   uint8_t* buffer) {
+    return Transfer(sim::Operation::Write, handle, slave, third, index, length, buffer);
+}
+
+}  // extern "C"
+
+// The exports must keep the shapes the program calls them through.
+static_assert(std::is_same_v<decltype(&GetBridgeUVCHandle), GetBridgeUVCHandleFn>);
+static_assert(std::is_same_v<decltype(&CloseBridgeUVCHandle), CloseBridgeUVCHandleFn>);
+static_assert(std::is_same_v<decltype(&UVC_I2CM_Read), I2CTransferFn>);
+static_assert(std::is_same_v<decltype(&UVC_I2CM_Write), I2CTransferFn>);

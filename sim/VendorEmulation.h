@@ -1,0 +1,37 @@
+// The behaviour of the bridge's I2C libraries against the emulated device,
+// shared by the SCSI and the UVC stand-in DLLs. Each call is one locked
+// load-change-save of the state file and adds one log entry. None of them
+// throws: nothing may escape into the C caller.
+#pragma once
+
+#include <cstdint>
+
+#include "device/VendorApi.h"
+#include "sim/SimState.h"
+
+namespace sim {
+
+// Adds the handles of the devices attached over `transport` to the list (never
+// beyond kHandleListCapacity). `visible` is false when the library cannot see
+// any device whatever is attached (UVC: COM not initialised, other IDs); the
+// call is still logged. A null list does nothing but the log entry.
+void EnumerateDevices(Transport transport, HandleList* list, bool visible) noexcept;
+
+// Releases the UVC handles in the list and empties it.
+void CloseUvcHandles(HandleList* list) noexcept;
+
+struct TransferCall {
+    Transport transport;
+    Operation direction;  // Operation::Read or Operation::Write
+    void* handle;
+    std::uint8_t slave;
+    std::uint8_t third;
+    std::uint32_t index;
+    std::uint16_t length;
+    std::uint8_t* buffer;
+};
+
+// One register block read or write; a TransferResult.
+int TransferBlock(const TransferCall& call) noexcept;
+
+}  // namespace sim
