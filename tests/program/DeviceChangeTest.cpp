@@ -199,3 +199,50 @@ TEST_F(DeviceChangeTest, QueryRemoveIsGrantedAndOnlyTraced) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs build/bin/devsim.exe with `arguments` while this thread keeps handling
+// its windows' messages (devsim sends its notification to them); its exit code.
+DWORD RunDevsimPumping(const std::wstring& arguments) {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring exe(self);
+    exe = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"devsim.exe";
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &startup, &process)) {
+        return static_cast<DWORD>(-1);
+    }
+    const ULONGLONG deadline = ::GetTickCount64() + 30000;
+    while (::GetTickCount64() < deadline &&
+           ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        PumpMessages();
+    }
+    DWORD exitCode = static_cast<DWORD>(-1);
+    ::GetExitCodeProcess(process.hProcess, &exitCode);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return exitCode;
+}
+
+TEST_F(DeviceChangeTest, DevsimPlugAndUnplugReachTheRunningTool) {
+    auto window = CreateMainWindow();
+    ASSERT_TRUE(DeviceControlsEnabled(*window, true));
+
+    EXPECT_EQ(RunDevsimPumping(L"unplug"), 0u);
+    EXPECT_TRUE(DeviceControlsEnabled(*window, false));
+    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_EQ(FirmwareText(), L"");
+
+    EXPECT_EQ(RunDevsimPumping(L"plug --uvc --fw 0x0b"), 0u);
+    EXPECT_TRUE(DeviceControlsEnabled(*window, true));
+    EXPECT_EQ(ResultText(), L"Connected");
+    EXPECT_EQ(FirmwareText(), L"0x0b");
+}
+
+}  // namespace
