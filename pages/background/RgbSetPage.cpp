@@ -1,10 +1,31 @@
 #include "pages/background/RgbSetPage.h"
 
+#include <cstdint>
+#include <string>
+
+#include "device/DeviceSessions.h"
+#include "device/Registers.h"
+#include "framework/Gdi.h"
+#include "pages/background/ColourPreview.h"
+#include "pages/chroma/ColourConversion.h"
+#include "pages/chroma/ValueParse.h"
 #include "res/resource.h"
 
 RGBSET_Page* g_pBackgroundPage = nullptr;
 
-RGBSET_Page::RGBSET_Page() : CDialogEx(IDD_BACKGROUND_PAGE) { g_pBackgroundPage = this; }
+namespace {
+
+constexpr std::int32_t kComponentMax = 255;
+
+std::int32_t ValueOf(const fw::CEdit& edit) {
+    return chroma::ParseValue(edit.GetWindowText());
+}
+
+}  // namespace
+
+RGBSET_Page::RGBSET_Page() : CDialogEx(IDD_BACKGROUND_PAGE) {
+    g_pBackgroundPage = this;
+}
 
 RGBSET_Page::~RGBSET_Page() {
     DestroyWindow();
@@ -14,4 +35,79 @@ RGBSET_Page::~RGBSET_Page() {
 }
 
 BEGIN_MESSAGE_MAP(RGBSET_Page)
+ON_BN_CLICKED(IDC_BUTTON_SET, OnBnClickedSet)
+ON_BN_CLICKED(IDC_BUTTON_READ, OnBnClickedRead)
+ON_EN_KILLFOCUS(IDC_EDIT_R, OnEnKillfocusR)
+ON_EN_KILLFOCUS(IDC_EDIT_G, OnEnKillfocusG)
+ON_EN_KILLFOCUS(IDC_EDIT_B, OnEnKillfocusB)
+ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+void RGBSET_Page::DoDataExchange(fw::CDataExchange& dx) {
+    fw::DDX_Control(dx, IDC_EDIT_R, m_editR);
+    fw::DDX_Control(dx, IDC_EDIT_G, m_editG);
+    fw::DDX_Control(dx, IDC_EDIT_B, m_editB);
+    fw::DDX_Control(dx, IDC_RADIO_FOLLOW, m_radioFollow);
+    fw::DDX_Control(dx, IDC_RADIO_ALWAYS_ON, m_radioAlwaysOn);
+    fw::DDX_Control(dx, IDC_BUTTON_READ, m_btnRead);
+    fw::DDX_Control(dx, IDC_BUTTON_SET, m_btnSet);
+    // Runs once, while the window is created: the device's defaults, black.
+    m_radioFollow.SetCheck(BST_CHECKED);
+    for (const fw::CEdit* edit : {&m_editR, &m_editG, &m_editB}) {
+        edit->SetWindowText(L"0");
+    }
+}
+
+void RGBSET_Page::OnBnClickedSet() {
+    Invalidate(false);  // the swatch follows the texts that are sent
+    const std::uint8_t mode =
+        m_radioFollow.IsChecked() ? BackgroundMode::FollowChromaKey : BackgroundMode::AlwaysOn;
+    const chroma::YCbCr colour = chroma::RgbToYCbCr(ValueOf(m_editR), ValueOf(m_editG), ValueOf(m_editB));
+    const BackgroundSettings settings{mode, static_cast<std::uint8_t>(colour.y),
+                                      static_cast<std::uint8_t>(colour.cb),
+                                      static_cast<std::uint8_t>(colour.cr)};
+    // The session's own text ("Write ok", "Write failed", "Device not found")
+    // is the whole report.
+    WriteBackgroundSettings(settings);
+}
+
+void RGBSET_Page::OnBnClickedRead() {
+    BackgroundSettings settings{};
+    if (ReadBackgroundSettings(settings) != 1) {
+        return;  // no device or a failed read: no data, so the page stays as it was
+    }
+    const bool follow = settings[0] == BackgroundMode::FollowChromaKey;
+    m_radioFollow.SetCheck(follow ? BST_CHECKED : BST_UNCHECKED);
+    m_radioAlwaysOn.SetCheck(follow ? BST_UNCHECKED : BST_CHECKED);
+    const chroma::Rgb colour = chroma::YCbCrToRgb(settings[1], settings[2], settings[3]);
+    m_editR.SetWindowInt(colour.r);
+    m_editG.SetWindowInt(colour.g);
+    m_editB.SetWindowInt(colour.b);
+    Invalidate(false);
+}
+
+void RGBSET_Page::ApplyFocusLossRule(const fw::CEdit& edit) {
+    // Only out-of-range numbers and the empty text are rewritten; anything
+    // else stays as typed ("012", " 7", "12ab", "abc").
+    const std::wstring text = edit.GetWindowText();
+    const std::int32_t value = chroma::ParseValue(text);
+    if (value > kComponentMax) {
+        edit.SetWindowText(L"255");
+    }
+    if (value < 0 || text.empty()) {
+        edit.SetWindowText(L"0");
+    }
+    Invalidate(false);
+}
+
+void RGBSET_Page::OnPaint() {
+    fw::CPaintDC dc(m_hWnd);
+    DrawColourPreview(dc.GetSafeHdc());
+}
+
+void RGBSET_Page::DrawColourPreview(HDC dc) const {
+    const COLORREF colour = RGB(background::PreviewComponent(m_editR.GetWindowText()),
+                                background::PreviewComponent(m_editG.GetWindowText()),
+                                background::PreviewComponent(m_editB.GetWindowText()));
+    background::PaintPreview(dc, background::PreviewFrame(m_editB.GetRectIn(m_hWnd)), colour);
+}

@@ -2,17 +2,41 @@
 // which colour it is.
 #pragma once
 
+#include <windows.h>
+
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 
 class RGBSET_Page : public fw::CDialogEx {
-public:
+  public:
     RGBSET_Page();
     ~RGBSET_Page() override;
 
-protected:
+    // Draws the swatch of the colour the three edits hold into `dc`, in the
+    // page's client coordinates.
+    void DrawColourPreview(HDC dc) const;
+
+    fw::CEdit m_editR;
+    fw::CEdit m_editG;
+    fw::CEdit m_editB;
+    fw::CButton m_radioFollow;
+    fw::CButton m_radioAlwaysOn;
+    fw::CButton m_btnRead;
+    fw::CButton m_btnSet;
+
+  protected:
+    void DoDataExchange(fw::CDataExchange& dx) override;
     void OnOK() override {}  // Enter does nothing on the page
     DECLARE_MESSAGE_MAP()
+
+  private:
+    void OnBnClickedSet();
+    void OnBnClickedRead();
+    void OnEnKillfocusR() { ApplyFocusLossRule(m_editR); }
+    void OnEnKillfocusG() { ApplyFocusLossRule(m_editG); }
+    void OnEnKillfocusB() { ApplyFocusLossRule(m_editB); }
+    void ApplyFocusLossRule(const fw::CEdit& edit);
+    void OnPaint();
 };
 
 extern RGBSET_Page* g_pBackgroundPage;

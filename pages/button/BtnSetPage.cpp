@@ -1,10 +1,26 @@
 #include "pages/button/BtnSetPage.h"
 
+#include "app/MainPage.h"
+#include "device/DeviceSessions.h"
+#include "device/Registers.h"
+#include "framework/Gdi.h"
 #include "res/resource.h"
 
 BtnSet_Page* g_pButtonPage = nullptr;
 
-BtnSet_Page::BtnSet_Page() : CDialogEx(IDD_BUTTON_PAGE) { g_pButtonPage = this; }
+namespace {
+
+void Report(const wchar_t* text) {
+    if (g_pMainPage != nullptr) {
+        g_pMainPage->SetResultText(text);
+    }
+}
+
+}  // namespace
+
+BtnSet_Page::BtnSet_Page() : CDialogEx(IDD_BUTTON_PAGE) {
+    g_pButtonPage = this;
+}
 
 BtnSet_Page::~BtnSet_Page() {
     DestroyWindow();
@@ -14,4 +30,54 @@ BtnSet_Page::~BtnSet_Page() {
 }
 
 BEGIN_MESSAGE_MAP(BtnSet_Page)
+ON_BN_CLICKED(IDC_BUTTON_SET, OnBnClickedSet)
+ON_BN_CLICKED(IDC_BUTTON_READ, OnBnClickedRead)
+ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+void BtnSet_Page::DoDataExchange(fw::CDataExchange& dx) {
+    fw::DDX_Control(dx, IDC_RADIO_NORMAL, m_radioNormal);
+    fw::DDX_Control(dx, IDC_RADIO_LOOPBACK, m_radioLoopback);
+    fw::DDX_Control(dx, IDC_BUTTON_READ, m_btnRead);
+    fw::DDX_Control(dx, IDC_BUTTON_SET, m_btnSet);
+    // Runs once, while the window is created: the device's own default.
+    m_radioNormal.SetCheck(BST_CHECKED);
+}
+
+void BtnSet_Page::OnBnClickedSet() {
+    int outcome = 0;
+    if (m_radioNormal.IsChecked()) {
+        outcome = WriteButtonMode(ButtonMode::Normal);
+    }
+    if (m_radioLoopback.IsChecked()) {
+        outcome = WriteButtonMode(ButtonMode::Loopback);
+    }
+    // Otherwise the session's own "Device not found" or "Write failed" stands.
+    if (outcome == 1) {
+        Report(L"Write ok");
+    }
+}
+
+void BtnSet_Page::OnBnClickedRead() {
+    const int mode = ReadButtonMode();
+    if (mode == kReadFailed) {
+        return;  // no data: the page stays as it was, with the session's "Read failed"
+    }
+    if (mode == ButtonMode::Loopback) {
+        m_radioLoopback.SetCheck(BST_CHECKED);
+        m_radioNormal.SetCheck(BST_UNCHECKED);
+        Report(L"Read ok");
+        return;
+    }
+    // Every other byte, and no device at all, shows the default.
+    m_radioLoopback.SetCheck(BST_UNCHECKED);
+    m_radioNormal.SetCheck(BST_CHECKED);
+    if (mode != kDeviceNotFound) {
+        Report(L"Read ok");
+    }
+}
+
+void BtnSet_Page::OnPaint() {
+    // The controls draw themselves; the page only validates its area.
+    fw::CPaintDC dc(m_hWnd);
+}

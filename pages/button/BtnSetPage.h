@@ -6,13 +6,24 @@
 #include "framework/Dialog.h"
 
 class BtnSet_Page : public fw::CDialogEx {
-public:
+  public:
     BtnSet_Page();
     ~BtnSet_Page() override;
 
-protected:
+    fw::CButton m_radioNormal;
+    fw::CButton m_radioLoopback;
+    fw::CButton m_btnRead;
+    fw::CButton m_btnSet;
+
+  protected:
+    void DoDataExchange(fw::CDataExchange& dx) override;
     void OnOK() override {}  // Enter does nothing on the page
     DECLARE_MESSAGE_MAP()
+
+  private:
+    void OnBnClickedSet();
+    void OnBnClickedRead();
+    void OnPaint();
 };
 
 extern BtnSet_Page* g_pButtonPage;

@@ -1,0 +1,113 @@
+// Driving the button behaviour and background colour pages as a user would:
+// selecting their tab, clicking, leaving an edit, and reading back what the
+// page shows (control states, static texts, screen pixels, device traffic).
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "framework/Gdi.h"
+#include "sim/SimState.h"
+
+namespace page_driving {
+
+inline constexpr int kButtonTab = 1;
+inline constexpr int kBackgroundTab = 2;
+
+// Selects tab `index` as the tab control does when the user clicks it.
+inline void SelectTab(Main_page& window, int index) {
+    window.m_tabCtrl.SetCurSel(index);
+    NMHDR header{window.m_tabCtrl.GetSafeHwnd(), static_cast<UINT_PTR>(window.m_tabCtrl.GetDlgCtrlID()),
+                 static_cast<UINT>(TCN_SELCHANGE)};
+    window.SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    testing_support::PumpMessages();
+}
+
+// The notification a control sends its page.
+inline void Notify(const fw::CDialogEx& page, int id, WORD code) {
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(page.GetDlgItem(id)));
+}
+inline void Click(const fw::CDialogEx& page, int id) {
+    Notify(page, id, BN_CLICKED);
+}
+inline void LeaveEdit(const fw::CDialogEx& page, int id) {
+    Notify(page, id, EN_KILLFOCUS);
+}
+
+// A mouse click on an automatic radio button: it checks itself and clears the
+// others of its group.
+inline void ChooseRadio(const fw::CDialogEx& page, int id) {
+    ::SendMessageW(page.GetDlgItem(id), BM_CLICK, 0, 0);
+}
+inline bool IsChecked(const fw::CDialogEx& page, int id) {
+    return ::SendMessageW(page.GetDlgItem(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+inline void SetText(const fw::CDialogEx& page, int id, const std::wstring& text) {
+    fw::CWnd(page.GetDlgItem(id)).SetWindowText(text);
+}
+
+// The texts of the page's static controls, in template order.
+inline std::vector<std::wstring> StaticTexts(const fw::CDialogEx& page) {
+    std::vector<std::wstring> texts;
+    for (HWND child = ::GetWindow(page.GetSafeHwnd(), GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = {};
+        ::GetClassNameW(child, className, static_cast<int>(std::size(className)));
+        if (::lstrcmpiW(className, L"Static") == 0) {
+            texts.push_back(testing_support::TextOf(child));
+        }
+    }
+    return texts;
+}
+
+// The reads and writes that reached the emulated device since its log was cleared.
+inline std::vector<sim::LogEntry> Transfers() {
+    std::vector<sim::LogEntry> transfers;
+    for (const sim::LogEntry& entry : sim::Load().log) {
+        if (entry.operation == sim::Operation::Read || entry.operation == sim::Operation::Write) {
+            transfers.push_back(entry);
+        }
+    }
+    return transfers;
+}
+
+// Paints what is pending on `page` now.
+inline void Repaint(const fw::CDialogEx& page) {
+    ::UpdateWindow(page.GetSafeHwnd());
+}
+inline void RepaintAll(const fw::CDialogEx& page) {
+    page.Invalidate(false);
+    Repaint(page);
+}
+
+// The colour on screen at a point of the page's client area.
+inline COLORREF PixelAt(const fw::CDialogEx& page, int x, int y) {
+    fw::CWindowDC dc(page.GetSafeHwnd());
+    return ::GetPixel(dc.GetSafeHdc(), x, y);
+}
+
+// A memory DC compatible with `like`, deleted at scope end.
+class MemoryDC {
+  public:
+    explicit MemoryDC(HDC like) : m_hDC(::CreateCompatibleDC(like)) {}
+    ~MemoryDC() {
+        if (m_hDC != nullptr) {
+            ::DeleteDC(m_hDC);
+        }
+    }
+    MemoryDC(const MemoryDC&) = delete;
+    MemoryDC& operator=(const MemoryDC&) = delete;
+
+    HDC Get() const { return m_hDC; }
+
+  private:
+    HDC m_hDC;
+};
+
+}  // namespace page_driving

@@ -1,0 +1,233 @@
+// The button behaviour page driven in the real main window: what "Set" sends,
+// how "Read" shows each byte, and what the page does without a device or when
+// a transfer fails.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ButtonBackgroundPageSupport.h"
+#include "TestSupport.h"
+#include "res/resource.h"
+
+using namespace testing_support;
+using namespace page_driving;
+
+namespace {
+
+class ButtonPageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetDevice();
+        window_ = CreateMainWindow();
+        SelectTab(*window_, kButtonTab);
+        ASSERT_TRUE(sim::ClearLog());
+    }
+
+    const BtnSet_Page& Page() const { return window_->m_pageButton; }
+    bool NormalSelected() const {
+        return IsChecked(Page(), IDC_RADIO_NORMAL) && !IsChecked(Page(), IDC_RADIO_LOOPBACK);
+    }
+    bool LoopbackSelected() const {
+        return IsChecked(Page(), IDC_RADIO_LOOPBACK) && !IsChecked(Page(), IDC_RADIO_NORMAL);
+    }
+
+    std::unique_ptr<Main_page> window_;
+};
+
+TEST_F(ButtonPageTest, StartsAtNormalAndShowsItsTexts) {
+    EXPECT_TRUE(Page().IsWindowVisible());
+    EXPECT_TRUE(NormalSelected());
+    EXPECT_EQ(TextOf(Page(), IDC_RADIO_NORMAL), L"Normal Mode (Default)");
+    EXPECT_EQ(TextOf(Page(), IDC_RADIO_LOOPBACK), L"Loopback Mode");
+    EXPECT_EQ(TextOf(Page(), IDC_BUTTON_READ), L"Read");
+    EXPECT_EQ(TextOf(Page(), IDC_BUTTON_SET), L"Set");
+    const std::vector<std::wstring> expected{
+        L"Press the [A] button to switch the screen to [HDMI In A]. The screen will remain in [HDMI In A] if "
+        L"the "
+        L"[A] button is pressed again.",
+        L"Press the [A] button to switch the screen to [HDMI In A]. Press the [A] button again to switch to "
+        L"[HDMI In B].",
+        L"Press the [B] button to switch the screen to [HDMI In B]. The screen will remain in [HDMI In  B] "
+        L"if the "
+        L"[B] button is pressed again.",
+        L"Press the [B] button to switch the screen to [HDMI In B]. Press the  [B] button again to switch to "
+        L"[HDMI In A].",
+    };
+    EXPECT_EQ(StaticTexts(Page()), expected);
+}
+
+struct SetCase {
+    const char* name;
+    int radio;
+    std::uint8_t sent;
+};
+
+void PrintTo(const SetCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ButtonPageSet : public ButtonPageTest, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(ButtonPageSet, SendsTheChosenByteAloneWithoutReadingFirst) {
+    const SetCase& c = GetParam();
+    // Start from the other choice, so the click on the radio button decides.
+    ChooseRadio(Page(), c.radio == IDC_RADIO_NORMAL ? IDC_RADIO_LOOPBACK : IDC_RADIO_NORMAL);
+    ChooseRadio(Page(), c.radio);
+    Click(Page(), IDC_BUTTON_SET);
+
+    const std::vector<sim::LogEntry> transfers = Transfers();
+    ASSERT_EQ(transfers.size(), 1u);
+    EXPECT_EQ(transfers[0].operation, sim::Operation::Write);
+    EXPECT_EQ(transfers[0].index, 0x12u);
+    EXPECT_EQ(transfers[0].length, 1u);
+    EXPECT_EQ(transfers[0].bytes, std::vector<std::uint8_t>{c.sent});
+    EXPECT_EQ(sim::Load().devices[0].buttonMode[0], c.sent);
+    EXPECT_EQ(ResultText(), L"Write ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ButtonPageSet,
+                         ::testing::Values(SetCase{"Normal", IDC_RADIO_NORMAL, 0x00},
+                                           SetCase{"Loopback", IDC_RADIO_LOOPBACK, 0x01}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ReadCase {
+    const char* name;
+    std::uint8_t held;
+    bool loopback;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ButtonPageRead : public ButtonPageTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ButtonPageRead, ShowsOnlyOneAsLoopback) {
+    const ReadCase& c = GetParam();
+    ASSERT_TRUE(sim::Update([&](sim::State& s) { s.devices[0].buttonMode = {c.held}; }));
+    // Start from the other choice, so the read has to change it.
+    ChooseRadio(Page(), c.loopback ? IDC_RADIO_NORMAL : IDC_RADIO_LOOPBACK);
+    Click(Page(), IDC_BUTTON_READ);
+
+    EXPECT_EQ(LoopbackSelected(), c.loopback);
+    EXPECT_EQ(NormalSelected(), !c.loopback);
+    EXPECT_EQ(ResultText(), L"Read ok");
+    const std::vector<sim::LogEntry> transfers = Transfers();
+    ASSERT_EQ(transfers.size(), 1u);
+    EXPECT_EQ(transfers[0].operation, sim::Operation::Read);
+    EXPECT_EQ(transfers[0].index, 0x13u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ButtonPageRead,
+                         ::testing::Values(ReadCase{"x01", 0x01, true}, ReadCase{"x00", 0x00, false},
+                                           ReadCase{"x02", 0x02, false}, ReadCase{"xFF", 0xFF, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ButtonPageTest, ReadWithoutADeviceWarnsThenFallsBackToNormal) {
+    ChooseRadio(Page(), IDC_RADIO_LOOPBACK);
+    ASSERT_TRUE(sim::Update([](sim::State& s) { s.scsi = false; }));
+    const std::wstring resultBefore = ResultText();
+
+    ModalWatcher warning(L"Warring");
+    Click(Page(), IDC_BUTTON_READ);
+
+    ASSERT_TRUE(warning.Seen());
+    EXPECT_EQ(warning.MessageText(), L"Device not found!!");
+    EXPECT_EQ(warning.ResultWhenSeen(), resultBefore) << "the Result box changed before the warning";
+    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_TRUE(NormalSelected());
+    EXPECT_TRUE(Transfers().empty());
+}
+
+TEST_F(ButtonPageTest, SetWithoutADeviceKeepsTheChoiceQuietly) {
+    ChooseRadio(Page(), IDC_RADIO_LOOPBACK);
+    ASSERT_TRUE(sim::Update([](sim::State& s) { s.scsi = false; }));
+
+    ModalWatcher warning(L"Warring");
+    Click(Page(), IDC_BUTTON_SET);
+
+    EXPECT_FALSE(warning.Seen());
+    EXPECT_EQ(ResultText(), L"Device not found");
+    EXPECT_TRUE(LoopbackSelected());
+    EXPECT_TRUE(Transfers().empty());
+}
+
+struct FailureCase {
+    const char* name;
+    int button;
+    const wchar_t* result;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ButtonPageFailedTransfer : public ButtonPageTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// A failed transfer is reported as such and never changes the choice shown
+// (the device holds 0x00, which a read passed off as data would show as Normal).
+TEST_P(ButtonPageFailedTransfer, IsReportedAndChangesNothing) {
+    const FailureCase& c = GetParam();
+    ChooseRadio(Page(), IDC_RADIO_LOOPBACK);
+    ASSERT_TRUE(sim::Update([](sim::State& s) { s.failNext = 1; }));
+    Click(Page(), c.button);
+
+    EXPECT_EQ(ResultText(), c.result);
+    EXPECT_TRUE(LoopbackSelected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, ButtonPageFailedTransfer,
+                         ::testing::Values(FailureCase{"Read", IDC_BUTTON_READ, L"Read failed"},
+                                           FailureCase{"Set", IDC_BUTTON_SET, L"Write failed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Enter and Escape on either page, with the focus on one of its controls as
+// after a user's click: Enter changes nothing, Escape hides the page until its
+// tab is selected again after another one.
+class PageKeys : public ::testing::TestWithParam<int> {};
+
+void PressKey(HWND focus, WPARAM key) {
+    ::SetFocus(focus);
+    MSG message{focus, WM_KEYDOWN, key, 0, 0, {}};
+    if (!fw::CDialogEx::PreTranslateMessage(message)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    PumpMessages();
+}
+
+TEST_P(PageKeys, EnterDoesNothingEscapeHidesThePage) {
+    const int tab = GetParam();
+    SetDevice();
+    auto window = CreateMainWindow();
+    SelectTab(*window, tab);
+    const fw::CDialogEx& page = *window->Page(tab);
+    ChooseRadio(page, IDC_RADIO_SECOND);
+    HWND focus = page.GetDlgItem(IDC_RADIO_SECOND);
+
+    PressKey(focus, VK_RETURN);
+    EXPECT_TRUE(page.IsWindowVisible());
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(IsChecked(page, IDC_RADIO_SECOND));
+
+    PressKey(focus, VK_ESCAPE);
+    EXPECT_FALSE(page.IsWindowVisible());
+    EXPECT_TRUE(window->IsWindowVisible());
+
+    SelectTab(*window, 0);
+    SelectTab(*window, tab);
+    EXPECT_TRUE(page.IsWindowVisible());
+    EXPECT_TRUE(IsChecked(page, IDC_RADIO_SECOND));
+}
+
+INSTANTIATE_TEST_SUITE_P(ButtonAndBackground, PageKeys, ::testing::Values(kButtonTab, kBackgroundTab),
+                         [](const auto& info) {
+                             return std::string(info.param == kButtonTab ? "Button" : "Background");
+                         });
+
+}  // namespace
