@@ -6,6 +6,12 @@
 
 Main_page* g_pMainPage = nullptr;
 
+void ReportResult(const std::wstring& text) {
+    if (g_pMainPage != nullptr) {
+        g_pMainPage->SetResultText(text);
+    }
+}
+
 namespace {
 
 constexpr wchar_t kWindowTitle[] = L"QRT48-LMX7 Settings Tool v20.9.30.1";

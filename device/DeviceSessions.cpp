@@ -24,12 +24,6 @@ constexpr wchar_t kWriteOk[] = L"Write ok";
 constexpr wchar_t kReadFailedText[] = L"Read failed";
 constexpr wchar_t kWriteFailedText[] = L"Write failed";
 
-void Report(const wchar_t* text) {
-    if (g_pMainPage != nullptr) {
-        g_pMainPage->SetResultText(text);
-    }
-}
-
 // A write session: `bytes` go to `index`; "Write ok" or "Write failed" after
 // the transfer, "Device not found" when there is no device.
 template <std::size_t N>
@@ -37,9 +31,9 @@ SessionOutcome WriteBlock(std::uint8_t index, const std::array<std::uint8_t, N>&
     std::array<std::uint8_t, N> buffer = bytes;  // the library takes a mutable buffer
     const SessionOutcome outcome = DeviceSession(
         {Direction::Write, index, static_cast<std::uint16_t>(N), false}, buffer.data(),
-        [](SessionOutcome result) { Report(result == SessionOutcome::Transferred ? kWriteOk : kWriteFailedText); });
+        [](SessionOutcome result) { ReportResult(result == SessionOutcome::Transferred ? kWriteOk : kWriteFailedText); });
     if (outcome == SessionOutcome::NotFound) {
-        Report(kNotFound);
+        ReportResult(kNotFound);
     }
     return outcome;
 }
@@ -54,7 +48,7 @@ int ReadFirmwareVersion() {
                       [&](SessionOutcome result) {
                           if (result != SessionOutcome::Transferred) {
                               version = kReadFailed;
-                              Report(kReadFailedText);
+                              ReportResult(kReadFailedText);
                               return;
                           }
                           version = buffer[2];
@@ -63,10 +57,10 @@ int ReadFirmwareVersion() {
                           if (g_pMainPage != nullptr) {
                               g_pMainPage->SetFirmwareVersionText(text);
                           }
-                          Report(L"Connected");
+                          ReportResult(L"Connected");
                       });
     if (outcome == SessionOutcome::NotFound) {
-        Report(kNotFoundLoud);
+        ReportResult(kNotFoundLoud);
     }
     return version;
 }
@@ -81,11 +75,11 @@ bool ReadChromaKey() {
                 g_abLastRead = buffer;
                 delivered = true;
             } else {
-                Report(kReadFailedText);
+                ReportResult(kReadFailedText);
             }
         });
     if (outcome == SessionOutcome::NotFound) {
-        Report(kNotFound);
+        ReportResult(kNotFound);
     }
     return delivered;
 }
@@ -102,13 +96,13 @@ int ReadButtonMode() {
                               mode = buffer[0];
                           } else {
                               mode = kReadFailed;
-                              Report(kReadFailedText);
+                              ReportResult(kReadFailedText);
                           }
                       });
     if (outcome == SessionOutcome::NotFound) {
         HWND owner = g_pChromaPage != nullptr ? g_pChromaPage->GetSafeHwnd() : nullptr;
         ::MessageBoxW(owner, kNotFoundLoud, L"Warring", MB_OK | MB_ICONEXCLAMATION);
-        Report(kNotFoundLoud);
+        ReportResult(kNotFoundLoud);
     }
     return mode;
 }
@@ -125,16 +119,16 @@ int ReadBackgroundSettings(BackgroundSettings& settings) {
         {Direction::Read, device::kBackgroundReadIndex, static_cast<std::uint16_t>(buffer.size()), false},
         buffer.data(), [&](SessionOutcome transfer) {
             if (transfer == SessionOutcome::Transferred) {
-                Report(kReadOk);
+                ReportResult(kReadOk);
                 settings = buffer;
                 result = 1;
             } else {
-                Report(kReadFailedText);
+                ReportResult(kReadFailedText);
                 result = kReadFailed;
             }
         });
     if (outcome == SessionOutcome::NotFound) {
-        Report(kNotFound);
+        ReportResult(kNotFound);
     }
     return result;
 }

@@ -8,16 +8,6 @@
 
 BtnSet_Page* g_pButtonPage = nullptr;
 
-namespace {
-
-void Report(const wchar_t* text) {
-    if (g_pMainPage != nullptr) {
-        g_pMainPage->SetResultText(text);
-    }
-}
-
-}  // namespace
-
 BtnSet_Page::BtnSet_Page() : CDialogEx(IDD_BUTTON_PAGE) {
     g_pButtonPage = this;
 }
@@ -54,7 +44,7 @@ void BtnSet_Page::OnBnClickedSet() {
     }
     // Otherwise the session's own "Device not found" or "Write failed" stands.
     if (outcome == 1) {
-        Report(L"Write ok");
+        ReportResult(L"Write ok");
     }
 }
 
@@ -66,14 +56,14 @@ void BtnSet_Page::OnBnClickedRead() {
     if (mode == ButtonMode::Loopback) {
         m_radioLoopback.SetCheck(BST_CHECKED);
         m_radioNormal.SetCheck(BST_UNCHECKED);
-        Report(L"Read ok");
+        ReportResult(L"Read ok");
         return;
     }
     // Every other byte, and no device at all, shows the default.
     m_radioLoopback.SetCheck(BST_UNCHECKED);
     m_radioNormal.SetCheck(BST_CHECKED);
     if (mode != kDeviceNotFound) {
-        Report(L"Read ok");
+        ReportResult(L"Read ok");
     }
 }
 

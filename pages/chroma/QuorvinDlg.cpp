@@ -21,12 +21,6 @@ int ValueOf(const fw::CWnd& box) {
     return chroma::ParseValue(box.GetWindowText());
 }
 
-void ReportResult(const wchar_t* text) {
-    if (g_pMainPage != nullptr) {
-        g_pMainPage->SetResultText(text);
-    }
-}
-
 }  // namespace
 
 const CQuorvinDlg::GroupControls CQuorvinDlg::kReferenceGroup = {
