@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "framework/MessageMap.h"
 #include "framework/Window.h"
 
@@ -52,7 +54,17 @@ public:
     // The dialog under `hwnd` (itself or its nearest dialog ancestor) that this
     // framework created, or null.
     static CDialogEx* FromDescendant(HWND hwnd);
-    // Gives the innermost dialog of ours around the message its keyboard handling.
+    // The dialog of ours that holds `hwnd` and is not inside another of ours
+    // (a page's main window), or null.
+    static CDialogEx* OutermostFromDescendant(HWND hwnd);
+    // The keyboard's tab stops under `dialog` in template order: its visible,
+    // enabled WS_TABSTOP controls, and right after a control the tab stops of
+    // the visible dialogs of ours inside it (the pages in the tab control).
+    static std::vector<HWND> TabStops(HWND dialog);
+    // Keyboard handling for a message of the thread's loop: Tab and Shift+Tab
+    // move through the tab stops of the outermost dialog, pages included;
+    // every other key (Enter and Escape too) goes to the innermost dialog
+    // around the focus, so that Escape in a page reaches that page only.
     static bool PreTranslateMessage(MSG& message);
 
 protected:
@@ -68,6 +80,14 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static bool IsFrameworkDialog(HWND hwnd);
+    struct TabEntry {
+        HWND hwnd;
+        bool tabStop;
+    };
+    // The visible, enabled controls under `parent` in keyboard order.
+    static void CollectControls(HWND parent, std::vector<TabEntry>& controls);
+    static bool MoveTabFocus(const MSG& message);
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     const MessageEntry* FindEntry(UINT message, WPARAM wParam, LPARAM lParam) const;
 

@@ -1,0 +1,290 @@
+// The keyboard as a user has it, each key going through the program's message
+// loop filter: Tab and Shift+Tab through the main window and the visible page,
+// the arrow keys on the trackbars, Enter and Escape wherever the focus is.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ChromaPageTestSupport.h"
+#include "TestSupport.h"
+#include "pages/chroma/ColourConversion.h"
+#include "res/resource.h"
+
+namespace {
+
+using chroma_testing::ChromaPageTest;
+using chroma_testing::GroupIds;
+using chroma_testing::kBottom;
+using chroma_testing::kTop;
+using testing_support::PumpMessages;
+using testing_support::SetDevice;
+
+// Holds Shift down in this thread's keyboard state while it lives.
+class ShiftHeld {
+public:
+    ShiftHeld() {
+        ::GetKeyboardState(m_saved.data());
+        std::array<BYTE, 256> keys = m_saved;
+        keys[VK_SHIFT] = 0x80;
+        ::SetKeyboardState(keys.data());
+    }
+    ~ShiftHeld() { ::SetKeyboardState(m_saved.data()); }
+    ShiftHeld(const ShiftHeld&) = delete;
+    ShiftHeld& operator=(const ShiftHeld&) = delete;
+
+private:
+    std::array<BYTE, 256> m_saved{};
+};
+
+// One key press as the message loop sees it: to the focused window (or the
+// active one when nothing has the focus), through the loop's filter.
+void PressKey(WPARAM key) {
+    HWND target = ::GetFocus();
+    if (target == nullptr) {
+        target = ::GetActiveWindow();
+    }
+    for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+        MSG msg{target, message, key, message == WM_KEYUP ? 0xC0000001 : 1, 0, {}};
+        if (!fw::CDialogEx::PreTranslateMessage(msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    PumpMessages();
+}
+
+// A control named by where it lives: the main window or the chroma key page
+// (their ids overlap: 1001 and 1002 are on both).
+struct Stop {
+    bool onPage;
+    int id;
+    bool operator==(const Stop&) const = default;
+};
+void PrintTo(const Stop& s, std::ostream* out) {
+    *out << (s.onPage ? "page " : "main ") << s.id;
+}
+
+struct TabOrderCase {
+    const char* name;
+    bool attached;
+    std::vector<Stop> order;  // from the tab control on, one Tab each
+};
+void PrintTo(const TabOrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr Stop kTab{false, IDC_TAB_PAGES};
+constexpr Stop kResult{false, IDC_EDIT_RESULT};
+constexpr Stop kFirmware{false, IDC_EDIT_FW_VERSION};
+
+class KeyboardTabOrder : public ::testing::TestWithParam<TabOrderCase> {
+protected:
+    void SetUp() override {
+        const TabOrderCase& c = GetParam();
+        SetDevice([&](sim::State& s) { s.scsi = c.attached; });
+        window_ = testing_support::CreateMainWindow();
+        window_->ShowWindow(SW_SHOW);
+        ::SetForegroundWindow(window_->GetSafeHwnd());
+        ::SetFocus(window_->m_tabCtrl.GetSafeHwnd());
+    }
+    void TearDown() override { window_.reset(); }
+
+    Stop Focused() const {
+        HWND focus = ::GetFocus();
+        return {::GetParent(focus) == window_->m_pageChroma.GetSafeHwnd(), ::GetDlgCtrlID(focus)};
+    }
+
+    std::unique_ptr<Main_page> window_;
+};
+
+// Template order: the tab control, then the visible page's enabled tab stops,
+// then the Result and FW Version boxes, and round again.
+TEST_P(KeyboardTabOrder, TabVisitsEveryEnabledControlInTemplateOrderAndWraps) {
+    const std::vector<Stop>& order = GetParam().order;
+    ASSERT_EQ(Focused(), order.front());
+    std::vector<Stop> visited{Focused()};
+    for (size_t i = 1; i <= order.size(); ++i) {
+        PressKey(VK_TAB);
+        visited.push_back(Focused());
+    }
+    std::vector<Stop> expected = order;
+    expected.push_back(order.front());
+    EXPECT_EQ(visited, expected);
+}
+
+TEST_P(KeyboardTabOrder, ShiftTabGoesTheOtherWay) {
+    const std::vector<Stop>& order = GetParam().order;
+    std::vector<Stop> visited;
+    {
+        ShiftHeld shift;
+        for (size_t i = 0; i < order.size(); ++i) {
+            PressKey(VK_TAB);
+            visited.push_back(Focused());
+        }
+    }
+    std::vector<Stop> expected(order.rbegin(), order.rend() - 1);
+    expected.push_back(order.front());
+    EXPECT_EQ(visited, expected);
+}
+
+std::vector<Stop> PageStops(const std::vector<int>& ids) {
+    std::vector<Stop> stops{kTab};
+    for (int id : ids) {
+        stops.push_back({true, id});
+    }
+    stops.push_back(kResult);
+    stops.push_back(kFirmware);
+    return stops;
+}
+
+// The read-only R, G, B boxes stay tab stops without a device; the Reference
+// Y, Cb, Cr boxes are always disabled, the hidden controls never reached.
+INSTANTIATE_TEST_SUITE_P(
+    ChromaPage, KeyboardTabOrder,
+    ::testing::Values(TabOrderCase{"DeviceAttached", true,
+                                   PageStops({IDC_BUTTON_PEN,      IDC_EDIT_REF_R,       IDC_EDIT_REF_G,
+                                              IDC_EDIT_REF_B,      IDC_EDIT_TOP_R,       IDC_EDIT_TOP_G,
+                                              IDC_EDIT_TOP_B,      IDC_EDIT_BOTTOM_R,    IDC_EDIT_BOTTOM_G,
+                                              IDC_EDIT_BOTTOM_B,   IDC_EDIT_BOTTOM_Y,    IDC_EDIT_BOTTOM_CB,
+                                              IDC_EDIT_BOTTOM_CR,  IDC_EDIT_TOP_Y,       IDC_EDIT_TOP_CB,
+                                              IDC_EDIT_TOP_CR,     IDC_BUTTON_READ,      IDC_BUTTON_SET,
+                                              IDC_SLIDER_BOTTOM_Y, IDC_SLIDER_BOTTOM_CB, IDC_SLIDER_BOTTOM_CR,
+                                              IDC_SLIDER_TOP_Y,    IDC_SLIDER_TOP_CB,    IDC_SLIDER_TOP_CR})},
+                      TabOrderCase{"NoDevice", false,
+                                   PageStops({IDC_EDIT_REF_R, IDC_EDIT_REF_G, IDC_EDIT_REF_B, IDC_EDIT_TOP_R,
+                                              IDC_EDIT_TOP_G, IDC_EDIT_TOP_B, IDC_EDIT_BOTTOM_R,
+                                              IDC_EDIT_BOTTOM_G, IDC_EDIT_BOTTOM_B})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tab change moves the order to the newly shown page.
+TEST(KeyboardTabOrderAcrossTabs, FollowsTheVisiblePage) {
+    SetDevice();
+    auto window = testing_support::CreateMainWindow();
+    window->m_tabCtrl.SetCurSel(2);
+    NMHDR header{window->m_tabCtrl.GetSafeHwnd(), IDC_TAB_PAGES, static_cast<UINT>(TCN_SELCHANGE)};
+    window->SendMessage(WM_NOTIFY, IDC_TAB_PAGES, reinterpret_cast<LPARAM>(&header));
+
+    const std::vector<HWND> stops = fw::CDialogEx::TabStops(window->GetSafeHwnd());
+    ASSERT_GE(stops.size(), 4u);
+    EXPECT_EQ(stops.front(), window->m_tabCtrl.GetSafeHwnd());
+    for (size_t i = 1; i + 2 < stops.size(); ++i) {
+        EXPECT_EQ(::GetParent(stops[i]), window->m_pageBackground.GetSafeHwnd()) << i;
+    }
+    EXPECT_EQ(stops[stops.size() - 2], window->m_editResult.GetSafeHwnd());
+    EXPECT_EQ(stops.back(), window->m_editFwVersion.GetSafeHwnd());
+}
+
+// ---- Arrow keys on a trackbar -----------------------------------------------
+
+struct ArrowCase {
+    const char* name;
+    const GroupIds* group;
+    int row;
+    WPARAM key;
+    int start;
+    int expected;
+};
+void PrintTo(const ArrowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeyboardArrows : public ChromaPageTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+// Up and Right increase, Down and Left decrease, one step each; the row's box
+// and the group's R, G, B follow at once, as for a drag.
+TEST_P(KeyboardArrows, MoveTheFocusedTrackbarAndUpdateItsRowAndGroup) {
+    const ArrowCase& c = GetParam();
+    const int slider = c.group->sliders[c.row];
+    ::SendMessageW(Item(slider), TBM_SETPOS, TRUE, c.start);
+    ::SetFocus(Item(slider));
+
+    PressKey(c.key);
+
+    EXPECT_EQ(Position(slider), c.expected);
+    EXPECT_EQ(Text(c.group->ycbcr[c.row]), std::to_wstring(c.expected));
+    const auto ycbcr = [&](int row) { return Position(c.group->sliders[row]); };
+    const chroma::Rgb rgb = chroma::YCbCrToRgb(ycbcr(0), ycbcr(1), ycbcr(2));
+    EXPECT_EQ(RgbOf(*c.group), chroma_testing::Triple(rgb.r, rgb.g, rgb.b));
+    EXPECT_EQ(::GetFocus(), Item(slider));
+    EXPECT_TRUE(Page().IsWindowVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardArrows,
+                         ::testing::Values(ArrowCase{"RightOnBottomY", &kBottom, 0, VK_RIGHT, 0, 1},
+                                           ArrowCase{"UpOnTopCr", &kTop, 2, VK_UP, 100, 101},
+                                           ArrowCase{"LeftOnBottomCb", &kBottom, 1, VK_LEFT, 10, 9},
+                                           ArrowCase{"DownOnTopY", &kTop, 0, VK_DOWN, 5, 4},
+                                           ArrowCase{"LeftStopsAtZero", &kBottom, 2, VK_LEFT, 0, 0},
+                                           ArrowCase{"RightStopsAt255", &kTop, 1, VK_RIGHT, 255, 255},
+                                           ArrowCase{"EndGoesTo255", &kBottom, 0, VK_END, 3, 255}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Enter and Escape ---------------------------------------------------------
+
+struct EnterEscapeCase {
+    const char* name;
+    bool onPage;  // the focus is on a control of the chroma key page
+    int id;
+    WPARAM key;
+    bool pageVisible;
+    bool mainVisible;
+};
+void PrintTo(const EnterEscapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeyboardEnterEscape : public ChromaPageTest, public ::testing::WithParamInterface<EnterEscapeCase> {};
+
+// Enter closes nothing; Escape hides the page when the focus is in it, and
+// ends the main window (hidden here, as it runs without its modal loop) when
+// the focus is on one of the main window's own controls.
+TEST_P(KeyboardEnterEscape, ActOnTheDialogThatHoldsTheFocus) {
+    const EnterEscapeCase& c = GetParam();
+    Window().ShowWindow(SW_SHOW);
+    const chroma_testing::PageValues before = Values();
+    ::SetFocus(c.onPage ? Item(c.id) : Window().GetDlgItem(c.id));
+
+    PressKey(c.key);
+
+    const auto shown = [](HWND window) { return (::GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; };
+    EXPECT_EQ(shown(Page().GetSafeHwnd()), c.pageVisible);
+    EXPECT_EQ(shown(Window().GetSafeHwnd()), c.mainVisible);
+    EXPECT_EQ(Values(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardEnterEscape,
+    ::testing::Values(
+        EnterEscapeCase{"EnterOnTheTabControl", false, IDC_TAB_PAGES, VK_RETURN, true, true},
+        EnterEscapeCase{"EnterOnTheResultBox", false, IDC_EDIT_RESULT, VK_RETURN, true, true},
+        EnterEscapeCase{"EnterOnAPageBox", true, IDC_EDIT_BOTTOM_Y, VK_RETURN, true, true},
+        EnterEscapeCase{"EnterOnAPageTrackbar", true, IDC_SLIDER_TOP_CB, VK_RETURN, true, true},
+        EnterEscapeCase{"EscapeOnAPageBox", true, IDC_EDIT_TOP_CR, VK_ESCAPE, false, true},
+        EnterEscapeCase{"EscapeOnAPageTrackbar", true, IDC_SLIDER_BOTTOM_Y, VK_ESCAPE, false, true},
+        EnterEscapeCase{"EscapeOnTheTabControl", false, IDC_TAB_PAGES, VK_ESCAPE, true, false},
+        EnterEscapeCase{"EscapeOnTheFirmwareBox", false, IDC_EDIT_FW_VERSION, VK_ESCAPE, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After Tab carried the focus into the page, Escape still reaches the page
+// only, and Tab then goes on from the main window's controls.
+TEST_F(ChromaPageTest, KeyboardTabIntoThePageThenEscapeHidesOnlyThePage) {
+    Window().ShowWindow(SW_SHOW);
+    ::SetFocus(Window().m_tabCtrl.GetSafeHwnd());
+    PressKey(VK_TAB);
+    ASSERT_EQ(::GetFocus(), Item(IDC_BUTTON_PEN));
+
+    PressKey(VK_ESCAPE);
+    EXPECT_FALSE(Page().IsWindowVisible());
+    EXPECT_TRUE(Window().IsWindowVisible());
+
+    ::SetFocus(Window().m_tabCtrl.GetSafeHwnd());
+    PressKey(VK_TAB);
+    EXPECT_EQ(::GetFocus(), Window().m_editResult.GetSafeHwnd());
+}
+
+}  // namespace
