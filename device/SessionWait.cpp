@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+
 namespace device {
 namespace {
 std::uint32_t g_waitScalePercent = 100;
@@ -11,8 +13,12 @@ std::uint64_t g_requestedTotal = 0;
 void SessionWait(std::uint32_t milliseconds) {
     g_requestedTotal += milliseconds;
     const std::uint64_t scaled = std::uint64_t{milliseconds} * g_waitScalePercent / 100;
-    if (scaled != 0) {
-        ::Sleep(static_cast<DWORD>(scaled));
+    // Sleep may end up to a clock tick before the pause is over by the
+    // steady clock's measure; the device is given the whole pause.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(scaled);
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        ::Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count()));
     }
 }
 

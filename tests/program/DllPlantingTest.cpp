@@ -1,0 +1,227 @@
+// A vendor library planted in the current directory is never loaded. The real
+// program is started from a folder of its own, with the current directory
+// set to a folder that holds both vendor libraries, and its loaded modules
+// are read while its main window shows.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "res/resource.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr wchar_t kWindowTitle[] = L"QRT48-LMX7 Settings Tool v20.9.30.1";
+constexpr const wchar_t* kVendorLibraries[] = {L"P2pdSCSICommon.dll", L"P2pdUVCCommon.dll"};
+
+std::wstring ExeFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(length);
+    return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+std::wstring Lower(std::wstring text) {
+    for (wchar_t& c : text) {
+        c = static_cast<wchar_t>(std::towlower(c));
+    }
+    return text;
+}
+
+// A folder tree under the temp folder, removed with its files at scope end.
+class TempFolder {
+  public:
+    explicit TempFolder(const std::wstring& name) {
+        wchar_t temp[MAX_PATH + 1] = {};
+        ::GetTempPathW(MAX_PATH + 1, temp);
+        m_path = std::wstring(temp) + name + L"_" + std::to_wstring(::GetCurrentProcessId());
+        ::CreateDirectoryW(m_path.c_str(), nullptr);
+    }
+    ~TempFolder() { Remove(m_path); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::wstring& Path() const { return m_path; }
+
+    std::wstring Sub(const std::wstring& name) const {
+        const std::wstring sub = m_path + L"\\" + name;
+        ::CreateDirectoryW(sub.c_str(), nullptr);
+        return sub;
+    }
+
+  private:
+    static void Remove(const std::wstring& folder) {
+        WIN32_FIND_DATAW found{};
+        HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = found.cFileName;
+                if (name == L"." || name == L"..") {
+                    continue;
+                }
+                const std::wstring path = folder + L"\\" + name;
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    Remove(path);
+                } else {
+                    ::DeleteFileW(path.c_str());
+                }
+            } while (::FindNextFileW(search, &found));
+            ::FindClose(search);
+        }
+        ::RemoveDirectoryW(folder.c_str());
+    }
+
+    std::wstring m_path;
+};
+
+void CopyBuilt(const wchar_t* name, const std::wstring& toFolder) {
+    ASSERT_TRUE(::CopyFileW((ExeFolder() + L"\\" + name).c_str(), (toFolder + L"\\" + name).c_str(), FALSE))
+        << "cannot copy the built file";
+}
+
+// A started process, ended (closed, or at worst terminated) at scope end.
+class StartedProgram {
+  public:
+    StartedProgram(const std::wstring& exe, const std::wstring& currentDirectory) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        std::wstring commandLine = L"\"" + exe + L"\"";
+        if (::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             currentDirectory.c_str(), &startup, &m_info)) {
+            m_started = true;
+        }
+    }
+    ~StartedProgram() {
+        if (!m_started) {
+            return;
+        }
+        if (HWND window = MainWindow(0)) {
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+        }
+        if (::WaitForSingleObject(m_info.hProcess, 10000) != WAIT_OBJECT_0) {
+            ::TerminateProcess(m_info.hProcess, 1);
+            ::WaitForSingleObject(m_info.hProcess, 10000);
+        }
+        ::CloseHandle(m_info.hThread);
+        ::CloseHandle(m_info.hProcess);
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    bool Started() const { return m_started; }
+
+    // Its visible main window, waited for up to `timeoutMs`.
+    HWND MainWindow(DWORD timeoutMs) const {
+        const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+        for (;;) {
+            for (HWND window = ::FindWindowExW(nullptr, nullptr, nullptr, kWindowTitle); window != nullptr;
+                 window = ::FindWindowExW(nullptr, window, nullptr, kWindowTitle)) {
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(window, &owner);
+                if (owner == m_info.dwProcessId && ::IsWindowVisible(window)) {
+                    return window;
+                }
+            }
+            if (::GetTickCount64() >= end || ::WaitForSingleObject(m_info.hProcess, 50) == WAIT_OBJECT_0) {
+                return nullptr;
+            }
+        }
+    }
+
+    // The full path of each module the process has loaded.
+    std::vector<std::wstring> ModulePaths() const {
+        std::vector<std::wstring> paths;
+        HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, m_info.dwProcessId);
+        if (snapshot == INVALID_HANDLE_VALUE) {
+            return paths;
+        }
+        MODULEENTRY32W module{};
+        module.dwSize = sizeof(module);
+        for (BOOL more = ::Module32FirstW(snapshot, &module); more;
+             more = ::Module32NextW(snapshot, &module)) {
+            paths.emplace_back(module.szExePath);
+        }
+        ::CloseHandle(snapshot);
+        return paths;
+    }
+
+  private:
+    PROCESS_INFORMATION m_info{};
+    bool m_started = false;
+};
+
+// The text of a control of another process's window.
+std::wstring ControlText(HWND window, int id) {
+    std::wstring text(256, L'\0');
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutW(::GetDlgItem(window, id), WM_GETTEXT, text.size(),
+                          reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &length);
+    text.resize(length);
+    return text;
+}
+
+struct PlantingCase {
+    const char* name;
+    bool librariesBesideProgram;
+    const wchar_t* result;  // the Result box after the start's firmware read
+};
+
+void PrintTo(const PlantingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DllPlanting : public ::testing::TestWithParam<PlantingCase> {};
+
+TEST_P(DllPlanting, TheProgramLoadsVendorLibrariesOnlyFromItsOwnFolder) {
+    const PlantingCase& c = GetParam();
+    SetDevice();  // attached over SCSI; whichever library copy answers logs to this state
+    ASSERT_TRUE(sim::ClearLog());
+
+    const TempFolder root(L"qrt48_planting");
+    const std::wstring programFolder = root.Sub(L"program");
+    const std::wstring plantedFolder = root.Sub(L"planted");
+    CopyBuilt(L"QRT48Settings.exe", programFolder);
+    for (const wchar_t* library : kVendorLibraries) {
+        CopyBuilt(library, plantedFolder);
+        if (c.librariesBesideProgram) {
+            CopyBuilt(library, programFolder);
+        }
+    }
+
+    const StartedProgram program(programFolder + L"\\QRT48Settings.exe", plantedFolder);
+    ASSERT_TRUE(program.Started());
+    // The title is set after the start's firmware read, so the libraries have been looked for.
+    HWND window = program.MainWindow(30000);
+    ASSERT_NE(window, nullptr) << "the program's main window did not show";
+
+    const std::vector<std::wstring> modules = program.ModulePaths();
+    ASSERT_FALSE(modules.empty()) << "cannot list the program's modules";
+    int vendorModules = 0;
+    for (const std::wstring& path : modules) {
+        const std::wstring lower = Lower(path);
+        if (lower.find(L"p2pd") == std::wstring::npos) {
+            continue;
+        }
+        ++vendorModules;
+        EXPECT_EQ(lower.rfind(Lower(programFolder) + L"\\", 0), 0u)
+            << "vendor library loaded from elsewhere: " << std::string(path.begin(), path.end());
+    }
+    EXPECT_EQ(vendorModules, c.librariesBesideProgram ? 1 : 0);  // SCSI finds the device; UVC is not needed
+    EXPECT_EQ(ControlText(window, IDC_EDIT_RESULT), c.result);
+    EXPECT_EQ(sim::Load().log.empty(), !c.librariesBesideProgram);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DllPlanting,
+                         ::testing::Values(PlantingCase{"PlantedOnly", false, L"Device not found!!"},
+                                           PlantingCase{"BesideProgramAndPlanted", true, L"Connected"}),
+                         [](const ::testing::TestParamInfo<PlantingCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The seven device sessions as one table for the wait and soak tests: how to
+// run each, the pauses it must make, and what it gives and reports for each
+// kind of outcome.
+#pragma once
+
+#include <cstdint>
+
+#include "device/DeviceSessions.h"
+
+namespace session_kinds {
+
+// What a session returns and writes into the Result box ("" when it writes
+// nothing; the caller empties the box first).
+struct Expected {
+    int result;
+    const wchar_t* text;
+};
+
+struct SessionKind {
+    const char* name;
+    int (*run)();                   // the session, its result as a number
+    std::uint32_t waitsMs;          // the pauses it makes when it finds the device
+    std::uint32_t notFoundWaitsMs;  // ... and when it does not
+    Expected found;                 // the device answered
+    Expected notFound;              // no device on either transport
+    Expected failed;                // found, but the transfer failed
+};
+
+inline int RunReadFirmwareVersion() {
+    return ReadFirmwareVersion();
+}
+inline int RunReadChromaKey() {
+    return ReadChromaKey() ? 1 : 0;
+}
+inline int RunWriteChromaKey() {
+    WriteChromaKey({0x10, 0x80, 0x80, 0xEB, 0xF0, 0xF0});
+    return 0;  // the chroma key write gives no result
+}
+inline int RunReadButtonMode() {
+    return ReadButtonMode();
+}
+inline int RunWriteButtonMode() {
+    return WriteButtonMode(Loopback);
+}
+inline int RunReadBackgroundSettings() {
+    BackgroundSettings settings{};
+    return ReadBackgroundSettings(settings);
+}
+inline int RunWriteBackgroundSettings() {
+    return WriteBackgroundSettings({AlwaysOn, 0x10, 0x80, 0x80});
+}
+
+// With the emulated device's defaults (firmware 0x0a, registers zero).
+// clang-format off
+inline constexpr SessionKind kSessionKinds[] = {
+    {"ReadFirmwareVersion", RunReadFirmwareVersion, 1000, 500,
+     {10, L"Connected"}, {-1, L"Device not found!!"}, {-2, L"Read failed"}},
+    {"ReadChromaKey", RunReadChromaKey, 500, 0,
+     {1, L""}, {0, L"Device not found"}, {0, L"Read failed"}},
+    {"WriteChromaKey", RunWriteChromaKey, 500, 0,
+     {0, L"Write ok"}, {0, L"Device not found"}, {0, L"Write failed"}},
+    {"ReadButtonMode", RunReadButtonMode, 500, 0,
+     {0, L""}, {-1, L"Device not found!!"}, {-2, L"Read failed"}},
+    {"WriteButtonMode", RunWriteButtonMode, 500, 0,
+     {1, L"Write ok"}, {-1, L"Device not found"}, {-1, L"Write failed"}},
+    {"ReadBackgroundSettings", RunReadBackgroundSettings, 500, 0,
+     {1, L"Read ok"}, {-1, L"Device not found"}, {-2, L"Read failed"}},
+    {"WriteBackgroundSettings", RunWriteBackgroundSettings, 500, 0,
+     {1, L"Write ok"}, {-1, L"Device not found"}, {-1, L"Write failed"}},
+};
+// clang-format on
+
+// The one session that shows a message box when there is no device.
+inline bool ShowsWarningWhenNotFound(const SessionKind& kind) {
+    return kind.run == RunReadButtonMode;
+}
+
+}  // namespace session_kinds
