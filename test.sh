@@ -11,5 +11,9 @@ cmake -S . -B build-native -DQRT48_NATIVE_PURE=ON -DQRT48_SANITIZE=ON -DCMAKE_BU
 cmake --build build-native -j"$(nproc)"
 ctest --test-dir build-native --output-on-failure
 
+# The fuzz targets, natively with libFuzzer: a short bounded run of each
+# (the full runs: see the README).
+scripts/fuzz.sh 20
+
 # The Windows programs, under Wine in a virtual display.
 scripts/with-display.sh ctest --test-dir build --output-on-failure
