@@ -1,0 +1,78 @@
+// qrt48_bench: the tool's performance figures, each beside its goal, measured
+// in one run so that the machine's speed cancels out of the comparisons.
+// Runs against the emulated device, whose state it keeps in a file of its
+// own, so the developer's device state in bin/ is left alone.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "BenchClock.h"
+#include "BenchReport.h"
+#include "Benchmarks.h"
+#include "app/MainPage.h"
+#include "device/SessionWait.h"
+#include "sim/SimState.h"
+
+namespace {
+
+std::wstring TempStatePath() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    ::GetTempPathW(MAX_PATH + 1, folder);
+    return std::wstring(folder) + L"qrt48_bench_state_" + std::to_wstring(::GetCurrentProcessId()) + L".txt";
+}
+
+void PumpMessages() {
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!fw::CDialogEx::PreTranslateMessage(message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    }
+}
+
+// The real main window, modeless so that the benchmark drives it. Its
+// firmware read runs without waits; `creationMs` receives how long it took
+// to create and show.
+std::unique_ptr<Main_page> CreateMainWindow(double& creationMs) {
+    const std::uint32_t previous = device::SetSessionWaitScale(0);
+    const double start = bench::NowMs();
+    auto window = std::make_unique<Main_page>();
+    window->Create(nullptr);
+    window->ShowWindow(SW_SHOWNORMAL);
+    creationMs = bench::NowMs() - start;
+    ::UpdateWindow(window->GetSafeHwnd());
+    PumpMessages();
+    device::SetSessionWaitScale(previous);
+    return window;
+}
+
+}  // namespace
+
+int main() {
+    const std::wstring statePath = TempStatePath();
+    ::SetEnvironmentVariableW(L"QRT48_SIM_STATE", statePath.c_str());  // the started tool inherits it
+    sim::Reset();
+
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&controls);
+
+    std::printf("QRT48-LMX7 Settings Tool benchmark (one run, figures side by side)\n");
+    bench::Report report;
+    double windowCreationMs = 0.0;
+    {
+        const std::unique_ptr<Main_page> window = CreateMainWindow(windowCreationMs);
+        bench::BenchSessions(report);
+        bench::BenchPaint(report, *window);
+        bench::BenchRawInput(report, *window);
+    }
+    PumpMessages();
+    bench::BenchStartup(report, windowCreationMs);
+
+    ::DeleteFileW(statePath.c_str());
+    report.Summary();
+    return 0;
+}
