@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 inner() {
+  # A server left from a start without this display would keep its windows off it.
+  wineserver -k >/dev/null 2>&1 || true
   wineserver -p >/dev/null 2>&1 || true
   # Start Wine's background services now, detached from our output.
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
