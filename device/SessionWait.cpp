@@ -13,12 +13,19 @@ std::uint64_t g_requestedTotal = 0;
 void SessionWait(std::uint32_t milliseconds) {
     g_requestedTotal += milliseconds;
     const std::uint64_t scaled = std::uint64_t{milliseconds} * g_waitScalePercent / 100;
-    // Sleep may end up to a clock tick before the pause is over by the
-    // steady clock's measure; the device is given the whole pause.
+    // The device is given the whole pause and no more than needed: Sleep may
+    // wake a clock tick early or late, so it covers all but the last
+    // milliseconds and the rest is waited out by yielding.
     using Clock = std::chrono::steady_clock;
+    constexpr auto kYieldSpan = std::chrono::milliseconds(2);
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(scaled);
     for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-        ::Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(end - now).count()));
+        const auto remaining = end - now;
+        if (remaining > kYieldSpan) {
+            ::Sleep(static_cast<DWORD>(std::chrono::floor<std::chrono::milliseconds>(remaining - kYieldSpan).count()));
+        } else {
+            ::Sleep(0);
+        }
     }
 }
 
