@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets natively with clang's libFuzzer (plus AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs each for a bounded time, starting
-# from the seed corpora in tests/fuzz/corpus/. New inputs collect in
+# from the starting corpora in tests/fuzz/corpus/. New inputs collect in
 # build-fuzz/corpus/, crashing ones in build-fuzz/artifacts/.
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]
