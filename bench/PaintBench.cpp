@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "BareDialog.h"
 #include "BenchClock.h"
 #include "Benchmarks.h"
 #include "app/MainPage.h"
@@ -32,22 +33,10 @@ LRESULT CALLBACK TimePaint(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return result;
 }
 
-INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG;
-}
-
 // A child dialog without controls, placed over `page`.
 HWND CreateBareDialogOver(HWND page) {
-    struct {
-        DLGTEMPLATE header;
-        WORD menu;
-        WORD windowClass;
-        WORD title;
-    } blank{};
-    blank.header.style = WS_CHILD | WS_BORDER;
     HWND parent = ::GetParent(page);
-    HWND bare =
-        ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &blank.header, parent, BareDialogProc, 0);
+    HWND bare = CreateBareDialog(parent, WS_CHILD | WS_BORDER);
     if (bare != nullptr) {
         RECT rect{};
         ::GetWindowRect(page, &rect);

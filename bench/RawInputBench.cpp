@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "BareDialog.h"
 #include "AllocationCount.h"
 #include "BenchClock.h"
 #include "Benchmarks.h"
@@ -40,23 +41,6 @@ UINT WINAPI FetchPreparedRecord(HRAWINPUT, UINT command, void* data, UINT* size,
     return sizeof(g_moveRecord);
 }
 
-INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG;
-}
-
-// A dialog with no controls and a procedure that handles nothing.
-HWND CreateBareDialog() {
-    struct {
-        DLGTEMPLATE header;
-        WORD menu;
-        WORD windowClass;
-        WORD title;
-    } blank{};
-    blank.header.style = WS_POPUP;
-    return ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &blank.header, nullptr, BareDialogProc,
-                                        0);
-}
-
 // Microseconds per WM_INPUT sent to `window`.
 double MicrosecondsPerEvent(HWND window) {
     const double start = NowMs();
@@ -71,7 +55,7 @@ double MicrosecondsPerEvent(HWND window) {
 void BenchRawInput(Report& report, Main_page& window) {
     report.Section(Format("Raw input, a mouse move while picking (not a pick); %d events", kEvents));
     HWND page = window.m_pageChroma.GetSafeHwnd();
-    HWND bare = CreateBareDialog();
+    HWND bare = CreateBareDialog(nullptr, WS_POPUP);
     if (page == nullptr || bare == nullptr) {
         report.NotMeasured("time per event beyond the platform's", "< 2 us", "no page or bare dialog");
         report.NotMeasured("heap allocations per event", "0", "no page or bare dialog");

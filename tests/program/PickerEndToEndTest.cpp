@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ChromaPageTestSupport.h"
+#include "PickerTestSupport.h"
 #include "framework/Gdi.h"
 #include "pages/chroma/ColourPicker.h"
 
@@ -99,16 +100,8 @@ bool PumpUntil(Done done, DWORD timeoutMs) {
     return true;
 }
 
-class PickerEndToEnd : public ChromaPageTest {
+class PickerEndToEnd : public picker_testing::PickingPageTest {
   protected:
-    void SetUp() override {
-        g_bPicking = false;
-        ChromaPageTest::SetUp();
-    }
-    void TearDown() override {
-        ChromaPageTest::TearDown();
-        g_bPicking = false;
-    }
     CountingCursorCalls counting_;
 };
 

@@ -23,16 +23,8 @@ namespace {
 constexpr wchar_t kSizeTrace[] = L"GetRawInputData does not return correct size !\n";
 constexpr DWORD kNormalArrow = 32512;  // OCR_NORMAL
 
-class Picker : public ChromaPageTest {
+class Picker : public PickingPageTest {
   protected:
-    void SetUp() override {
-        g_bPicking = false;
-        ChromaPageTest::SetUp();
-    }
-    void TearDown() override {
-        ChromaPageTest::TearDown();
-        g_bPicking = false;
-    }
 
     void PressPen() const { Click(IDC_BUTTON_PEN); }
     void SendRawInput() const {

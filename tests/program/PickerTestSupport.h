@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChromaPageTestSupport.h"
 #include "pages/chroma/ColourPicker.h"
 
 namespace picker_testing {
@@ -223,6 +224,20 @@ class TempFolder {
     std::wstring m_path;
     std::vector<std::wstring> m_folders;
     std::vector<std::wstring> m_files;
+};
+
+// The chroma key page with picking off before and after each test, so that
+// no test starts in the middle of another's pick.
+class PickingPageTest : public chroma_testing::ChromaPageTest {
+  protected:
+    void SetUp() override {
+        g_bPicking = false;
+        ChromaPageTest::SetUp();
+    }
+    void TearDown() override {
+        ChromaPageTest::TearDown();
+        g_bPicking = false;
+    }
 };
 
 }  // namespace picker_testing
