@@ -134,11 +134,11 @@ class PeFile {
 // The stack protector leaves no header flag, so its runtime is looked for.
 // GCC and clang call __stack_chk_fail from every protected function; linked
 // statically, that function is taken into the image only when some object
-// was compiled with the protector. Unstripped files name it in their symbol
-// table; stripped ones still hold libssp's message text. MSVC's /GS instead
-// registers its cookie in the load configuration.
+// was compiled with the protector, and the built files name it in their
+// symbol table. MSVC's /GS instead registers its cookie in the load
+// configuration.
 bool HasStackProtector(const PeFile& pe) {
-    if (pe.HasSymbol("__stack_chk_fail") || pe.Contains("*** stack smashing detected ***")) {
+    if (pe.HasSymbol("__stack_chk_fail")) {
         return true;
     }
     const IMAGE_DATA_DIRECTORY config = pe.Directory(IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG);
@@ -171,6 +171,19 @@ TEST(PeHardening, EveryBuiltFileHasAslrDepAndTheStackProtector) {
         EXPECT_FALSE(pe.Headers().FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED);
         EXPECT_NE(pe.Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size, 0u) << "no relocation table";
         EXPECT_TRUE(HasStackProtector(pe)) << "built without the stack protector";
+    }
+}
+
+// The canary is seeded from the system's random generator, not through the
+// CryptoAPI, whose provider stack costs some 50 ms at every start of the
+// program and of each library.
+TEST(PeHardening, NoBuiltFileStartsTheCryptoApi) {
+    for (const wchar_t* name : kBuiltFiles) {
+        const std::wstring path = ExeFolder() + L"\\" + name;
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        const PeFile pe(ReadWholeFile(path));
+        ASSERT_TRUE(pe.Valid());
+        EXPECT_FALSE(pe.Contains("CryptAcquireContext"));
     }
 }
 
