@@ -33,8 +33,6 @@ public:
     int GetPos() const { return static_cast<int>(SendMessage(TBM_GETPOS)); }
 };
 
-class CSpinButtonCtrl : public CWnd {};
-
 class CTabCtrl : public CWnd {
 public:
     void InsertItem(int index, const std::wstring& text) const;

@@ -113,12 +113,6 @@ void CQuorvinDlg::DoDataExchange(fw::CDataExchange& dx) {
     fw::DDX_Control(dx, IDC_BUTTON_PEN, m_btnPen);
     fw::DDX_Control(dx, IDC_BUTTON_READ, m_btnRead);
     fw::DDX_Control(dx, IDC_BUTTON_SET, m_btnSet);
-    fw::DDX_Control(dx, IDC_SPIN_TOP_Y, m_spinTopY);
-    fw::DDX_Control(dx, IDC_SPIN_TOP_CB, m_spinTopCb);
-    fw::DDX_Control(dx, IDC_SPIN_TOP_CR, m_spinTopCr);
-    fw::DDX_Control(dx, IDC_SPIN_BOTTOM_Y, m_spinBottomY);
-    fw::DDX_Control(dx, IDC_SPIN_BOTTOM_CB, m_spinBottomCb);
-    fw::DDX_Control(dx, IDC_SPIN_BOTTOM_CR, m_spinBottomCr);
 }
 
 BOOL CQuorvinDlg::OnInitDialog() {

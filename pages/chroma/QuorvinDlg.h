@@ -99,12 +99,6 @@ class CQuorvinDlg : public fw::CDialogEx {
     fw::CButton m_btnPen;
     fw::CButton m_btnRead;
     fw::CButton m_btnSet;
-    fw::CSpinButtonCtrl m_spinTopY;
-    fw::CSpinButtonCtrl m_spinTopCb;
-    fw::CSpinButtonCtrl m_spinTopCr;
-    fw::CSpinButtonCtrl m_spinBottomY;
-    fw::CSpinButtonCtrl m_spinBottomCb;
-    fw::CSpinButtonCtrl m_spinBottomCr;
     HICON m_hIcon = nullptr;
 };
 
