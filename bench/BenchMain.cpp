@@ -34,16 +34,23 @@ void PumpMessages() {
     }
 }
 
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 // The real main window, modeless so that the benchmark drives it. Its
-// firmware read runs without waits; `creationMs` receives how long it took
-// to create and show.
-std::unique_ptr<Main_page> CreateMainWindow(double& creationMs) {
+// firmware read runs without waits; `creation` receives how long it took to
+// create and show, and how many windows it made.
+std::unique_ptr<Main_page> CreateMainWindow(bench::WindowCreation& creation) {
     const std::uint32_t previous = device::SetSessionWaitScale(0);
     const double start = bench::NowMs();
     auto window = std::make_unique<Main_page>();
     window->Create(nullptr);
     window->ShowWindow(SW_SHOWNORMAL);
-    creationMs = bench::NowMs() - start;
+    creation.ms = bench::NowMs() - start;
+    creation.windows = 1;
+    ::EnumChildWindows(window->GetSafeHwnd(), CountWindow, reinterpret_cast<LPARAM>(&creation.windows));
     ::UpdateWindow(window->GetSafeHwnd());
     PumpMessages();
     device::SetSessionWaitScale(previous);
@@ -62,15 +69,15 @@ int main() {
 
     std::printf("QRT48-LMX7 Settings Tool benchmark (one run, figures side by side)\n");
     bench::Report report;
-    double windowCreationMs = 0.0;
+    bench::WindowCreation creation;
     {
-        const std::unique_ptr<Main_page> window = CreateMainWindow(windowCreationMs);
+        const std::unique_ptr<Main_page> window = CreateMainWindow(creation);
         bench::BenchSessions(report);
         bench::BenchPaint(report, *window);
         bench::BenchRawInput(report, *window);
     }
     PumpMessages();
-    bench::BenchStartup(report, windowCreationMs);
+    bench::BenchStartup(report, creation);
 
     ::DeleteFileW(statePath.c_str());
     report.Summary();

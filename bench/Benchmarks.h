@@ -11,10 +11,17 @@ namespace bench {
 void BenchSessions(Report& report);
 // The chroma key page's raw-input handler for events that are not a pick.
 void BenchRawInput(Report& report, Main_page& window);
+// Creating the main window in the benchmark's own process: how long it took
+// and how many windows (itself, its pages and their controls) it made.
+struct WindowCreation {
+    double ms = 0.0;
+    int windows = 0;
+};
+
 // Start-up time and peak working set against a minimal dialog program; the
-// program file's size. `windowCreationMs`: how long creating the main window
-// took in this process, shown beside the start-up figure.
-void BenchStartup(Report& report, double windowCreationMs);
+// program file's size. `creation` is shown beside the start-up figure, with
+// what one window costs here.
+void BenchStartup(Report& report, const WindowCreation& creation);
 // A full repaint of the chroma key page.
 void BenchPaint(Report& report, Main_page& window);
 

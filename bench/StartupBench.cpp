@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BareDialog.h"
 #include "BenchClock.h"
 #include "Benchmarks.h"
 #include "sim/SimState.h"
@@ -91,6 +92,20 @@ Launch StartUntilShown(const std::wstring& exe, const wchar_t* title) {
     return launch;
 }
 
+// What creating one control costs on this platform: the mean over `count`
+// visible children of a hidden dialog, as a page's controls are made.
+double ChildWindowMs(const wchar_t* windowClass, int count) {
+    const HWND dialog = CreateBareDialog(nullptr, WS_POPUP);
+    const double start = NowMs();
+    for (int i = 0; i < count; ++i) {
+        ::CreateWindowExW(0, windowClass, L"0", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 30, 20, dialog,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), nullptr, nullptr);
+    }
+    const double ms = (NowMs() - start) / count;
+    ::DestroyWindow(dialog);
+    return ms;
+}
+
 double FileSize(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
@@ -103,7 +118,7 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 }  // namespace
 
-void BenchStartup(Report& report, double windowCreationMs) {
+void BenchStartup(Report& report, const WindowCreation& creation) {
     report.Section(
         Format("Start-up until the main window shows, and peak working set; median of %d, "
                "against a minimal dialog program",
@@ -136,8 +151,10 @@ void BenchStartup(Report& report, double windowCreationMs) {
                    toolStart + kToolWaitsMs, toolStart, minimalStart));
         report.Info(
             Format("of the tool's time, creating its main window with its pages took %.1f ms in the "
-                   "benchmark's own process",
-                   windowCreationMs));
+                   "benchmark's own process: %d windows, where the minimal program makes 2",
+                   creation.ms, creation.windows));
+        report.Info(Format("one window here: a static %.2f ms, an edit %.2f ms (in a hidden dialog)",
+                           ChildWindowMs(L"STATIC", 50), ChildWindowMs(L"EDIT", 50)));
         report.Goal("start-up (tool - 1000 ms) / minimal", Format("x%.2f", startRatio), "<= 1.2",
                     startRatio <= kStartupGoalRatio);
 
