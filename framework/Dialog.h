@@ -77,6 +77,15 @@ protected:
     // Inside a handler: let the system's default dialog handling run as well.
     void Default() { m_defaultRequested = true; }
     void OnSysCommand(UINT /*command*/, LPARAM /*position*/) { Default(); }
+    // The default painting of a dialog, called by a WM_PAINT handler while it
+    // paints: the system paints whatever is still invalid. Its BeginPaint has
+    // validated the page, so usually nothing is, and then the system's second
+    // BeginPaint and EndPaint, which would draw nothing, are not made.
+    void OnPaint() {
+        if (::GetUpdateRect(m_hWnd, nullptr, FALSE)) {
+            Default();
+        }
+    }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -24,12 +24,9 @@ struct Swatch {
 }  // namespace
 
 void CQuorvinDlg::OnPaint() {
-    {
-        fw::CPaintDC dc(m_hWnd);
-        DrawColourSwatches(dc.GetSafeHdc());
-    }
-    // The dialog's own painting; the page's background was erased by BeginPaint.
-    Default();
+    fw::CPaintDC dc(m_hWnd);  // erases the page's background
+    DrawColourSwatches(dc.GetSafeHdc());
+    CDialogEx::OnPaint();
 }
 
 void CQuorvinDlg::DrawColourSwatches(HDC dc) const {
