@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/setup.sh
+scripts/check-format.sh
 scripts/build.sh
 
 # The pure modules, natively, under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -29,12 +29,12 @@ struct InitialText {
     const wchar_t* text;
 };
 constexpr InitialText kChromaInitialTexts[] = {
-    {IDC_EDIT_REF_R, L"0"},     {IDC_EDIT_REF_G, L"0"},     {IDC_EDIT_REF_B, L"0"},
-    {IDC_EDIT_REF_Y, L"0"},     {IDC_EDIT_REF_CB, L"0"},    {IDC_EDIT_REF_CR, L"0"},
-    {IDC_EDIT_BOTTOM_R, L"0"},  {IDC_EDIT_BOTTOM_G, L"77"}, {IDC_EDIT_BOTTOM_B, L"0"},
-    {IDC_EDIT_TOP_R, L"0"},     {IDC_EDIT_TOP_G, L"77"},    {IDC_EDIT_TOP_B, L"0"},
-    {IDC_EDIT_TOP_Y, L"0"},     {IDC_EDIT_TOP_CB, L"0"},    {IDC_EDIT_TOP_CR, L"0"},
-    {IDC_EDIT_BOTTOM_Y, L"0"},  {IDC_EDIT_BOTTOM_CB, L"0"}, {IDC_EDIT_BOTTOM_CR, L"0"},
+    {IDC_EDIT_REF_R, L"0"},    {IDC_EDIT_REF_G, L"0"},     {IDC_EDIT_REF_B, L"0"},
+    {IDC_EDIT_REF_Y, L"0"},    {IDC_EDIT_REF_CB, L"0"},    {IDC_EDIT_REF_CR, L"0"},
+    {IDC_EDIT_BOTTOM_R, L"0"}, {IDC_EDIT_BOTTOM_G, L"77"}, {IDC_EDIT_BOTTOM_B, L"0"},
+    {IDC_EDIT_TOP_R, L"0"},    {IDC_EDIT_TOP_G, L"77"},    {IDC_EDIT_TOP_B, L"0"},
+    {IDC_EDIT_TOP_Y, L"0"},    {IDC_EDIT_TOP_CB, L"0"},    {IDC_EDIT_TOP_CR, L"0"},
+    {IDC_EDIT_BOTTOM_Y, L"0"}, {IDC_EDIT_BOTTOM_CB, L"0"}, {IDC_EDIT_BOTTOM_CR, L"0"},
 };
 constexpr int kChromaTrackbars[] = {IDC_SLIDER_BOTTOM_Y, IDC_SLIDER_BOTTOM_CB, IDC_SLIDER_BOTTOM_CR,
                                     IDC_SLIDER_TOP_Y,    IDC_SLIDER_TOP_CB,    IDC_SLIDER_TOP_CR};

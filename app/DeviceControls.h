@@ -14,6 +14,7 @@ struct DeviceControl {
     int id;
 };
 
+// clang-format off
 inline constexpr DeviceControl kDeviceControls[] = {
     {PageIndex::Chroma, IDC_BUTTON_PEN},
     {PageIndex::Chroma, IDC_BUTTON_READ},
@@ -42,3 +43,4 @@ inline constexpr DeviceControl kDeviceControls[] = {
     {PageIndex::Background, IDC_BUTTON_READ},
     {PageIndex::Background, IDC_BUTTON_SET},
 };
+// clang-format on

@@ -20,11 +20,14 @@ constexpr const wchar_t* kTabTexts[] = {L"  Chroma Key Settings  ", L"  Button S
 constexpr int kMinimumFirmware = 10;
 
 // {A5DCBF10-6530-11D2-901F-00C04FB951ED}, the USB device interface class.
-constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
+constexpr GUID kUsbDeviceInterface = {
+    0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
 
 }  // namespace
 
-Main_page::Main_page() : CDialogEx(IDD_MAIN_PAGE) { g_pMainPage = this; }
+Main_page::Main_page() : CDialogEx(IDD_MAIN_PAGE) {
+    g_pMainPage = this;
+}
 
 Main_page::~Main_page() {
     DestroyWindow();
@@ -34,9 +37,9 @@ Main_page::~Main_page() {
 }
 
 BEGIN_MESSAGE_MAP(Main_page)
-    ON_NOTIFY(TCN_SELCHANGE, IDC_TAB_PAGES, OnTcnSelchangeTab)
-    ON_WM_DEVICECHANGE()
-    ON_WM_DESTROY()
+ON_NOTIFY(TCN_SELCHANGE, IDC_TAB_PAGES, OnTcnSelchangeTab)
+ON_WM_DEVICECHANGE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 BOOL Main_page::OnInitDialog() {
@@ -54,9 +57,9 @@ BOOL Main_page::OnInitDialog() {
     // client height below its top.
     const RECT client = m_tabCtrl.GetClientRect();
     const int y = static_cast<int>(client.bottom / 13.1 + client.top);
-    for (fw::CDialogEx* page : {static_cast<fw::CDialogEx*>(&m_pageChroma),
-                                static_cast<fw::CDialogEx*>(&m_pageButton),
-                                static_cast<fw::CDialogEx*>(&m_pageBackground)}) {
+    for (fw::CDialogEx* page :
+         {static_cast<fw::CDialogEx*>(&m_pageChroma), static_cast<fw::CDialogEx*>(&m_pageButton),
+          static_cast<fw::CDialogEx*>(&m_pageBackground)}) {
         page->MoveWindow(client.left, y, client.right - client.left, client.bottom - y, true);
     }
 

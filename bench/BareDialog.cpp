@@ -17,7 +17,8 @@ HWND CreateBareDialog(HWND parent, DWORD style) {
         WORD title;
     } blank{};
     blank.header.style = style;
-    return ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &blank.header, parent, BareDialogProc, 0);
+    return ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &blank.header, parent, BareDialogProc,
+                                        0);
 }
 
 }  // namespace bench

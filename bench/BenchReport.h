@@ -7,7 +7,7 @@
 namespace bench {
 
 class Report {
-  public:
+public:
     void Section(const std::string& title);
     // A figure with a goal; `met` decides the count.
     void Goal(const std::string& figure, const std::string& measured, const std::string& goal, bool met);
@@ -17,7 +17,7 @@ class Report {
     void Info(const std::string& line);
     void Summary() const;
 
-  private:
+private:
     int m_goals = 0;
     int m_met = 0;
 };

@@ -18,7 +18,9 @@ constexpr char kVendorIdText[] = "3E1F";
 constexpr char kProductIdText[] = "6c2b";
 constexpr std::uint8_t kThirdArgument = 1;
 
-bool HasDevice(const HandleList& list) { return list.count > 0 && list.handles[0] != nullptr; }
+bool HasDevice(const HandleList& list) {
+    return list.count > 0 && list.handles[0] != nullptr;
+}
 
 SessionOutcome Transfer(I2CTransferFn read, I2CTransferFn write, const HandleList& list,
                         const SessionRequest& request, std::uint8_t* buffer,
@@ -49,7 +51,8 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
         scsi->GetBridgeCDROMHandle(&list);
         if (HasDevice(list)) {
             // SCSI handles have no close operation in the vendor library.
-            return Transfer(scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, list, request, buffer, afterTransfer);
+            return Transfer(scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, list, request, buffer,
+                            afterTransfer);
         }
     }
 

@@ -29,9 +29,11 @@ constexpr wchar_t kWriteFailedText[] = L"Write failed";
 template <std::size_t N>
 SessionOutcome WriteBlock(std::uint8_t index, const std::array<std::uint8_t, N>& bytes) {
     std::array<std::uint8_t, N> buffer = bytes;  // the library takes a mutable buffer
-    const SessionOutcome outcome = DeviceSession(
-        {Direction::Write, index, static_cast<std::uint16_t>(N), false}, buffer.data(),
-        [](SessionOutcome result) { ReportResult(result == SessionOutcome::Transferred ? kWriteOk : kWriteFailedText); });
+    const SessionOutcome outcome =
+        DeviceSession({Direction::Write, index, static_cast<std::uint16_t>(N), false}, buffer.data(),
+                      [](SessionOutcome result) {
+                          ReportResult(result == SessionOutcome::Transferred ? kWriteOk : kWriteFailedText);
+                      });
     if (outcome == SessionOutcome::NotFound) {
         ReportResult(kNotFound);
     }
@@ -44,8 +46,8 @@ int ReadFirmwareVersion() {
     std::array<std::uint8_t, device::kFirmwareLength> buffer{};
     int version = kDeviceNotFound;
     const SessionOutcome outcome =
-        DeviceSession({Direction::Read, device::kFirmwareReadIndex, device::kFirmwareLength, true}, buffer.data(),
-                      [&](SessionOutcome result) {
+        DeviceSession({Direction::Read, device::kFirmwareReadIndex, device::kFirmwareLength, true},
+                      buffer.data(), [&](SessionOutcome result) {
                           if (result != SessionOutcome::Transferred) {
                               version = kReadFailed;
                               ReportResult(kReadFailedText);
@@ -84,21 +86,22 @@ bool ReadChromaKey() {
     return delivered;
 }
 
-void WriteChromaKey(const ChromaKeyRange& range) { WriteBlock(device::kChromaKeyWriteIndex, range); }
+void WriteChromaKey(const ChromaKeyRange& range) {
+    WriteBlock(device::kChromaKeyWriteIndex, range);
+}
 
 int ReadButtonMode() {
     std::array<std::uint8_t, 1> buffer{};
     int mode = kDeviceNotFound;
-    const SessionOutcome outcome =
-        DeviceSession({Direction::Read, device::kButtonModeReadIndex, 1, false}, buffer.data(),
-                      [&](SessionOutcome result) {
-                          if (result == SessionOutcome::Transferred) {
-                              mode = buffer[0];
-                          } else {
-                              mode = kReadFailed;
-                              ReportResult(kReadFailedText);
-                          }
-                      });
+    const SessionOutcome outcome = DeviceSession({Direction::Read, device::kButtonModeReadIndex, 1, false},
+                                                 buffer.data(), [&](SessionOutcome result) {
+                                                     if (result == SessionOutcome::Transferred) {
+                                                         mode = buffer[0];
+                                                     } else {
+                                                         mode = kReadFailed;
+                                                         ReportResult(kReadFailedText);
+                                                     }
+                                                 });
     if (outcome == SessionOutcome::NotFound) {
         HWND owner = g_pChromaPage != nullptr ? g_pChromaPage->GetSafeHwnd() : nullptr;
         ::MessageBoxW(owner, kNotFoundLoud, L"Warring", MB_OK | MB_ICONEXCLAMATION);
@@ -109,7 +112,8 @@ int ReadButtonMode() {
 
 int WriteButtonMode(std::uint8_t mode) {
     const std::array<std::uint8_t, 1> bytes{mode};
-    return WriteBlock(device::kButtonModeWriteIndex, bytes) == SessionOutcome::Transferred ? 1 : kDeviceNotFound;
+    return WriteBlock(device::kButtonModeWriteIndex, bytes) == SessionOutcome::Transferred ? 1
+                                                                                           : kDeviceNotFound;
 }
 
 int ReadBackgroundSettings(BackgroundSettings& settings) {
@@ -134,6 +138,7 @@ int ReadBackgroundSettings(BackgroundSettings& settings) {
 }
 
 int WriteBackgroundSettings(const BackgroundSettings& settings) {
-    return WriteBlock(device::kBackgroundWriteIndex, settings) == SessionOutcome::Transferred ? 1
-                                                                                             : kDeviceNotFound;
+    return WriteBlock(device::kBackgroundWriteIndex, settings) == SessionOutcome::Transferred
+               ? 1
+               : kDeviceNotFound;
 }

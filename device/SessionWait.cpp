@@ -22,7 +22,8 @@ void SessionWait(std::uint32_t milliseconds) {
     for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
         const auto remaining = end - now;
         if (remaining > kYieldSpan) {
-            ::Sleep(static_cast<DWORD>(std::chrono::floor<std::chrono::milliseconds>(remaining - kYieldSpan).count()));
+            ::Sleep(static_cast<DWORD>(
+                std::chrono::floor<std::chrono::milliseconds>(remaining - kYieldSpan).count()));
         } else {
             ::Sleep(0);
         }
@@ -35,6 +36,8 @@ std::uint32_t SetSessionWaitScale(std::uint32_t percent) {
     return previous;
 }
 
-std::uint64_t RequestedSessionWaitTotal() { return g_requestedTotal; }
+std::uint64_t RequestedSessionWaitTotal() {
+    return g_requestedTotal;
+}
 
 }  // namespace device

@@ -20,8 +20,8 @@ typedef struct HandleList {
 
 // Shape shared by the four transfer operations. `one` is always 1 at our call
 // sites. Returns 0 on success, non-zero on failure.
-typedef int (*I2CTransferFn)(void* handle, uint8_t slave, uint8_t one, uint32_t index,
-                             uint16_t length, uint8_t* buffer);
+typedef int (*I2CTransferFn)(void* handle, uint8_t slave, uint8_t one, uint32_t index, uint16_t length,
+                             uint8_t* buffer);
 
 // SCSI (CD-ROM class) transport: fills the list with the devices it reaches.
 typedef void (*GetBridgeCDROMHandleFn)(HandleList* list);

@@ -4,7 +4,8 @@
 
 namespace device {
 
-ModuleHandle::ModuleHandle(ModuleHandle&& other) noexcept : m_hModule(std::exchange(other.m_hModule, nullptr)) {}
+ModuleHandle::ModuleHandle(ModuleHandle&& other) noexcept
+    : m_hModule(std::exchange(other.m_hModule, nullptr)) {}
 
 ModuleHandle& ModuleHandle::operator=(ModuleHandle&& other) noexcept {
     if (this != &other) {

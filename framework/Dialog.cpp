@@ -5,9 +5,13 @@
 
 namespace fw {
 
-HINSTANCE ResourceInstance() { return ::GetModuleHandleW(nullptr); }
+HINSTANCE ResourceInstance() {
+    return ::GetModuleHandleW(nullptr);
+}
 
-CDialogEx::~CDialogEx() { DestroyWindow(); }
+CDialogEx::~CDialogEx() {
+    DestroyWindow();
+}
 
 void CDialogEx::DestroyWindow() {
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd)) {

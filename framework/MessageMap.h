@@ -31,6 +31,8 @@ using MessageMap = std::span<const MessageEntry>;
 
 #define DECLARE_MESSAGE_MAP() fw::MessageMap GetMessageMap() const override;
 
+// The table entries are laid out by hand, one per line.
+// clang-format off
 #define BEGIN_MESSAGE_MAP(theClass)                      \
     fw::MessageMap theClass::GetMessageMap() const {     \
         using ThisClass [[maybe_unused]] = theClass;     \
@@ -80,3 +82,4 @@ using MessageMap = std::span<const MessageEntry>;
      FW_HANDLER(return target.OnDeviceChange(static_cast<UINT>(wParam), static_cast<DWORD_PTR>(lParam));)},
 // OnDestroy()
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, FW_HANDLER(target.OnDestroy(); return 0;)},
+// clang-format on

@@ -13,9 +13,13 @@ std::wstring CWnd::GetWindowText() const {
     return text;
 }
 
-void CWnd::SetWindowText(const std::wstring& text) const { ::SetWindowTextW(m_hWnd, text.c_str()); }
+void CWnd::SetWindowText(const std::wstring& text) const {
+    ::SetWindowTextW(m_hWnd, text.c_str());
+}
 
-void CWnd::SetWindowInt(int value) const { SetWindowText(std::to_wstring(value)); }
+void CWnd::SetWindowInt(int value) const {
+    SetWindowText(std::to_wstring(value));
+}
 
 RECT CWnd::GetClientRect() const {
     RECT rect{};

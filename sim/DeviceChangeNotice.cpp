@@ -18,7 +18,8 @@ constexpr wchar_t kToolTitle[] = L"QRT48-LMX7 Settings Tool v20.9.30.1";
 constexpr UINT kSendTimeoutMs = 10000;
 
 // {A5DCBF10-6530-11D2-901F-00C04FB951ED}, the USB device interface class.
-constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
+constexpr GUID kUsbDeviceInterface = {
+    0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
 
 std::vector<std::uint8_t> InterfaceRecord() {
     const size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);

@@ -75,7 +75,7 @@ std::wstring MutexName(const std::wstring& path) {
 // life of the module: creating a named mutex on every call would double the
 // cost of a call.
 class MutexCache {
-  public:
+public:
     ~MutexCache() {
         for (const auto& [path, mutex] : mutexes_) {
             ::CloseHandle(mutex);
@@ -96,7 +96,7 @@ class MutexCache {
         return mutex;
     }
 
-  private:
+private:
     std::mutex lock_;
     std::vector<std::pair<std::wstring, HANDLE>> mutexes_;
 };

@@ -10,7 +10,7 @@ namespace sim {
 // and the open file for its lifetime. Never blocks for ever: a holder that
 // hangs is waited for a few seconds, then the file is used anyway.
 class LockedStateFile {
-  public:
+public:
     enum class Access { Read, ReadWrite };
 
     LockedStateFile(const std::wstring& path, Access access);
@@ -24,7 +24,7 @@ class LockedStateFile {
     // Replaces the text (Access::ReadWrite only). False if it cannot be written.
     bool Write(const std::string& text);
 
-  private:
+private:
     void* mutex_ = nullptr;  // owned by the module-wide cache
     bool locked_ = false;
     void* file_;

@@ -8,7 +8,7 @@
 #include "framework/Dialog.h"
 
 class RGBSET_Page : public fw::CDialogEx {
-  public:
+public:
     RGBSET_Page();
     ~RGBSET_Page() override;
 
@@ -24,12 +24,12 @@ class RGBSET_Page : public fw::CDialogEx {
     fw::CButton m_btnRead;
     fw::CButton m_btnSet;
 
-  protected:
+protected:
     void DoDataExchange(fw::CDataExchange& dx) override;
     void OnOK() override {}  // Enter does nothing on the page
     DECLARE_MESSAGE_MAP()
 
-  private:
+private:
     void OnBnClickedSet();
     void OnBnClickedRead();
     void OnEnKillfocusR() { ApplyFocusLossRule(m_editR); }

@@ -6,7 +6,7 @@
 #include "framework/Dialog.h"
 
 class BtnSet_Page : public fw::CDialogEx {
-  public:
+public:
     BtnSet_Page();
     ~BtnSet_Page() override;
 
@@ -15,12 +15,12 @@ class BtnSet_Page : public fw::CDialogEx {
     fw::CButton m_btnRead;
     fw::CButton m_btnSet;
 
-  protected:
+protected:
     void DoDataExchange(fw::CDataExchange& dx) override;
     void OnOK() override {}  // Enter does nothing on the page
     DECLARE_MESSAGE_MAP()
 
-  private:
+private:
     void OnBnClickedSet();
     void OnBnClickedRead();
     void OnPaint();

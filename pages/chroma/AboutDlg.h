@@ -6,6 +6,6 @@
 #include "res/resource.h"
 
 class CAboutDlg : public fw::CDialogEx {
-  public:
+public:
     CAboutDlg() : CDialogEx(IDD_ABOUTBOX) {}
 };

@@ -36,7 +36,7 @@ PickerPlatform SetPickerPlatform(const PickerPlatform& platform);
 // held inline; only a larger one takes a heap buffer. A record that cannot be
 // fetched, or is shorter than its header, is empty.
 class RawInputRecord {
-  public:
+public:
     explicit RawInputRecord(HRAWINPUT handle);
     RawInputRecord(const RawInputRecord&) = delete;
     RawInputRecord& operator=(const RawInputRecord&) = delete;
@@ -44,7 +44,7 @@ class RawInputRecord {
     const RAWINPUT* Get() const { return m_record; }
     std::size_t Size() const { return m_size; }
 
-  private:
+private:
     RAWINPUT m_inline{};
     std::vector<RAWINPUT> m_heap;
     const RAWINPUT* m_record = nullptr;

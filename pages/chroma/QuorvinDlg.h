@@ -8,7 +8,7 @@
 #include "framework/Dialog.h"
 
 class CQuorvinDlg : public fw::CDialogEx {
-  public:
+public:
     CQuorvinDlg();
     ~CQuorvinDlg() override;
 
@@ -16,13 +16,13 @@ class CQuorvinDlg : public fw::CDialogEx {
     void UpdateBottomGroup();
     void UpdateTopGroup();
 
-  protected:
+protected:
     void DoDataExchange(fw::CDataExchange& dx) override;
     BOOL OnInitDialog() override;
     void OnOK() override {}  // Enter does nothing on the page
     DECLARE_MESSAGE_MAP()
 
-  private:
+private:
     // A group's controls: Y, Cb, Cr boxes, R, G, B boxes and trackbars (none
     // for the Reference).
     struct GroupControls {

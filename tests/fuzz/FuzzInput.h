@@ -22,7 +22,7 @@ inline std::wstring Utf16Units(const std::uint8_t* data, std::size_t size) {
 
 // Reads integers off the front of the input; zero once it runs out.
 class Reader {
-  public:
+public:
     Reader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
 
     std::int32_t Int32() {
@@ -34,7 +34,7 @@ class Reader {
         return static_cast<std::int32_t>(value);
     }
 
-  private:
+private:
     const std::uint8_t* m_data;
     std::size_t m_size;
 };

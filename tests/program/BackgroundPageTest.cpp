@@ -29,7 +29,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kColourEdits[] = {IDC_EDIT_R, IDC_EDIT_G, IDC_EDIT_B};
 
 class BackgroundPageTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SetDevice();
         window_ = CreateMainWindow();

@@ -94,7 +94,7 @@ inline COLORREF PixelAt(const fw::CDialogEx& page, int x, int y) {
 
 // A memory DC compatible with `like`, deleted at scope end.
 class MemoryDC {
-  public:
+public:
     explicit MemoryDC(HDC like) : m_hDC(::CreateCompatibleDC(like)) {}
     ~MemoryDC() {
         if (m_hDC != nullptr) {
@@ -106,7 +106,7 @@ class MemoryDC {
 
     HDC Get() const { return m_hDC; }
 
-  private:
+private:
     HDC m_hDC;
 };
 

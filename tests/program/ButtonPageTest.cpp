@@ -20,7 +20,7 @@ using namespace page_driving;
 namespace {
 
 class ButtonPageTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SetDevice();
         window_ = CreateMainWindow();

@@ -41,7 +41,7 @@ Place PlaceOf(int id) {
 }
 
 class ChromaPageControls : public ChromaPageTest {
-  protected:
+protected:
     // The other group and the Reference as the page starts.
     void ExpectUntouched(const GroupIds& group) const {
         EXPECT_EQ(YCbCrOf(group), L"0,0,0") << group.name;

@@ -36,7 +36,7 @@ std::vector<sim::LogEntry> Transfers() {
 }
 
 class ChromaPageDevice : public ChromaPageTest {
-  protected:
+protected:
     // A page that shows something other than its start values everywhere.
     void MakeThePageNonTrivial() const {
         TypeGroup(kBottom, 40, 50, 60);

@@ -37,7 +37,7 @@ std::string Hex(COLORREF colour) {
 }
 
 class ChromaPageSwatches : public ChromaPageTest {
-  protected:
+protected:
     void Repaint() const {
         ::UpdateWindow(Page().GetSafeHwnd());
         testing_support::PumpMessages();

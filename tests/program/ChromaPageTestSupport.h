@@ -57,7 +57,7 @@ inline std::wstring Triple(int a, int b, int c) {
 // The main window as the program creates it, with the emulated device
 // attached (firmware 10, so the page's controls are enabled).
 class ChromaPageTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         testing_support::SetDevice(DeviceSetup());
         window_ = testing_support::CreateMainWindow();
@@ -68,7 +68,7 @@ class ChromaPageTest : public ::testing::Test {
 
     virtual std::function<void(sim::State&)> DeviceSetup() const { return {}; }
 
-  public:
+public:
     Main_page& Window() const { return *window_; }
     CQuorvinDlg& Page() const { return window_->m_pageChroma; }
     HWND Item(int id) const { return Page().GetDlgItem(id); }
@@ -138,7 +138,7 @@ class ChromaPageTest : public ::testing::Test {
         TypeAndLeave(group.ycbcr[2], std::to_wstring(cr));
     }
 
-  protected:
+protected:
     std::unique_ptr<Main_page> window_;
 };
 

@@ -21,10 +21,12 @@ using namespace testing_support;
 namespace {
 
 // 79 characters; a path matches up to 83.
-constexpr wchar_t kUsualPath[] = L"\\\\?\\USB#VID_3E1F&PID_6C2B#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+constexpr wchar_t kUsualPath[] =
+    L"\\\\?\\USB#VID_3E1F&PID_6C2B#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
 
 // A device interface record as the system sends it, with `path` as its name.
-std::vector<std::uint8_t> InterfaceRecord(const std::wstring& path, DWORD deviceType = DBT_DEVTYP_DEVICEINTERFACE) {
+std::vector<std::uint8_t> InterfaceRecord(const std::wstring& path,
+                                          DWORD deviceType = DBT_DEVTYP_DEVICEINTERFACE) {
     const size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
     std::vector<std::uint8_t> bytes(nameOffset + (path.size() + 1) * sizeof(wchar_t), 0);
     DEV_BROADCAST_HDR header{};
@@ -49,7 +51,9 @@ bool DeviceControlsEnabled(const Main_page& window, bool enabled) {
     return true;
 }
 
-void SetText(const fw::CDialogEx& page, int id, const wchar_t* text) { fw::CWnd(page.GetDlgItem(id)).SetWindowText(text); }
+void SetText(const fw::CDialogEx& page, int id, const wchar_t* text) {
+    fw::CWnd(page.GetDlgItem(id)).SetWindowText(text);
+}
 
 int TrackbarPos(const fw::CDialogEx& page, int id) {
     return static_cast<int>(::SendMessageW(page.GetDlgItem(id), TBM_GETPOS, 0, 0));
@@ -83,7 +87,8 @@ TEST_F(DeviceChangeTest, ArrivalRunsTheFirmwareCheckAndEnablesTheControls) {
 TEST_F(DeviceChangeTest, ArrivalWithoutAnAnsweringDeviceLeavesTheControlsDisabled) {
     auto window = CreateMainWindow();
     SetDevice([](sim::State& s) { s.scsi = false; });
-    const auto record = InterfaceRecord(L"\\\\?\\usb#vid_3e1f&pid_6c2b#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}");
+    const auto record = InterfaceRecord(
+        L"\\\\?\\usb#vid_3e1f&pid_6c2b#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}");
     SendDeviceChange(*window, DBT_DEVICEARRIVAL, record.data());
     EXPECT_TRUE(DeviceControlsEnabled(*window, false));
     EXPECT_EQ(ResultText(), L"Device not found!!");
@@ -102,7 +107,8 @@ TEST_F(DeviceChangeTest, RemovalResetsTheDisplaysAndKeepsTheRadioButtons) {
     for (int id : {IDC_EDIT_R, IDC_EDIT_G, IDC_EDIT_B}) {
         SetText(window->m_pageBackground, id, L"99");
     }
-    ::CheckRadioButton(window->m_pageButton.GetSafeHwnd(), IDC_RADIO_NORMAL, IDC_RADIO_LOOPBACK, IDC_RADIO_LOOPBACK);
+    ::CheckRadioButton(window->m_pageButton.GetSafeHwnd(), IDC_RADIO_NORMAL, IDC_RADIO_LOOPBACK,
+                       IDC_RADIO_LOOPBACK);
     ::CheckRadioButton(window->m_pageBackground.GetSafeHwnd(), IDC_RADIO_FOLLOW, IDC_RADIO_ALWAYS_ON,
                        IDC_RADIO_ALWAYS_ON);
 
@@ -114,9 +120,10 @@ TEST_F(DeviceChangeTest, RemovalResetsTheDisplaysAndKeepsTheRadioButtons) {
     EXPECT_EQ(ResultText(), L"Device not found!!");
     EXPECT_EQ(FirmwareText(), L"");
     EXPECT_TRUE(DeviceControlsEnabled(*window, false));
-    for (int id : {IDC_EDIT_REF_R, IDC_EDIT_REF_G, IDC_EDIT_REF_B, IDC_EDIT_REF_Y, IDC_EDIT_REF_CB, IDC_EDIT_REF_CR,
-                   IDC_EDIT_BOTTOM_R, IDC_EDIT_BOTTOM_B, IDC_EDIT_TOP_R, IDC_EDIT_TOP_B, IDC_EDIT_TOP_Y, IDC_EDIT_TOP_CB,
-                   IDC_EDIT_TOP_CR, IDC_EDIT_BOTTOM_Y, IDC_EDIT_BOTTOM_CB, IDC_EDIT_BOTTOM_CR}) {
+    for (int id :
+         {IDC_EDIT_REF_R, IDC_EDIT_REF_G, IDC_EDIT_REF_B, IDC_EDIT_REF_Y, IDC_EDIT_REF_CB, IDC_EDIT_REF_CR,
+          IDC_EDIT_BOTTOM_R, IDC_EDIT_BOTTOM_B, IDC_EDIT_TOP_R, IDC_EDIT_TOP_B, IDC_EDIT_TOP_Y,
+          IDC_EDIT_TOP_CB, IDC_EDIT_TOP_CR, IDC_EDIT_BOTTOM_Y, IDC_EDIT_BOTTOM_CB, IDC_EDIT_BOTTOM_CR}) {
         EXPECT_EQ(TextOf(chroma, id), L"0") << id;
     }
     EXPECT_EQ(TextOf(chroma, IDC_EDIT_BOTTOM_G), L"77");
@@ -147,7 +154,9 @@ TEST_F(DeviceChangeTest, OtherDevicesAndMalformedRecordsChangeNothing) {
         std::vector<std::uint8_t> record;
     };
     std::vector<Case> cases = {
-        {"other device", InterfaceRecord(L"\\\\?\\USB#VID_046D&PID_C52B#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}")},
+        {"other device",
+         InterfaceRecord(
+             L"\\\\?\\USB#VID_046D&PID_C52B#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}")},
         {"path over 83 characters", InterfaceRecord(std::wstring(kUsualPath) + L"12345")},
         {"volume record", InterfaceRecord(kUsualPath, DBT_DEVTYP_VOLUME)},
         {"empty path", InterfaceRecord(L"")},
@@ -171,7 +180,8 @@ TEST_F(DeviceChangeTest, OtherDevicesAndMalformedRecordsChangeNothing) {
     DebugOutputCapture debug;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (UINT event : {static_cast<UINT>(DBT_DEVICEARRIVAL), static_cast<UINT>(DBT_DEVICEREMOVECOMPLETE)}) {
+        for (UINT event :
+             {static_cast<UINT>(DBT_DEVICEARRIVAL), static_cast<UINT>(DBT_DEVICEREMOVECOMPLETE)}) {
             EXPECT_EQ(SendDeviceChange(*window, event, c.record.data()), TRUE);
             EXPECT_EQ(ResultText(), L"unchanged");
             EXPECT_EQ(FirmwareText(), L"0x0a");
@@ -193,7 +203,8 @@ TEST_F(DeviceChangeTest, QueryRemoveIsGrantedAndOnlyTraced) {
     EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEQUERYREMOVE, record.data()), TRUE);
     EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEQUERYREMOVEFAILED, record.data()), TRUE);
     EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEREMOVEPENDING, record.data()), TRUE);
-    EXPECT_EQ(debug.Texts(), (std::vector<std::wstring>{L"Device query remove\n", L"DEVICEQUERYREMOVEFAILED\n"}));
+    EXPECT_EQ(debug.Texts(),
+              (std::vector<std::wstring>{L"Device query remove\n", L"DEVICEQUERYREMOVEFAILED\n"}));
     EXPECT_EQ(ResultText(), L"unchanged");
     EXPECT_TRUE(DeviceControlsEnabled(*window, true));
 }

@@ -103,11 +103,24 @@ TEST_F(SessionTest, NoDeviceOnEitherTransportReportsAndSendsNothing) {
     const NotFoundCase cases[] = {
         {"firmware", [] { return ReadFirmwareVersion(); }, -1, L"Device not found!!"},
         {"chroma read", [] { return ReadChromaKey() ? 1 : 0; }, 0, L"Device not found"},
-        {"chroma write", [] { WriteChromaKey({1, 2, 3, 4, 5, 6}); return 0; }, 0, L"Device not found"},
+        {"chroma write",
+         [] {
+             WriteChromaKey({1, 2, 3, 4, 5, 6});
+             return 0;
+         },
+         0, L"Device not found"},
         {"button write", [] { return WriteButtonMode(1); }, -1, L"Device not found"},
-        {"background read", [] { BackgroundSettings s{}; return ReadBackgroundSettings(s); }, -1,
-         L"Device not found"},
-        {"background write", [] { return WriteBackgroundSettings({1, 2, 3, 4}); }, -1, L"Device not found"},
+        {"background read",
+         [] {
+             BackgroundSettings s{};
+             return ReadBackgroundSettings(s);
+         },
+         -1, L"Device not found"},
+        {"background write",
+         [] {
+             return WriteBackgroundSettings({1, 2, 3, 4});
+         },
+         -1, L"Device not found"},
     };
     for (const NotFoundCase& c : cases) {
         SCOPED_TRACE(c.name);

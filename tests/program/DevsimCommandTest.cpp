@@ -49,7 +49,7 @@ struct Outcome {
 };
 
 class DevsimCommandTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(sim::Reset()); }
 
     static Outcome Run(const Args& args) {
@@ -332,7 +332,7 @@ TEST_F(DevsimCommandTest, BadArgumentsPrintTheUsageAndChangeNothing) {
 // ---- The real program ----------------------------------------------------------
 
 class OwnedHandle {
-  public:
+public:
     explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
     ~OwnedHandle() {
         if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
@@ -343,7 +343,7 @@ class OwnedHandle {
     OwnedHandle& operator=(const OwnedHandle&) = delete;
     HANDLE Get() const { return handle_; }
 
-  private:
+private:
     HANDLE handle_;
 };
 

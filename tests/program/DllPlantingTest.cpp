@@ -38,7 +38,7 @@ std::wstring Lower(std::wstring text) {
 
 // A folder tree under the temp folder, removed with its files at scope end.
 class TempFolder {
-  public:
+public:
     explicit TempFolder(const std::wstring& name) {
         wchar_t temp[MAX_PATH + 1] = {};
         ::GetTempPathW(MAX_PATH + 1, temp);
@@ -57,7 +57,7 @@ class TempFolder {
         return sub;
     }
 
-  private:
+private:
     static void Remove(const std::wstring& folder) {
         WIN32_FIND_DATAW found{};
         HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
@@ -89,7 +89,7 @@ void CopyBuilt(const wchar_t* name, const std::wstring& toFolder) {
 
 // A started process, ended (closed, or at worst terminated) at scope end.
 class StartedProgram {
-  public:
+public:
     StartedProgram(const std::wstring& exe, const std::wstring& currentDirectory) {
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
@@ -153,7 +153,7 @@ class StartedProgram {
         return paths;
     }
 
-  private:
+private:
     PROCESS_INFORMATION m_info{};
     bool m_started = false;
 };

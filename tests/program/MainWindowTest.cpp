@@ -29,7 +29,9 @@ bool AllDeviceControls(const Main_page& window, bool enabled) {
     return all;
 }
 
-RECT RectInParent(const fw::CWnd& child) { return child.GetRectIn(::GetParent(child.GetSafeHwnd())); }
+RECT RectInParent(const fw::CWnd& child) {
+    return child.GetRectIn(::GetParent(child.GetSafeHwnd()));
+}
 
 TEST(MainWindow, TitleAndTabs) {
     SetDevice();
@@ -73,15 +75,14 @@ TEST_P(FirmwareGate, DecidesTheDeviceControls) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, FirmwareGate,
-    ::testing::Values(GateCase{"v10", true, 10, true, L"Connected", L"0x0a"},
-                      GateCase{"v255", true, 255, true, L"Connected", L"0xff"},
-                      GateCase{"v9", true, 9, false, L"FW version is wrong", L"0x09"},
-                      GateCase{"v1", true, 1, false, L"FW version is wrong", L"0x01"},
-                      GateCase{"v0", true, 0, false, L"Connected", L"0x00"},
-                      GateCase{"none", false, 10, false, L"Device not found!!", L""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGate,
+                         ::testing::Values(GateCase{"v10", true, 10, true, L"Connected", L"0x0a"},
+                                           GateCase{"v255", true, 255, true, L"Connected", L"0xff"},
+                                           GateCase{"v9", true, 9, false, L"FW version is wrong", L"0x09"},
+                                           GateCase{"v1", true, 1, false, L"FW version is wrong", L"0x01"},
+                                           GateCase{"v0", true, 0, false, L"Connected", L"0x00"},
+                                           GateCase{"none", false, 10, false, L"Device not found!!", L""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainWindow, EnterDoesNothingOnTheWindowOrAPage) {
     SetDevice();

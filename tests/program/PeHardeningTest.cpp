@@ -37,7 +37,7 @@ std::vector<char> ReadWholeFile(const std::wstring& path) {
 
 // A PE32+ image as a file, every read bounds-checked.
 class PeFile {
-  public:
+public:
     explicit PeFile(std::vector<char> bytes) : m_bytes(std::move(bytes)) {
         const auto dos = Read<IMAGE_DOS_HEADER>(0);
         if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE) {
@@ -124,7 +124,7 @@ class PeFile {
         return value;
     }
 
-  private:
+private:
     std::vector<char> m_bytes;
     std::size_t m_ntOffset = 0;
     IMAGE_NT_HEADERS64 m_nt{};

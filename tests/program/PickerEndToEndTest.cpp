@@ -22,7 +22,7 @@ constexpr int kTargetSize = 120;
 
 // The real platform, with the cursor calls counted on their way through.
 class CountingCursorCalls {
-  public:
+public:
     CountingCursorCalls() {
         s_sets = 0;
         s_restores = 0;
@@ -38,7 +38,7 @@ class CountingCursorCalls {
     static inline int s_sets = 0;
     static inline int s_restores = 0;
 
-  private:
+private:
     static BOOL WINAPI SetSystemCursor(HCURSOR cursor, DWORD id) {
         ++s_sets;
         return chroma::DefaultPickerPlatform().setSystemCursor(cursor, id);
@@ -52,7 +52,7 @@ class CountingCursorCalls {
 
 // A borderless top-most window filled with one colour.
 class ColourTarget {
-  public:
+public:
     ColourTarget() : m_brush(::CreateSolidBrush(kTargetColour)) {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = ::DefWindowProcW;
@@ -79,7 +79,7 @@ class ColourTarget {
     HWND Get() const { return m_hWnd; }
     POINT Centre() const { return {kTargetLeft + kTargetSize / 2, kTargetTop + kTargetSize / 2}; }
 
-  private:
+private:
     static constexpr wchar_t kClassName[] = L"QRT48PickerTestTarget";
     fw::GdiObject<HBRUSH> m_brush;
     ATOM m_atom = 0;
@@ -101,7 +101,7 @@ bool PumpUntil(Done done, DWORD timeoutMs) {
 }
 
 class PickerEndToEnd : public picker_testing::PickingPageTest {
-  protected:
+protected:
     CountingCursorCalls counting_;
 };
 

@@ -24,8 +24,7 @@ constexpr wchar_t kSizeTrace[] = L"GetRawInputData does not return correct size 
 constexpr DWORD kNormalArrow = 32512;  // OCR_NORMAL
 
 class Picker : public PickingPageTest {
-  protected:
-
+protected:
     void PressPen() const { Click(IDC_BUTTON_PEN); }
     void SendRawInput() const {
         Page().SendMessage(WM_INPUT, RIM_INPUT, reinterpret_cast<LPARAM>(FakePickerPlatform::kHandle));

@@ -37,7 +37,7 @@ inline constexpr size_t kMouseRecordSize = offsetof(RAWINPUT, data) + sizeof(RAW
 
 // While it lives, the picker's platform table points at this object's stand-ins.
 class FakePickerPlatform {
-  public:
+public:
     // The handle that plays back `record`; every other handle goes to the system.
     static inline const HRAWINPUT kHandle = reinterpret_cast<HRAWINPUT>(static_cast<INT_PTR>(0x51505));
 
@@ -73,7 +73,7 @@ class FakePickerPlatform {
     std::vector<std::pair<HCURSOR, DWORD>> systemCursorsSet;
     int restores = 0;
 
-  private:
+private:
     static UINT WINAPI GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size,
                                        UINT headerSize) {
         FakePickerPlatform* self = s_active;
@@ -128,7 +128,7 @@ class FakePickerPlatform {
 
 // Switches the current directory for a scope.
 class ScopedCurrentDirectory {
-  public:
+public:
     explicit ScopedCurrentDirectory(const std::wstring& folder) {
         const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
         m_previous.resize(length);
@@ -139,13 +139,13 @@ class ScopedCurrentDirectory {
     ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
     ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
 
-  private:
+private:
     std::wstring m_previous;
 };
 
 // A fresh, empty folder under the temp folder, removed with what the test put in it.
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::wstring base(MAX_PATH + 1, L'\0');
         base.resize(::GetTempPathW(MAX_PATH + 1, base.data()));
@@ -219,7 +219,7 @@ class TempFolder {
         ASSERT_TRUE(out.good());
     }
 
-  private:
+private:
     static inline int s_counter = 0;
     std::wstring m_path;
     std::vector<std::wstring> m_folders;
@@ -229,7 +229,7 @@ class TempFolder {
 // The chroma key page with picking off before and after each test, so that
 // no test starts in the middle of another's pick.
 class PickingPageTest : public chroma_testing::ChromaPageTest {
-  protected:
+protected:
     void SetUp() override {
         g_bPicking = false;
         ChromaPageTest::SetUp();

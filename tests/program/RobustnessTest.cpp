@@ -40,7 +40,8 @@ TEST(Robustness, TenThousandRepaintsOfEachPageLeaveTheGdiObjectCountUnchanged) {
         SelectTab(*window, tab);
         HWND page = window->Page(tab)->GetSafeHwnd();
         ASSERT_TRUE(::IsWindowVisible(page));
-        ::RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);  // first paint's one-off setup
+        ::RedrawWindow(page, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_UPDATENOW);  // first paint's one-off setup
         const std::int64_t before = soak::CountsNow().gdiObjects;
         for (int i = 0; i < 10000; ++i) {
             ::RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -73,7 +74,8 @@ std::vector<OddText> OddTexts() {
         {"non-ASCII letters", L"\u65e5\u672c\u8a9e", L"\u65e5\u672c\u8a9e", L"\u65e5\u672c\u8a9e"},
         {"full-width digits", L"\uff13\uff10\uff10", L"\uff13\uff10\uff10", L"\uff13\uff10\uff10"},
         {"a lone surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)) + L"300",
-         std::wstring(1, static_cast<wchar_t>(0xD800)) + L"300", std::wstring(1, static_cast<wchar_t>(0xD800)) + L"300"},
+         std::wstring(1, static_cast<wchar_t>(0xD800)) + L"300",
+         std::wstring(1, static_cast<wchar_t>(0xD800)) + L"300"},
         {"sign alone", L"-", L"-", L"-"},
     };
 }
@@ -94,8 +96,9 @@ TEST(Robustness, AnyTextInAnyEditableBoxFollowsTheOneRule) {
         const bool longText = c.text.size() > 1000;
         const bool longest = c.text.size() > 50000;
         const std::vector<int> chromaBoxes = longText ? std::vector<int>{IDC_EDIT_TOP_CR} : allChromaBoxes;
-        const std::vector<int> backgroundBoxes =
-            longest ? std::vector<int>{} : longText ? std::vector<int>{IDC_EDIT_G} : allBackgroundBoxes;
+        const std::vector<int> backgroundBoxes = longest    ? std::vector<int>{}
+                                                 : longText ? std::vector<int>{IDC_EDIT_G}
+                                                            : allBackgroundBoxes;
         for (int id : chromaBoxes) {
             ::SetWindowTextW(chroma.GetDlgItem(id), c.text.c_str());
             LeaveEdit(chroma, id);

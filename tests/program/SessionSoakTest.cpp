@@ -83,7 +83,7 @@ const Expected& ExpectedOf(const SessionKind& kind, Outcome outcome) {
 }
 
 class SessionSoak : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { window_ = CreateMainWindow(); }
 
     // One session of `kind` against `scenario`; false (with a failure

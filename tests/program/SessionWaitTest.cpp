@@ -20,13 +20,13 @@ namespace {
 
 // Sets the share of each pause that is really waited for one scope.
 class WaitScale {
-  public:
+public:
     explicit WaitScale(std::uint32_t percent) : m_previous(device::SetSessionWaitScale(percent)) {}
     ~WaitScale() { device::SetSessionWaitScale(m_previous); }
     WaitScale(const WaitScale&) = delete;
     WaitScale& operator=(const WaitScale&) = delete;
 
-  private:
+private:
     std::uint32_t m_previous;
 };
 

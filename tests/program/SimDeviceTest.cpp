@@ -43,7 +43,7 @@ using sim::Transport;
 constexpr std::uint8_t kUntouched = 0xCC;
 
 class Library {
-  public:
+public:
     explicit Library(const std::wstring& path) : module_(::LoadLibraryW(path.c_str())) {}
     ~Library() {
         if (module_ != nullptr) {
@@ -61,7 +61,7 @@ class Library {
                    : reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module_, name)));
     }
 
-  private:
+private:
     HMODULE module_;
 };
 
@@ -94,7 +94,7 @@ const VendorLibraries& Libraries() {
 
 // COM for the calling thread, released only if this object initialised it.
 class ScopedCom {
-  public:
+public:
     explicit ScopedCom(DWORD model = COINIT_APARTMENTTHREADED) : result_(::CoInitializeEx(nullptr, model)) {}
     ~ScopedCom() {
         if (SUCCEEDED(result_)) {
@@ -105,7 +105,7 @@ class ScopedCom {
     ScopedCom& operator=(const ScopedCom&) = delete;
     bool Ok() const { return SUCCEEDED(result_); }
 
-  private:
+private:
     HRESULT result_;
 };
 
@@ -114,7 +114,7 @@ const char* Name(Transport transport) {
 }
 
 class SimDeviceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(lib_.Complete()) << "stand-in libraries missing beside the test program";
         ASSERT_TRUE(sim::Reset());
@@ -791,7 +791,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnvironmentVariable {
-  public:
+public:
     ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : name_(name) {
         std::wstring old(32768, L'\0');
         const DWORD length = ::GetEnvironmentVariableW(name, old.data(), static_cast<DWORD>(old.size()));
@@ -804,7 +804,7 @@ class ScopedEnvironmentVariable {
     ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
     ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
 
-  private:
+private:
     const wchar_t* name_;
     std::optional<std::wstring> old_;
 };

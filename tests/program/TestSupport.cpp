@@ -12,9 +12,13 @@ void SetDevice(const std::function<void(sim::State&)>& change) {
     ASSERT_TRUE(sim::Save(state));
 }
 
-std::wstring TextOf(HWND window) { return fw::CWnd(window).GetWindowText(); }
+std::wstring TextOf(HWND window) {
+    return fw::CWnd(window).GetWindowText();
+}
 
-std::wstring TextOf(const fw::CDialogEx& dialog, int id) { return TextOf(dialog.GetDlgItem(id)); }
+std::wstring TextOf(const fw::CDialogEx& dialog, int id) {
+    return TextOf(dialog.GetDlgItem(id));
+}
 
 bool IsEnabled(const fw::CDialogEx& dialog, int id) {
     HWND item = dialog.GetDlgItem(id);

@@ -30,8 +30,12 @@ void PumpMessages();
 // its firmware read, included) but without a modal loop, so tests drive it.
 std::unique_ptr<Main_page> CreateMainWindow();
 
-inline std::wstring ResultText() { return g_pMainPage ? g_pMainPage->m_editResult.GetWindowText() : L""; }
-inline std::wstring FirmwareText() { return g_pMainPage ? g_pMainPage->m_editFwVersion.GetWindowText() : L""; }
+inline std::wstring ResultText() {
+    return g_pMainPage ? g_pMainPage->m_editResult.GetWindowText() : L"";
+}
+inline std::wstring FirmwareText() {
+    return g_pMainPage ? g_pMainPage->m_editFwVersion.GetWindowText() : L"";
+}
 
 // Watches for a top-level window of this thread titled `title` (a message box
 // or dialog) while code that shows it modally runs; answers it with `command`

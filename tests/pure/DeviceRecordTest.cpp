@@ -48,7 +48,7 @@ std::vector<unsigned char> Build(const RecordParts& parts) {
 // length), starting at `misalign` bytes into the block, so that reading beyond
 // what the caller declared shows up under AddressSanitizer.
 class RecordBlock {
-  public:
+public:
     RecordBlock(const std::vector<unsigned char>& bytes, std::size_t available, std::size_t misalign = 0)
         : available_(available),
           block_(new unsigned char[misalign + available]),
@@ -58,7 +58,7 @@ class RecordBlock {
     const void* record() const { return record_; }
     std::size_t available() const { return available_; }
 
-  private:
+private:
     std::size_t available_;
     std::unique_ptr<unsigned char[]> block_;
     unsigned char* record_;

@@ -17,14 +17,14 @@ namespace {
 // behind it, so that a read past the view shows up under AddressSanitizer.
 template <typename Char>
 class ExactText {
-  public:
+public:
     explicit ExactText(std::basic_string_view<Char> text)
         : size_(text.size()), chars_(new Char[text.size()]) {
         std::copy(text.begin(), text.end(), chars_.get());
     }
     std::basic_string_view<Char> view() const { return {chars_.get(), size_}; }
 
-  private:
+private:
     std::size_t size_;
     std::unique_ptr<Char[]> chars_;
 };
