@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "device/VendorApi.h"
+#include "framework/ScopedCom.h"
 #include "sim/DevsimCommand.h"
 #include "sim/SimState.h"
 #include "sim/StateText.h"
@@ -92,22 +93,7 @@ const VendorLibraries& Libraries() {
     return libraries;
 }
 
-// COM for the calling thread, released only if this object initialised it.
-class ScopedCom {
-public:
-    explicit ScopedCom(DWORD model = COINIT_APARTMENTTHREADED) : result_(::CoInitializeEx(nullptr, model)) {}
-    ~ScopedCom() {
-        if (SUCCEEDED(result_)) {
-            ::CoUninitialize();
-        }
-    }
-    ScopedCom(const ScopedCom&) = delete;
-    ScopedCom& operator=(const ScopedCom&) = delete;
-    bool Ok() const { return SUCCEEDED(result_); }
-
-private:
-    HRESULT result_;
-};
+using fw::ScopedCom;
 
 const char* Name(Transport transport) {
     return transport == Transport::Scsi ? "Scsi" : "Uvc";
@@ -130,7 +116,7 @@ protected:
             lib_.getScsi(&list);
         } else {
             const ScopedCom com;
-            EXPECT_TRUE(com.Ok());
+            EXPECT_TRUE(com.Succeeded());
             lib_.getUvc(&list, "3E1F", "6c2b");
         }
         return list;
