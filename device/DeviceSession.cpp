@@ -31,7 +31,8 @@ SessionOutcome Transfer(I2CTransferFn read, I2CTransferFn write, const HandleLis
     const I2CTransferFn transfer = request.direction == Direction::Read ? g_pfnI2CRead : g_pfnI2CWrite;
     const int status =
         transfer(list.handles[0], kSlaveAddress, kThirdArgument, request.index, request.length, buffer);
-    const SessionOutcome outcome = status == 0 ? SessionOutcome::Transferred : SessionOutcome::TransferFailed;
+    const SessionOutcome outcome =
+        I2CTransferFailed(status) ? SessionOutcome::TransferFailed : SessionOutcome::Transferred;
     if (afterTransfer) {
         afterTransfer(outcome);
     }

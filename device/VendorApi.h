@@ -19,9 +19,18 @@ typedef struct HandleList {
 } HandleList;
 
 // Shape shared by the four transfer operations. `one` is always 1 at our call
-// sites. Returns 0 on success, non-zero on failure.
+// sites.
 typedef int (*I2CTransferFn)(void* handle, uint8_t slave, uint8_t one, uint32_t index, uint16_t length,
                              uint8_t* buffer);
+
+// What a transfer's returned integer means is not documented. Only a negative
+// value is taken for a failure: negative error codes are the one convention
+// that never means success, while 0, 1 (TRUE) and a byte count each mean
+// success in some library. Taking anything else for a failure would disable
+// the whole tool against a library that answers 1.
+static inline int I2CTransferFailed(int status) {
+    return status < 0;
+}
 
 // SCSI (CD-ROM class) transport: fills the list with the devices it reaches.
 typedef void (*GetBridgeCDROMHandleFn)(HandleList* list);

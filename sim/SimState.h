@@ -68,13 +68,14 @@ enum class Transport { Scsi, Uvc };
 enum class Operation { Enumerate, Read, Write, Close };
 
 // Results of a transfer. Anything but kTransferOk leaves the device unchanged
-// and, for a read, the caller's buffer untouched.
+// and, for a read, the caller's buffer untouched. Failures are negative: the
+// program takes only a negative return for a failure.
 enum TransferResult : int {
     kTransferOk = 0,
-    kUnknownHandle = 1,   // not a handle this library handed out, or a closed UVC handle
-    kBadArgument = 2,     // null buffer, wrong slave, third argument, index or length
-    kNotAttached = 3,     // the handle's device is not attached over that transport (any more)
-    kInjectedFailure = 4  // one of the "next N transfers fail"
+    kUnknownHandle = -1,   // not a handle this library handed out, or a closed UVC handle
+    kBadArgument = -2,     // null buffer, wrong slave, third argument, index or length
+    kNotAttached = -3,     // the handle's device is not attached over that transport (any more)
+    kInjectedFailure = -4  // one of the "next N transfers fail"
 };
 
 // One call into either library.
