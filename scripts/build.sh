@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Configures and builds the Windows program, its emulated device and its tests
-# into build/, and prepares the Wine prefix in build/wineprefix.
+# Configures and builds the Windows program, its emulated device and its tests.
+#   scripts/build.sh [x64]   into build/, and prepares the Wine prefix in build/wineprefix
+#   scripts/build.sh x86     into build-x86/: the 32-bit program, emulated device and
+#                            devsim; no tests (this machine cannot run 32-bit code: the
+#                            64-bit tests check these files' headers)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)"
-
-export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "build: creating the Wine prefix (once)"
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w || true
-fi
-if ! grep -q '"Desktop"="Default"' "$WINEPREFIX/user.reg" 2>/dev/null; then
-  # One Wine virtual desktop for every program of the prefix: windows then
-  # need no X window manager (without one, destroying a window waits 2 s),
-  # and raw input reaches the tool while it is minimised.
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 || true
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x800 /f >/dev/null 2>&1 || true
-  wineserver -w || true
-fi
+case "${1:-x64}" in
+x64)
+  cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DQRT48_X86_BIN_DIR="$PWD/build-x86/bin" >/dev/null
+  cmake --build build -j"$(nproc)"
+  scripts/wine-prefix.sh
+  ;;
+x86)
+  cmake -S . -B build-x86 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DQRT48_TESTS=OFF >/dev/null
+  cmake --build build-x86 -j"$(nproc)"
+  ;;
+*)
+  echo "usage: scripts/build.sh [x64|x86]" >&2
+  exit 2
+  ;;
+esac

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake make g++ clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  gcc-multilib g++-multilib qemu-user-static
   googletest libgtest-dev
   wine wine64 fonts-wine
   xvfb xauth x11-utils xdotool imagemagick

@@ -40,13 +40,17 @@ std::uintptr_t FallbackCanary() {
     ::GetSystemTimeAsFileTime(&time);
     LARGE_INTEGER counter{};
     ::QueryPerformanceCounter(&counter);
-    std::uintptr_t value = (static_cast<std::uintptr_t>(time.dwHighDateTime) << 32) ^ time.dwLowDateTime;
+    // Mixed in 64 bits, then folded to the pointer width of the build.
+    std::uint64_t value = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) ^ time.dwLowDateTime;
     value ^= ::GetCurrentThreadId();
-    value ^= static_cast<std::uintptr_t>(::GetCurrentProcessId()) << 16;
-    value ^=
-        static_cast<std::uintptr_t>(counter.QuadPart) << 32 ^ static_cast<std::uintptr_t>(counter.QuadPart);
+    value ^= static_cast<std::uint64_t>(::GetCurrentProcessId()) << 16;
+    const auto count = static_cast<std::uint64_t>(counter.QuadPart);
+    value ^= count << 32 ^ count;
     value ^= reinterpret_cast<std::uintptr_t>(&value);
-    return value;
+    if constexpr (sizeof(std::uintptr_t) < sizeof(value)) {
+        value ^= value >> 32;
+    }
+    return static_cast<std::uintptr_t>(value);
 }
 
 __attribute__((constructor)) void SeedStackGuard() {

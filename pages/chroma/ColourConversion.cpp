@@ -6,7 +6,8 @@
 // order written. A multiply fused with an add (FMA) changes some results by one;
 // MSVC fuses only under /fp:fast or /fp:contract, GCC only when it targets an
 // FMA-capable instruction set (-march), clang only where this pragma is absent.
-// The tests hold inputs that catch a fused build.
+// The x87 unit's wider intermediates change some too, so 32-bit builds compute
+// in SSE2 (see CMakeLists.txt). The tests hold inputs that catch either.
 #if defined(_MSC_VER) && !defined(__clang__)
 #pragma fp_contract(off)
 #elif defined(__clang__)
