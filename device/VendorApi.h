@@ -1,12 +1,36 @@
 // The call contract of the USB bridge's I2C libraries (P2pdSCSICommon.dll and
 // P2pdUVCCommon.dll), as this program uses it. Plain C types only: nothing of
 // C++ crosses the DLL boundary.
+//
+// Without the vendor's header, four parts of the contract are guesses, and
+// this file is the one place that encodes them. When the header is at hand,
+// compare and change them here (the README's "Using the vendor's libraries"
+// says how each shows itself when wrong):
+//  1. The handle list: `HandleList` below, a plain array with a count. The
+//     vendor's may well be a C++ growable array (a std::vector<void*>, or an
+//     MFC CPtrArray), whose layout depends on the compiler that built the DLL.
+//  2. The calling convention on 32-bit x86: unknown, __cdecl or __stdcall.
+//     The types below say __cdecl, but the program never relies on it: every
+//     call goes through device/VendorCall.h, which survives either.
+//  3. The transfer's returned integer: only a negative value is a failure
+//     (I2CTransferFailed).
+//  4. The architecture: the libraries are taken to be 32-bit, as programs of
+//     their kind usually are; then only the x86 build can load them. The
+//     loader says so in the debug trace when it meets the other kind.
 #pragma once
 
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
+#endif
+
+#if defined(_MSC_VER)
+#define QRT48_VENDOR_CDECL __cdecl
+#elif defined(__i386__)
+#define QRT48_VENDOR_CDECL __attribute__((cdecl))
+#else
+#define QRT48_VENDOR_CDECL
 #endif
 
 enum { kHandleListCapacity = 16 };
@@ -20,8 +44,8 @@ typedef struct HandleList {
 
 // Shape shared by the four transfer operations. `one` is always 1 at our call
 // sites.
-typedef int (*I2CTransferFn)(void* handle, uint8_t slave, uint8_t one, uint32_t index, uint16_t length,
-                             uint8_t* buffer);
+typedef int(QRT48_VENDOR_CDECL* I2CTransferFn)(void* handle, uint8_t slave, uint8_t one, uint32_t index,
+                                               uint16_t length, uint8_t* buffer);
 
 // What a transfer's returned integer means is not documented. Only a negative
 // value is taken for a failure: negative error codes are the one convention
@@ -33,12 +57,13 @@ static inline int I2CTransferFailed(int status) {
 }
 
 // SCSI (CD-ROM class) transport: fills the list with the devices it reaches.
-typedef void (*GetBridgeCDROMHandleFn)(HandleList* list);
+typedef void(QRT48_VENDOR_CDECL* GetBridgeCDROMHandleFn)(HandleList* list);
 
 // UVC (video class) transport: fills the list with the devices whose vendor and
 // product ID texts match. Needs COM initialised on the calling thread.
-typedef void (*GetBridgeUVCHandleFn)(HandleList* list, const char* vendorId, const char* productId);
-typedef void (*CloseBridgeUVCHandleFn)(HandleList* list);
+typedef void(QRT48_VENDOR_CDECL* GetBridgeUVCHandleFn)(HandleList* list, const char* vendorId,
+                                                       const char* productId);
+typedef void(QRT48_VENDOR_CDECL* CloseBridgeUVCHandleFn)(HandleList* list);
 
 #ifdef __cplusplus
 }
