@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "device/DeviceTrace.h"
 #include "device/Registers.h"
 #include "device/SessionWait.h"
+#include "device/VendorCall.h"
 #include "device/VendorLibrary.h"
 #include "framework/ScopedCom.h"
 
@@ -22,15 +26,22 @@ bool HasDevice(const HandleList& list) {
     return list.count > 0 && list.handles[0] != nullptr;
 }
 
-SessionOutcome Transfer(I2CTransferFn read, I2CTransferFn write, const HandleList& list,
-                        const SessionRequest& request, std::uint8_t* buffer,
+std::wstring Describe(const SessionRequest& request) {
+    return std::wstring(request.direction == Direction::Read ? L"read" : L"write") + L" of register " +
+           HexByte(request.index) + L", " + std::to_wstring(request.length) + L" bytes";
+}
+
+SessionOutcome Transfer(const wchar_t* transport, I2CTransferFn read, I2CTransferFn write,
+                        const HandleList& list, const SessionRequest& request, std::uint8_t* buffer,
                         const std::function<void(SessionOutcome)>& afterTransfer) {
     SessionWait(kSessionWaitMs);
     g_pfnI2CRead = read;
     g_pfnI2CWrite = write;
     const I2CTransferFn transfer = request.direction == Direction::Read ? g_pfnI2CRead : g_pfnI2CWrite;
-    const int status =
-        transfer(list.handles[0], kSlaveAddress, kThirdArgument, request.index, request.length, buffer);
+    const int status = CallTransfer(transfer, list.handles[0], kSlaveAddress, kThirdArgument, request.index,
+                                    request.length, buffer);
+    Trace(std::wstring(transport) + L" " + Describe(request) + L": the library returned " +
+          std::to_wstring(status));
     const SessionOutcome outcome =
         I2CTransferFailed(status) ? SessionOutcome::TransferFailed : SessionOutcome::Transferred;
     if (afterTransfer) {
@@ -49,10 +60,10 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
 
     HandleList list{};
     if (const ScsiLibrary* scsi = LoadScsiLibrary()) {
-        scsi->GetBridgeCDROMHandle(&list);
+        CallGetBridgeCDROMHandle(scsi->GetBridgeCDROMHandle, &list);
         if (HasDevice(list)) {
             // SCSI handles have no close operation in the vendor library.
-            return Transfer(scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, list, request, buffer,
+            return Transfer(L"SCSI", scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, list, request, buffer,
                             afterTransfer);
         }
     }
@@ -60,19 +71,19 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
     list = HandleList{};
     const fw::ScopedCom com(COINIT_APARTMENTTHREADED);
     const UvcLibrary* uvc = LoadUvcLibrary();
-    if (uvc == nullptr) {
-        return SessionOutcome::NotFound;
+    if (uvc != nullptr) {
+        CallGetBridgeUVCHandle(uvc->GetBridgeUVCHandle, &list, kVendorIdText, kProductIdText);
     }
-    uvc->GetBridgeUVCHandle(&list, kVendorIdText, kProductIdText);
     if (!HasDevice(list)) {
-        if (list.count != 0) {
-            uvc->CloseBridgeUVCHandle(&list);  // whatever the library opened, it gets back
+        if (uvc != nullptr && list.count != 0) {
+            CallCloseBridgeUVCHandle(uvc->CloseBridgeUVCHandle, &list);  // whatever it opened, it gets back
         }
+        Trace(L"no device over SCSI or UVC: " + Describe(request) + L" not made");
         return SessionOutcome::NotFound;
     }
     const SessionOutcome outcome =
-        Transfer(uvc->UVC_I2CM_Read, uvc->UVC_I2CM_Write, list, request, buffer, afterTransfer);
-    uvc->CloseBridgeUVCHandle(&list);
+        Transfer(L"UVC", uvc->UVC_I2CM_Read, uvc->UVC_I2CM_Write, list, request, buffer, afterTransfer);
+    CallCloseBridgeUVCHandle(uvc->CloseBridgeUVCHandle, &list);
     return outcome;  // COM is uninitialised as `com` goes out of scope, after the close
 }
 

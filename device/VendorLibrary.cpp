@@ -1,6 +1,9 @@
 #include "device/VendorLibrary.h"
 
+#include <string>
 #include <utility>
+
+#include "device/DeviceTrace.h"
 
 namespace device {
 
@@ -30,34 +33,169 @@ ModuleHandle g_uvcModule;
 ScsiLibrary g_scsi;
 UvcLibrary g_uvc;
 
-HMODULE LoadVendorModule(const wchar_t* name) {
-    if (g_testFolder.empty()) {
-        // The search is limited to the program's folder and System32: a DLL
-        // planted in the current directory is never picked up.
-        return ::LoadLibraryExW(name, nullptr,
-                                LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+#if defined(_M_X64) || defined(__x86_64__)
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_AMD64;
+#elif defined(_M_IX86) || defined(__i386__)
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_I386;
+#elif defined(_M_ARM64) || defined(__aarch64__)
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_ARM64;
+#endif
+
+const wchar_t* MachineName(WORD machine) {
+    switch (machine) {
+        case IMAGE_FILE_MACHINE_I386:
+            return L"32-bit";
+        case IMAGE_FILE_MACHINE_AMD64:
+            return L"64-bit";
+        case IMAGE_FILE_MACHINE_ARM64:
+            return L"ARM64";
+        default:
+            return L"non-x86";
     }
-    const std::wstring path = g_testFolder + L"\\" + name;
-    return ::LoadLibraryExW(path.c_str(), nullptr,
-                            LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
+// A file handle closed with CloseHandle.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
+    ~FileHandle() {
+        if (m_handle != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(m_handle);
+        }
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE Get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+bool ReadAt(HANDLE file, LONG offset, void* bytes, DWORD size) {
+    DWORD read = 0;
+    return ::SetFilePointer(file, offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+           ::ReadFile(file, bytes, size, &read, nullptr) && read == size;
+}
+
+// The machine a PE file is built for, from its headers; 0 when the file is no
+// PE image or cannot be read.
+WORD MachineOfFile(const std::wstring& path) {
+    const FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    IMAGE_DOS_HEADER dos{};
+    if (file.Get() == INVALID_HANDLE_VALUE || !ReadAt(file.Get(), 0, &dos, sizeof dos) ||
+        dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew <= 0) {
+        return 0;
+    }
+    DWORD signature = 0;
+    IMAGE_FILE_HEADER header{};
+    if (!ReadAt(file.Get(), dos.e_lfanew, &signature, sizeof signature) || signature != IMAGE_NT_SIGNATURE ||
+        !ReadAt(file.Get(), dos.e_lfanew + static_cast<LONG>(sizeof signature), &header, sizeof header)) {
+        return 0;
+    }
+    return header.Machine;
+}
+
+bool IsFile(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring ProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(0, path.find_last_of(L'\\'));
+}
+
+std::wstring SystemFolder() {
+    wchar_t path[MAX_PATH + 1] = {};
+    const UINT length = ::GetSystemDirectoryW(path, MAX_PATH + 1);
+    return length > 0 && length <= MAX_PATH ? std::wstring(path, length) : std::wstring();
+}
+
+// Loads `name` by full path from the program's folder, else from System32,
+// never from anywhere else (a DLL planted in the current directory is never
+// picked up); its own dependencies come from its folder and System32. Each
+// attempt says in the trace where the library came from, or why it did not.
+HMODULE LoadVendorModule(const std::wstring& name) {
+    const std::wstring programFolder = g_testFolder.empty() ? ProgramFolder() : g_testFolder;
+    const std::wstring systemFolder = SystemFolder();
+    bool found = false;
+    for (const std::wstring& folder : {programFolder, systemFolder}) {
+        if (folder.empty()) {
+            continue;
+        }
+        const std::wstring path = folder + L"\\" + name;
+        if (!IsFile(path)) {
+            continue;
+        }
+        found = true;
+        if (HMODULE module = ::LoadLibraryExW(
+                path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+            Trace(name + L" loaded from " + path);
+            return module;
+        }
+        const DWORD error = ::GetLastError();
+        const WORD machine = MachineOfFile(path);
+        if (machine != 0 && machine != kOwnMachine) {
+            Trace(name + L" is a " + MachineName(machine) + L" library; this is the " +
+                  MachineName(kOwnMachine) + L" build, which cannot load it (" + path +
+                  L"). Use the tool's build that matches the library.");
+        } else {
+            Trace(name + L" could not be loaded from " + path + L" (error " + std::to_wstring(error) +
+                  L"): a library it needs may be missing.");
+        }
+    }
+    if (!found) {
+        Trace(name + L" not found in the program's folder (" + programFolder + L") or System32 (" +
+              systemFolder + L"). Copy the device's libraries next to the program.");
+    }
+    return nullptr;
+}
+
+// Looks up one export; a missing one is named in `missing`.
 template <class Fn>
-Fn Export(HMODULE module, const char* name) {
+Fn Export(HMODULE module, const char* name, std::wstring& missing) {
     // GetProcAddress hands back a generic function pointer; the export's real
     // type is fixed by the vendor contract in VendorApi.h.
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+    const auto address = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+    if (address == nullptr) {
+        missing += missing.empty() ? L"" : L", ";
+        missing += std::wstring(name, name + std::char_traits<char>::length(name));
+    }
+    return address;
+}
+
+void TraceMissingExports(const std::wstring& name, const std::wstring& missing) {
+    if (!missing.empty()) {
+        Trace(name + L" has no export " + missing +
+              L": it is not the device's library, or another version of it; it is not used.");
+    }
 }
 
 }  // namespace
 
 const ScsiLibrary* LoadScsiLibrary() {
     if (g_scsiModule.Get() == nullptr) {
-        g_scsiModule = ModuleHandle(LoadVendorModule(L"P2pdSCSICommon.dll"));
+        const std::wstring name = L"P2pdSCSICommon.dll";
+        g_scsiModule = ModuleHandle(LoadVendorModule(name));
         if (HMODULE module = g_scsiModule.Get()) {
-            g_scsi.GetBridgeCDROMHandle = Export<GetBridgeCDROMHandleFn>(module, "GetBridgeCDROMHandle");
-            g_scsi.Scsi_I2CM_Read = Export<I2CTransferFn>(module, "Scsi_I2CM_Read");
-            g_scsi.Scsi_I2CM_Write = Export<I2CTransferFn>(module, "Scsi_I2CM_Write");
+            std::wstring missing;
+            g_scsi.GetBridgeCDROMHandle =
+                Export<GetBridgeCDROMHandleFn>(module, "GetBridgeCDROMHandle", missing);
+            g_scsi.Scsi_I2CM_Read = Export<I2CTransferFn>(module, "Scsi_I2CM_Read", missing);
+            g_scsi.Scsi_I2CM_Write = Export<I2CTransferFn>(module, "Scsi_I2CM_Write", missing);
+            TraceMissingExports(name, missing);
         }
     }
     return g_scsi.IsComplete() ? &g_scsi : nullptr;
@@ -65,12 +203,16 @@ const ScsiLibrary* LoadScsiLibrary() {
 
 const UvcLibrary* LoadUvcLibrary() {
     if (g_uvcModule.Get() == nullptr) {
-        g_uvcModule = ModuleHandle(LoadVendorModule(L"P2pdUVCCommon.dll"));
+        const std::wstring name = L"P2pdUVCCommon.dll";
+        g_uvcModule = ModuleHandle(LoadVendorModule(name));
         if (HMODULE module = g_uvcModule.Get()) {
-            g_uvc.GetBridgeUVCHandle = Export<GetBridgeUVCHandleFn>(module, "GetBridgeUVCHandle");
-            g_uvc.CloseBridgeUVCHandle = Export<CloseBridgeUVCHandleFn>(module, "CloseBridgeUVCHandle");
-            g_uvc.UVC_I2CM_Read = Export<I2CTransferFn>(module, "UVC_I2CM_Read");
-            g_uvc.UVC_I2CM_Write = Export<I2CTransferFn>(module, "UVC_I2CM_Write");
+            std::wstring missing;
+            g_uvc.GetBridgeUVCHandle = Export<GetBridgeUVCHandleFn>(module, "GetBridgeUVCHandle", missing);
+            g_uvc.CloseBridgeUVCHandle =
+                Export<CloseBridgeUVCHandleFn>(module, "CloseBridgeUVCHandle", missing);
+            g_uvc.UVC_I2CM_Read = Export<I2CTransferFn>(module, "UVC_I2CM_Read", missing);
+            g_uvc.UVC_I2CM_Write = Export<I2CTransferFn>(module, "UVC_I2CM_Write", missing);
+            TraceMissingExports(name, missing);
         }
     }
     return g_uvc.IsComplete() ? &g_uvc : nullptr;

@@ -114,6 +114,9 @@ struct State {
     bool second = false;  // a second device answers on the same transport(s), as the list's second handle
     std::array<DeviceRegisters, 2> devices{};  // [0] the first device, [1] the second
     std::uint32_t failNext = 0;                // this many next transfers that reach a device fail
+    // What a successful transfer returns: 0 by default; a library may as well
+    // answer 1 (TRUE) or a byte count.
+    std::int32_t successResult = 0;
     // Armed: the next enumeration that finds a device still returns it, then
     // every device is detached, so the transfer that follows fails.
     bool vanish = false;

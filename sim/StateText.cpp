@@ -192,6 +192,10 @@ void ApplyLine(State& state, std::string_view key, std::string_view value) {
         if (const auto number = ParseU32(value)) {
             (key == "fail_next" ? state.failNext : state.openUvcHandles) = *number;
         }
+    } else if (key == "success_result") {
+        if (const auto number = ParseInt(value)) {
+            state.successResult = *number;
+        }
     } else if (key == "log") {
         if (auto entry = ParseLogEntry(value)) {
             AppendLog(state, std::move(*entry));
@@ -269,6 +273,7 @@ std::string FormatState(const State& state) {
     text += std::string("uvc: ") + YesNo(state.uvc) + '\n';
     text += std::string("second: ") + YesNo(state.second) + '\n';
     text += "fail_next: " + std::to_string(state.failNext) + '\n';
+    text += "success_result: " + std::to_string(state.successResult) + '\n';
     text += std::string("vanish: ") + YesNo(state.vanish) + '\n';
     text += "open_uvc_handles: " + std::to_string(state.openUvcHandles) + '\n';
     for (std::size_t device = 0; device < state.devices.size(); ++device) {

@@ -162,6 +162,9 @@ int TransferBlock(const TransferCall& call) noexcept {
             result = ApplyTransfer(state, call, entry);
             entry.result = result;
             AppendLog(state, std::move(entry));
+            if (result == kTransferOk) {
+                result = state.successResult;  // the log keeps kTransferOk
+            }
         });
     } catch (...) {
     }

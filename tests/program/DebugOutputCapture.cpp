@@ -10,6 +10,13 @@ namespace {
 #endif
 
 std::vector<std::wstring>* g_texts = nullptr;
+bool g_withDeviceTrace = false;
+
+// The device layer's trace is left out unless asked for: the tests of the
+// program's own fixed texts expect exactly those.
+bool Keep(const std::wstring& text) {
+    return g_withDeviceTrace || text.rfind(L"QRT48: ", 0) != 0;
+}
 
 LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
     const EXCEPTION_RECORD* record = info->ExceptionRecord;
@@ -20,7 +27,10 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
     if (record->ExceptionCode == static_cast<DWORD>(DBG_PRINTEXCEPTION_WIDE_C)) {
         const auto* text = reinterpret_cast<const wchar_t*>(record->ExceptionInformation[1]);
         // The length counts the terminator.
-        g_texts->emplace_back(text, length > 0 ? length - 1 : 0);
+        std::wstring wide(text, length > 0 ? length - 1 : 0);
+        if (Keep(wide)) {
+            g_texts->push_back(std::move(wide));
+        }
         return EXCEPTION_CONTINUE_EXECUTION;
     }
     if (record->ExceptionCode == DBG_PRINTEXCEPTION_C) {
@@ -29,7 +39,7 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
         const auto* text = reinterpret_cast<const char*>(record->ExceptionInformation[1]);
         const std::string narrow(text, length > 0 ? length - 1 : 0);
         const std::wstring widened(narrow.begin(), narrow.end());
-        if (g_texts->empty() || g_texts->back() != widened) {
+        if (Keep(widened) && (g_texts->empty() || g_texts->back() != widened)) {
             g_texts->push_back(widened);
         }
         return EXCEPTION_CONTINUE_EXECUTION;
@@ -39,8 +49,9 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
 
 }  // namespace
 
-DebugOutputCapture::DebugOutputCapture() {
+DebugOutputCapture::DebugOutputCapture(Lines lines) {
     g_texts = &m_texts;
+    g_withDeviceTrace = lines == Lines::WithDeviceTrace;
     m_handler = ::AddVectoredExceptionHandler(1, OnException);
 }
 

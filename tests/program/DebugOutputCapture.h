@@ -11,7 +11,11 @@ namespace testing_support {
 
 class DebugOutputCapture {
 public:
-    DebugOutputCapture();
+    enum class Lines {
+        Program,          // the program's own texts, without the device layer's "QRT48: " trace
+        WithDeviceTrace,  // everything
+    };
+    explicit DebugOutputCapture(Lines lines = Lines::Program);
     ~DebugOutputCapture();
     DebugOutputCapture(const DebugOutputCapture&) = delete;
     DebugOutputCapture& operator=(const DebugOutputCapture&) = delete;

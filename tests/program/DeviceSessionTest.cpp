@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "SessionTestKinds.h"
 #include "TestSupport.h"
 #include "device/DeviceSessions.h"
 #include "device/VendorLibrary.h"
@@ -88,46 +90,27 @@ TEST_F(SessionTest, UvcFallbackInitialisesComAndClosesItsHandles) {
     EXPECT_TRUE(ComIsReleased());
 }
 
-struct NotFoundCase {
-    const char* name;
-    std::function<int()> run;
-    int expectedResult;
-    const wchar_t* expectedText;
-};
+// Runs a session of `kind` with the Result box emptied first; answers the
+// button mode read's warning when there is no device.
+int RunSession(const session_kinds::SessionKind& kind, bool deviceMissing) {
+    g_pMainPage->SetResultText(L"");
+    if (deviceMissing && session_kinds::ShowsWarningWhenNotFound(kind)) {
+        const ModalWatcher warning(L"Warring");
+        return kind.run();
+    }
+    return kind.run();
+}
 
 TEST_F(SessionTest, NoDeviceOnEitherTransportReportsAndSendsNothing) {
     SetDevice([](sim::State& s) {
         s.scsi = false;
         s.uvc = false;
     });
-    const NotFoundCase cases[] = {
-        {"firmware", [] { return ReadFirmwareVersion(); }, -1, L"Device not found!!"},
-        {"chroma read", [] { return ReadChromaKey() ? 1 : 0; }, 0, L"Device not found"},
-        {"chroma write",
-         [] {
-             WriteChromaKey({1, 2, 3, 4, 5, 6});
-             return 0;
-         },
-         0, L"Device not found"},
-        {"button write", [] { return WriteButtonMode(1); }, -1, L"Device not found"},
-        {"background read",
-         [] {
-             BackgroundSettings s{};
-             return ReadBackgroundSettings(s);
-         },
-         -1, L"Device not found"},
-        {"background write",
-         [] {
-             return WriteBackgroundSettings({1, 2, 3, 4});
-         },
-         -1, L"Device not found"},
-    };
-    for (const NotFoundCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        window_->SetResultText(L"before");
+    for (const session_kinds::SessionKind& kind : session_kinds::kSessionKinds) {
+        SCOPED_TRACE(kind.name);
         window_->SetFirmwareVersionText(L"0x0a");
-        EXPECT_EQ(c.run(), c.expectedResult);
-        EXPECT_EQ(ResultText(), c.expectedText);
+        EXPECT_EQ(RunSession(kind, true), kind.notFound.result);
+        EXPECT_EQ(ResultText(), kind.notFound.text);
         EXPECT_EQ(FirmwareText(), L"0x0a");
     }
     EXPECT_TRUE(Transfers().empty());
@@ -196,23 +179,31 @@ TEST_F(SessionTest, ReadsDeliverTheDeviceBytes) {
     EXPECT_EQ(ReadButtonMode(), 0xFF);
 }
 
-// A failed transfer is reported as such and delivers nothing.
+// A failed transfer is reported as such, over either transport.
 TEST_F(SessionTest, FailedTransfersAreNotReportedAsSuccess) {
+    for (const bool overUvc : {false, true}) {
+        for (const session_kinds::SessionKind& kind : session_kinds::kSessionKinds) {
+            SCOPED_TRACE(std::string(kind.name) + (overUvc ? " over UVC" : " over SCSI"));
+            SetDevice([&](sim::State& s) {
+                s.scsi = !overUvc;
+                s.uvc = overUvc;
+                s.failNext = 1;
+            });
+            EXPECT_EQ(RunSession(kind, false), kind.failed.result);
+            EXPECT_EQ(ResultText(), kind.failed.text);
+            EXPECT_EQ(sim::Load().devices[0], sim::DeviceRegisters{}) << "a failed write changed the device";
+        }
+    }
+}
+
+// ... and a failed read delivers nothing to where its bytes would go.
+TEST_F(SessionTest, FailedReadsLeaveTheirDestinationsAsTheyWere) {
     const auto failNextTransfer = [] { ASSERT_TRUE(sim::Update([](sim::State& s) { s.failNext = 1; })); };
 
     failNextTransfer();
-    EXPECT_EQ(WriteBackgroundSettings({0x01, 0x10, 0x80, 0x80}), -1);
-    EXPECT_EQ(ResultText(), L"Write failed");
-
-    failNextTransfer();
-    EXPECT_EQ(WriteButtonMode(1), -1);
-    EXPECT_EQ(ResultText(), L"Write failed");
-
-    failNextTransfer();
     BackgroundSettings settings{9, 9, 9, 9};
-    EXPECT_EQ(ReadBackgroundSettings(settings), -2);
+    EXPECT_EQ(ReadBackgroundSettings(settings), kReadFailed);
     EXPECT_EQ(settings, (BackgroundSettings{9, 9, 9, 9}));
-    EXPECT_EQ(ResultText(), L"Read failed");
 
     failNextTransfer();
     g_abLastRead = {1, 2, 3, 4, 5, 6};
@@ -220,17 +211,45 @@ TEST_F(SessionTest, FailedTransfersAreNotReportedAsSuccess) {
     EXPECT_EQ(g_abLastRead, (ChromaKeyRange{1, 2, 3, 4, 5, 6}));
 
     failNextTransfer();
-    EXPECT_EQ(ReadButtonMode(), -2);
-    EXPECT_EQ(ResultText(), L"Read failed");
-
-    failNextTransfer();
     window_->SetFirmwareVersionText(L"0x0b");
-    EXPECT_EQ(ReadFirmwareVersion(), -2);
+    EXPECT_EQ(ReadFirmwareVersion(), kReadFailed);
     EXPECT_EQ(FirmwareText(), L"0x0b");
-    EXPECT_EQ(ResultText(), L"Read failed");
-
-    EXPECT_EQ(sim::Load().devices[0].background, (std::array<std::uint8_t, 4>{}));
 }
+
+// What a transfer returns means nothing documented. A library that answers
+// 1 (TRUE) or a byte count on success must work; only a negative answer is a
+// failure, even when the device did take the bytes.
+struct ReturnCase {
+    const char* name;
+    int returned;
+    bool failure;
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.returned << ")";
+}
+
+class SessionReturnValue : public SessionTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(SessionReturnValue, OnlyANegativeReturnIsAFailure) {
+    const ReturnCase& c = GetParam();
+    for (const session_kinds::SessionKind& kind : session_kinds::kSessionKinds) {
+        SCOPED_TRACE(kind.name);
+        SetDevice([&](sim::State& s) { s.successResult = c.returned; });
+        const session_kinds::Expected& expected = c.failure ? kind.failed : kind.found;
+        EXPECT_EQ(RunSession(kind, false), expected.result);
+        EXPECT_EQ(ResultText(), expected.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Returns, SessionReturnValue,
+                         ::testing::Values(ReturnCase{"zero", 0, false}, ReturnCase{"true", 1, false},
+                                           ReturnCase{"byte_count", 6, false},
+                                           ReturnCase{"int_max", 0x7FFFFFFF, false},
+                                           ReturnCase{"minus_one", -1, true},
+                                           ReturnCase{"minus_seven", -7, true},
+                                           ReturnCase{"int_min_plus_one", -0x7FFFFFFF, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, DeviceVanishingAfterEnumerationIsAFailedRead) {
     SetDevice([](sim::State& s) {

@@ -1,0 +1,144 @@
+// The device layer's debug trace says why no device was found: where each
+// vendor library came from, or why it was not loaded, and what each session
+// transferred. Read back from the debug output of this process.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DebugOutputCapture.h"
+#include "TestSupport.h"
+#include "device/DeviceSessions.h"
+#include "device/VendorLibrary.h"
+
+using namespace testing_support;
+
+namespace {
+
+class VendorTrace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDevice();
+        window_ = CreateMainWindow();
+        device::SetVendorLibraryFolderForTests(L"");
+        capture_.Clear();
+    }
+    void TearDown() override {
+        window_.reset();
+        device::SetVendorLibraryFolderForTests(L"");
+    }
+
+    // The trace lines that contain `text`.
+    std::vector<std::wstring> LinesWith(const std::wstring& text) const {
+        std::vector<std::wstring> lines;
+        for (const std::wstring& line : capture_.Texts()) {
+            if (line.find(text) != std::wstring::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+    std::string All() const {
+        std::string all;
+        for (const std::wstring& line : capture_.Texts()) {
+            all.append(line.begin(), line.end());
+        }
+        return all;
+    }
+
+    std::unique_ptr<Main_page> window_;
+    DebugOutputCapture capture_{DebugOutputCapture::Lines::WithDeviceTrace};
+};
+
+TEST_F(VendorTrace, ALoadedLibrarySaysWhereItCameFrom) {
+    BackgroundSettings settings{};
+    ASSERT_EQ(ReadBackgroundSettings(settings), 1);
+    EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll loaded from " + ExeFolder() + L"\\P2pdSCSICommon.dll\n").size(),
+              1u)
+        << All();
+    // Once per load: the next session uses the loaded library.
+    capture_.Clear();
+    ASSERT_EQ(ReadBackgroundSettings(settings), 1);
+    EXPECT_TRUE(LinesWith(L"loaded from").empty()) << All();
+}
+
+TEST_F(VendorTrace, EachSessionSaysTransportRegisterLengthAndReturn) {
+    SetDevice([](sim::State& s) {
+        s.scsi = false;
+        s.uvc = true;
+        s.successResult = 1;
+    });
+    BackgroundSettings settings{};
+    ASSERT_EQ(ReadBackgroundSettings(settings), 1);
+    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x15, 4 bytes: the library returned 1\n").size(), 1u) << All();
+
+    capture_.Clear();
+    ASSERT_TRUE(sim::Update([](sim::State& s) {
+        s.scsi = true;
+        s.failNext = 1;
+    }));
+    EXPECT_EQ(WriteButtonMode(1), -1);
+    EXPECT_EQ(LinesWith(L"QRT48: SCSI write of register 0x12, 1 bytes: the library returned -4\n").size(), 1u)
+        << All();
+
+    capture_.Clear();
+    SetDevice([](sim::State& s) { s.scsi = false; });
+    WriteChromaKey({1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(LinesWith(L"QRT48: no device over SCSI or UVC: write of register 0x10, 6 bytes not made\n").size(),
+              1u)
+        << All();
+}
+
+TEST_F(VendorTrace, AMissingLibraryIsNamedWithWhereItWasLookedFor) {
+    const TempFolder empty(L"qrt48_trace_missing");
+    device::SetVendorLibraryFolderForTests(empty.Path());
+    EXPECT_EQ(ReadFirmwareVersion(), -1);
+    for (const wchar_t* name : {L"P2pdSCSICommon.dll", L"P2pdUVCCommon.dll"}) {
+        EXPECT_EQ(LinesWith(std::wstring(L"QRT48: ") + name + L" not found in the program's folder (" + empty.Path() +
+                            L") or System32 (")
+                      .size(),
+                  1u)
+            << All();
+    }
+}
+
+TEST_F(VendorTrace, LibrariesOfTheOtherArchitectureAreNamedAsSuch) {
+    const std::wstring x86 = X86BinFolder();
+    if (x86.empty()) {
+        GTEST_SKIP() << "built without the 32-bit build's folder (QRT48_X86_BIN_DIR)";
+    }
+    const TempFolder folder(L"qrt48_trace_x86");
+    for (const wchar_t* name : {L"P2pdSCSICommon.dll", L"P2pdUVCCommon.dll"}) {
+        ASSERT_TRUE(::CopyFileW((x86 + L"\\" + name).c_str(), (folder.Path() + L"\\" + name).c_str(), FALSE))
+            << "no 32-bit build of the emulated libraries: build it with scripts/build.sh x86";
+    }
+    device::SetVendorLibraryFolderForTests(folder.Path());
+    EXPECT_EQ(ReadFirmwareVersion(), -1);
+    EXPECT_EQ(ResultText(), L"Device not found!!");
+    for (const wchar_t* name : {L"P2pdSCSICommon.dll", L"P2pdUVCCommon.dll"}) {
+        EXPECT_EQ(LinesWith(std::wstring(L"QRT48: ") + name +
+                            L" is a 32-bit library; this is the 64-bit build, which cannot load it")
+                      .size(),
+                  1u)
+            << All();
+    }
+}
+
+TEST_F(VendorTrace, ALibraryWithoutOneExportNamesItAndIsNotUsed) {
+    // The incomplete SCSI library beside the complete UVC one.
+    const TempFolder folder(L"qrt48_trace_partial");
+    ASSERT_TRUE(::CopyFileW((ExeFolder() + L"\\partial\\P2pdSCSICommon.dll").c_str(),
+                            (folder.Path() + L"\\P2pdSCSICommon.dll").c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW((ExeFolder() + L"\\P2pdUVCCommon.dll").c_str(),
+                            (folder.Path() + L"\\P2pdUVCCommon.dll").c_str(), FALSE));
+    SetDevice([](sim::State& s) { s.uvc = true; });
+    device::SetVendorLibraryFolderForTests(folder.Path());
+    EXPECT_EQ(ReadFirmwareVersion(), 10);
+    EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll has no export Scsi_I2CM_Write: ").size(), 1u) << All();
+    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x06, 3 bytes: the library returned 0\n").size(), 1u) << All();
+}
+
+}  // namespace
