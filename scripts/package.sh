@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds dist/QRT48-LMX7-Settings-Tool-<version>-win64.zip (the program, its
-# picking cursor, README and licence; nothing of the emulated device, whose
-# libraries would shadow the real ones from the device's driver) and
-# ...-demo-win64.zip (the same plus the emulated device and a how-to).
+# Builds, for each architecture (x86: build-x86/, x64: build/):
+#   dist/QRT48-LMX7-Settings-Tool-<version>-<arch>.zip: the program, its picking
+#     cursor, README and licence; nothing of the emulated device, whose libraries
+#     would shadow the real ones from the device's driver;
+#   dist/QRT48-LMX7-Settings-Tool-<version>-demo-<arch>.zip: the same plus the
+#     emulated device and a how-to.
+# The x86 archives are the ones for the vendor's 32-bit libraries (the usual case).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build}
-[ -f "$build/bin/QRT48Settings.exe" ] || { scripts/setup.sh; scripts/build.sh; }
+build_x64=${BUILD_DIR:-build}
+build_x86=${BUILD_DIR_X86:-build-x86}
+[ -f "$build_x86/bin/QRT48Settings.exe" ] || { scripts/setup.sh; scripts/build.sh x86; }
+[ -f "$build_x64/bin/QRT48Settings.exe" ] || { scripts/setup.sh; scripts/build.sh x64; }
 
 version=$(sed -n 's/^project(QRT48Settings VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name="QRT48-LMX7-Settings-Tool-$version"
@@ -14,23 +19,27 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p dist
 
-release="$stage/$name"
-mkdir -p "$release/res"
-cp "$build/bin/QRT48Settings.exe" "$release/"
-x86_64-w64-mingw32-strip "$release/QRT48Settings.exe"
-cp res/cursor1.cur "$release/res/"
-cp README.md LICENSE "$release/"
-rm -f "dist/$name-win64.zip"
-(cd "$stage" && zip -qrX - "$name") >"dist/$name-win64.zip"
+package() {
+  local arch=$1 bin=$2/bin strip=$3
+  local release="$stage/$arch/$name" demo="$stage/$arch/$name-demo"
+  mkdir -p "$release/res"
+  cp "$bin/QRT48Settings.exe" "$release/"
+  "$strip" "$release/QRT48Settings.exe"
+  cp res/cursor1.cur "$release/res/"
+  cp README.md LICENSE "$release/"
+  rm -f "dist/$name-$arch.zip"
+  (cd "$stage/$arch" && zip -qrX - "$name") >"dist/$name-$arch.zip"
 
-demo="$stage/$name-demo"
-cp -r "$release" "$demo"
-for file in P2pdSCSICommon.dll P2pdUVCCommon.dll devsim.exe; do
-  cp "$build/bin/$file" "$demo/"
-  x86_64-w64-mingw32-strip "$demo/$file"
-done
-cp sim/DEMO.txt "$demo/"
-rm -f "dist/$name-demo-win64.zip"
-(cd "$stage" && zip -qrX - "$name-demo") >"dist/$name-demo-win64.zip"
+  cp -r "$release" "$demo"
+  for file in P2pdSCSICommon.dll P2pdUVCCommon.dll devsim.exe; do
+    cp "$bin/$file" "$demo/"
+    "$strip" "$demo/$file"
+  done
+  cp sim/DEMO.txt "$demo/"
+  rm -f "dist/$name-demo-$arch.zip"
+  (cd "$stage/$arch" && zip -qrX - "$name-demo") >"dist/$name-demo-$arch.zip"
+  echo "package: dist/$name-$arch.zip and dist/$name-demo-$arch.zip"
+}
 
-echo "package: dist/$name-win64.zip and dist/$name-demo-win64.zip"
+package x86 "$build_x86" i686-w64-mingw32-strip
+package x64 "$build_x64" x86_64-w64-mingw32-strip

@@ -1,6 +1,8 @@
-// The built program and libraries carry the exploit mitigations: a random
-// 64-bit load address (ASLR), no execution of data (DEP), and the stack
-// protector. Read from the files' PE headers, as the loader reads them.
+// The built files, of both builds, carry the exploit mitigations (a random
+// load address (ASLR), no execution of data (DEP), the stack protector), are
+// of their build's architecture, and import nothing but the system's own DLLs.
+// Read from the files' PE headers, as the loader reads them; the 32-bit files
+// are checked here too, since this machine cannot run them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,65 +10,85 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cwctype>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace {
+#include "TestSupport.h"
 
-std::wstring ExeFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return path.substr(0, path.find_last_of(L"\\/"));
-}
+using namespace testing_support;
+
+namespace {
 
 std::vector<char> ReadWholeFile(const std::wstring& path) {
     std::ifstream file(path.c_str(), std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// A PE32+ image as a file, every read bounds-checked.
+// A PE32 or PE32+ image as a file, every read bounds-checked.
 class PeFile {
 public:
     explicit PeFile(std::vector<char> bytes) : m_bytes(std::move(bytes)) {
         const auto dos = Read<IMAGE_DOS_HEADER>(0);
-        if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE) {
+        if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE || dos->e_lfanew < 0) {
             return;
         }
         m_ntOffset = static_cast<std::size_t>(dos->e_lfanew);
-        const auto nt = Read<IMAGE_NT_HEADERS64>(m_ntOffset);
-        if (!nt || nt->Signature != IMAGE_NT_SIGNATURE ||
-            nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+        const auto signature = Read<DWORD>(m_ntOffset);
+        const auto file = Read<IMAGE_FILE_HEADER>(m_ntOffset + sizeof(DWORD));
+        if (!signature || *signature != IMAGE_NT_SIGNATURE || !file) {
             return;
         }
-        m_nt = *nt;
-        m_valid = true;
+        m_file = *file;
+        m_optionalOffset = m_ntOffset + sizeof(DWORD) + sizeof(IMAGE_FILE_HEADER);
+        const auto magic = Read<WORD>(m_optionalOffset);
+        if (magic && *magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+            const auto optional = Read<IMAGE_OPTIONAL_HEADER64>(m_optionalOffset);
+            m_valid = optional.has_value();
+            if (m_valid) {
+                m_is64 = true;
+                m_dllCharacteristics = optional->DllCharacteristics;
+                m_directories.assign(
+                    optional->DataDirectory,
+                    optional->DataDirectory + std::min<DWORD>(optional->NumberOfRvaAndSizes, 16));
+            }
+        } else if (magic && *magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
+            const auto optional = Read<IMAGE_OPTIONAL_HEADER32>(m_optionalOffset);
+            m_valid = optional.has_value();
+            if (m_valid) {
+                m_dllCharacteristics = optional->DllCharacteristics;
+                m_directories.assign(
+                    optional->DataDirectory,
+                    optional->DataDirectory + std::min<DWORD>(optional->NumberOfRvaAndSizes, 16));
+            }
+        }
     }
 
     bool Valid() const { return m_valid; }
-    const IMAGE_NT_HEADERS64& Headers() const { return m_nt; }
+    bool Is64() const { return m_is64; }
+    const IMAGE_FILE_HEADER& FileHeader() const { return m_file; }
+    WORD DllCharacteristics() const { return m_dllCharacteristics; }
+    // Where the file keeps the fields that the rejection test clears.
+    std::size_t FileHeaderOffset() const { return m_ntOffset + sizeof(DWORD); }
+    std::size_t DllCharacteristicsOffset() const {
+        return m_optionalOffset + (m_is64 ? offsetof(IMAGE_OPTIONAL_HEADER64, DllCharacteristics)
+                                          : offsetof(IMAGE_OPTIONAL_HEADER32, DllCharacteristics));
+    }
+    const std::vector<char>& Bytes() const { return m_bytes; }
 
     IMAGE_DATA_DIRECTORY Directory(int index) const {
-        return index < static_cast<int>(m_nt.OptionalHeader.NumberOfRvaAndSizes)
-                   ? m_nt.OptionalHeader.DataDirectory[index]
-                   : IMAGE_DATA_DIRECTORY{};
+        return index < static_cast<int>(m_directories.size()) ? m_directories[index] : IMAGE_DATA_DIRECTORY{};
     }
 
     // The file offset of a relative virtual address, if a section holds it.
     std::optional<std::size_t> OffsetOf(std::uint32_t rva) const {
-        const std::size_t first =
-            m_ntOffset + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) + m_nt.FileHeader.SizeOfOptionalHeader;
-        for (unsigned i = 0; i < m_nt.FileHeader.NumberOfSections; ++i) {
+        const std::size_t first = m_optionalOffset + m_file.SizeOfOptionalHeader;
+        for (unsigned i = 0; i < m_file.NumberOfSections; ++i) {
             const auto section = Read<IMAGE_SECTION_HEADER>(first + i * sizeof(IMAGE_SECTION_HEADER));
             if (!section) {
                 return std::nullopt;
@@ -78,10 +100,40 @@ public:
         return std::nullopt;
     }
 
+    // The zero-terminated text at a relative virtual address.
+    std::string TextAt(std::uint32_t rva) const {
+        const auto offset = OffsetOf(rva);
+        if (!offset || *offset >= m_bytes.size()) {
+            return {};
+        }
+        const char* text = m_bytes.data() + *offset;
+        return std::string(text, strnlen(text, m_bytes.size() - *offset));
+    }
+
+    // The names of the DLLs the import table names, lower-cased.
+    std::vector<std::string> ImportedDlls() const {
+        std::vector<std::string> names;
+        const IMAGE_DATA_DIRECTORY imports = Directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
+        const auto offset = imports.VirtualAddress ? OffsetOf(imports.VirtualAddress) : std::nullopt;
+        for (std::size_t at = offset.value_or(0); offset;) {
+            const auto descriptor = Read<IMAGE_IMPORT_DESCRIPTOR>(at);
+            if (!descriptor || descriptor->Name == 0) {
+                break;
+            }
+            std::string name = TextAt(descriptor->Name);
+            std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+                return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            });
+            names.push_back(name);
+            at += sizeof(IMAGE_IMPORT_DESCRIPTOR);
+        }
+        return names;
+    }
+
     // True when the COFF symbol table (kept by unstripped builds) names `symbol`.
     bool HasSymbol(std::string_view symbol) const {
-        const std::size_t table = m_nt.FileHeader.PointerToSymbolTable;
-        const std::size_t count = m_nt.FileHeader.NumberOfSymbols;
+        const std::size_t table = m_file.PointerToSymbolTable;
+        const std::size_t count = m_file.NumberOfSymbols;
         constexpr std::size_t kSymbolSize = 18;  // IMAGE_SYMBOL on disk
         const std::size_t strings = table + count * kSymbolSize;
         if (table == 0 || strings > m_bytes.size()) {
@@ -103,7 +155,9 @@ public:
                 const char* text = m_bytes.data() + strings + offset;
                 name = std::string_view(text, strnlen(text, m_bytes.size() - strings - offset));
             }
-            if (name == symbol) {
+            // 32-bit C symbols carry a leading underscore.
+            if (name == symbol ||
+                (name.size() == symbol.size() + 1 && name[0] == '_' && name.substr(1) == symbol)) {
                 return true;
             }
         }
@@ -127,7 +181,11 @@ public:
 private:
     std::vector<char> m_bytes;
     std::size_t m_ntOffset = 0;
-    IMAGE_NT_HEADERS64 m_nt{};
+    std::size_t m_optionalOffset = 0;
+    IMAGE_FILE_HEADER m_file{};
+    WORD m_dllCharacteristics = 0;
+    std::vector<IMAGE_DATA_DIRECTORY> m_directories;
+    bool m_is64 = false;
     bool m_valid = false;
 };
 
@@ -142,12 +200,17 @@ bool HasStackProtector(const PeFile& pe) {
         return true;
     }
     const IMAGE_DATA_DIRECTORY config = pe.Directory(IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG);
-    if (config.VirtualAddress == 0) {
+    const auto offset = config.VirtualAddress ? pe.OffsetOf(config.VirtualAddress) : std::nullopt;
+    if (!offset) {
         return false;
     }
-    const auto offset = pe.OffsetOf(config.VirtualAddress);
-    const auto loadConfig = offset ? pe.Read<IMAGE_LOAD_CONFIG_DIRECTORY64>(*offset) : std::nullopt;
-    return loadConfig && loadConfig->Size > offsetof(IMAGE_LOAD_CONFIG_DIRECTORY64, SecurityCookie) &&
+    if (pe.Is64()) {
+        const auto loadConfig = pe.Read<IMAGE_LOAD_CONFIG_DIRECTORY64>(*offset);
+        return loadConfig && loadConfig->Size > offsetof(IMAGE_LOAD_CONFIG_DIRECTORY64, SecurityCookie) &&
+               loadConfig->SecurityCookie != 0;
+    }
+    const auto loadConfig = pe.Read<IMAGE_LOAD_CONFIG_DIRECTORY32>(*offset);
+    return loadConfig && loadConfig->Size > offsetof(IMAGE_LOAD_CONFIG_DIRECTORY32, SecurityCookie) &&
            loadConfig->SecurityCookie != 0;
 }
 
@@ -155,60 +218,144 @@ bool HasStackProtector(const PeFile& pe) {
 const wchar_t* const kBuiltFiles[] = {L"QRT48Settings.exe", L"P2pdSCSICommon.dll", L"P2pdUVCCommon.dll",
                                       L"devsim.exe"};
 
-TEST(PeHardening, EveryBuiltFileHasAslrDepAndTheStackProtector) {
-    for (const wchar_t* name : kBuiltFiles) {
-        const std::wstring path = ExeFolder() + L"\\" + name;
-        SCOPED_TRACE(std::string(path.begin(), path.end()));
-        const PeFile pe(ReadWholeFile(path));
-        ASSERT_TRUE(pe.Valid()) << "not a 64-bit PE file, or missing";
+// DLLs that every Windows has in System32. Anything else would have to ship
+// beside the program (a MinGW runtime DLL, say) or be the vendor's libraries,
+// which the program loads itself at run time.
+const std::set<std::string> kSystemDlls = {"kernel32.dll", "user32.dll",   "gdi32.dll",    "comctl32.dll",
+                                           "ole32.dll",    "shell32.dll",  "advapi32.dll", "msvcrt.dll",
+                                           "comdlg32.dll", "oleaut32.dll", "shlwapi.dll"};
 
-        const WORD flags = pe.Headers().OptionalHeader.DllCharacteristics;
+struct BuildCase {
+    const char* name;
+    std::wstring (*folder)();
+    WORD machine;
+};
+
+void PrintTo(const BuildCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::wstring X64Folder() {
+    return ExeFolder();
+}
+
+class PeHardening : public ::testing::TestWithParam<BuildCase> {
+protected:
+    // Each built file of the build, read.
+    std::vector<std::pair<std::wstring, PeFile>> BuiltFiles() {
+        std::vector<std::pair<std::wstring, PeFile>> files;
+        const std::wstring folder = GetParam().folder();
+        for (const wchar_t* name : kBuiltFiles) {
+            const std::wstring path = folder + L"\\" + name;
+            files.emplace_back(path, PeFile(ReadWholeFile(path)));
+        }
+        return files;
+    }
+    void SetUp() override {
+        if (GetParam().folder().empty()) {
+            GTEST_SKIP() << "built without the 32-bit build's folder (QRT48_X86_BIN_DIR)";
+        }
+    }
+};
+
+TEST_P(PeHardening, EveryBuiltFileHasAslrDepAndTheStackProtector) {
+    for (const auto& [path, pe] : BuiltFiles()) {
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        ASSERT_TRUE(pe.Valid()) << "not a PE file, or missing";
+
+        const WORD flags = pe.DllCharacteristics();
         EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE) << "--dynamicbase missing";
-        EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA) << "--high-entropy-va missing";
         EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT) << "--nxcompat missing";
+        if (pe.Is64()) {
+            EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA) << "--high-entropy-va missing";
+        } else {
+            EXPECT_TRUE(pe.FileHeader().Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE)
+                << "--large-address-aware missing";
+        }
         // A movable image needs its relocations: without them the loader puts
         // it at its preferred base after all.
-        EXPECT_FALSE(pe.Headers().FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED);
+        EXPECT_FALSE(pe.FileHeader().Characteristics & IMAGE_FILE_RELOCS_STRIPPED);
         EXPECT_NE(pe.Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size, 0u) << "no relocation table";
         EXPECT_TRUE(HasStackProtector(pe)) << "built without the stack protector";
+    }
+}
+
+TEST_P(PeHardening, EveryBuiltFileIsOfItsBuildsArchitecture) {
+    for (const auto& [path, pe] : BuiltFiles()) {
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        ASSERT_TRUE(pe.Valid());
+        EXPECT_EQ(pe.FileHeader().Machine, GetParam().machine);
+        EXPECT_EQ(pe.Is64(), GetParam().machine == IMAGE_FILE_MACHINE_AMD64);
+    }
+}
+
+TEST_P(PeHardening, EveryBuiltFileImportsOnlySystemDlls) {
+    for (const auto& [path, pe] : BuiltFiles()) {
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        ASSERT_TRUE(pe.Valid());
+        const std::vector<std::string> imports = pe.ImportedDlls();
+        EXPECT_FALSE(imports.empty()) << "no import table read";
+        for (const std::string& dll : imports) {
+            EXPECT_TRUE(kSystemDlls.count(dll)) << dll << " is not a system DLL";
+        }
     }
 }
 
 // The canary is seeded from the system's random generator, not through the
 // CryptoAPI, whose provider stack costs some 50 ms at every start of the
 // program and of each library.
-TEST(PeHardening, NoBuiltFileStartsTheCryptoApi) {
-    for (const wchar_t* name : kBuiltFiles) {
-        const std::wstring path = ExeFolder() + L"\\" + name;
+TEST_P(PeHardening, NoBuiltFileStartsTheCryptoApi) {
+    for (const auto& [path, pe] : BuiltFiles()) {
         SCOPED_TRACE(std::string(path.begin(), path.end()));
-        const PeFile pe(ReadWholeFile(path));
         ASSERT_TRUE(pe.Valid());
         EXPECT_FALSE(pe.Contains("CryptAcquireContext"));
     }
 }
 
-// The checks themselves: a file without the flags and without the protector
-// must fail them, or the test above proves nothing.
-TEST(PeHardening, TheChecksRejectAnUnhardenedImage) {
+// The manifest names the build's architecture.
+TEST_P(PeHardening, TheProgramsManifestNamesItsArchitecture) {
+    const std::wstring path = GetParam().folder() + L"\\QRT48Settings.exe";
+    const PeFile pe(ReadWholeFile(path));
+    ASSERT_TRUE(pe.Valid());
+    const std::string expected =
+        GetParam().machine == IMAGE_FILE_MACHINE_AMD64
+            ? "name=\"Quorvin.QRT48Settings\" version=\"20.9.30.1\" processorArchitecture=\"amd64\""
+            : "name=\"Quorvin.QRT48Settings\" version=\"20.9.30.1\" processorArchitecture=\"x86\"";
+    EXPECT_TRUE(pe.Contains(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PeHardening,
+                         ::testing::Values(BuildCase{"x64", X64Folder, IMAGE_FILE_MACHINE_AMD64},
+                                           BuildCase{"x86", X86BinFolder, IMAGE_FILE_MACHINE_I386}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The checks themselves: a file without the flags, the protector and the
+// right machine must fail them, or the tests above prove nothing.
+TEST(PeHardeningChecks, RejectAnUnhardenedImage) {
     const PeFile self(ReadWholeFile(ExeFolder() + L"\\QRT48Settings.exe"));
     ASSERT_TRUE(self.Valid());
     EXPECT_FALSE(PeFile({'M', 'Z', 0, 0}).Valid());
+    EXPECT_TRUE(HasStackProtector(self));
 
-    // The program's own header with the flags cleared, and no protector text.
-    std::vector<char> bare(4096, '\0');
-    IMAGE_DOS_HEADER dos{};
-    dos.e_magic = IMAGE_DOS_SIGNATURE;
-    dos.e_lfanew = sizeof(dos);
-    IMAGE_NT_HEADERS64 nt = self.Headers();
-    nt.OptionalHeader.DllCharacteristics = 0;
-    nt.FileHeader.NumberOfSections = 0;
-    nt.FileHeader.PointerToSymbolTable = 0;
-    nt.FileHeader.NumberOfSymbols = 0;
-    std::memcpy(bare.data(), &dos, sizeof(dos));
-    std::memcpy(bare.data() + sizeof(dos), &nt, sizeof(nt));
+    // The program's own headers with the flags cleared, no sections and no
+    // symbol table, and nothing behind them.
+    const std::size_t headerEnd =
+        self.FileHeaderOffset() + sizeof(IMAGE_FILE_HEADER) + self.FileHeader().SizeOfOptionalHeader;
+    std::vector<char> bare(self.Bytes().begin(), self.Bytes().begin() + headerEnd);
+    IMAGE_FILE_HEADER file = self.FileHeader();
+    file.NumberOfSections = 0;
+    file.PointerToSymbolTable = 0;
+    file.NumberOfSymbols = 0;
+    file.Machine = IMAGE_FILE_MACHINE_I386;
+    std::memcpy(bare.data() + self.FileHeaderOffset(), &file, sizeof file);
+    const WORD noFlags = 0;
+    std::memcpy(bare.data() + self.DllCharacteristicsOffset(), &noFlags, sizeof noFlags);
     const PeFile stripped(bare);
     ASSERT_TRUE(stripped.Valid());
+    EXPECT_EQ(stripped.DllCharacteristics(), 0);
     EXPECT_FALSE(HasStackProtector(stripped));
+    EXPECT_TRUE(stripped.ImportedDlls().empty());
+    EXPECT_NE(stripped.FileHeader().Machine, IMAGE_FILE_MACHINE_AMD64);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -33,6 +35,69 @@ void PumpMessages() {
             ::DispatchMessageW(&message);
         }
     }
+}
+
+std::wstring ExeFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+std::wstring X86BinFolder() {
+    const std::string relative = QRT48_X86_BIN_RELATIVE;
+    if (relative.empty()) {
+        return {};
+    }
+    std::wstring folder = ExeFolder() + L"\\" + std::wstring(relative.begin(), relative.end());
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    return folder;
+}
+
+namespace {
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") {
+                continue;
+            }
+            const std::wstring path = folder + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                ::DeleteFileW(path.c_str());
+            }
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+}  // namespace
+
+TempFolder::TempFolder(const std::wstring& name) {
+    wchar_t temp[MAX_PATH + 1] = {};
+    ::GetTempPathW(MAX_PATH + 1, temp);
+    m_path = std::wstring(temp) + name + L"_" + std::to_wstring(::GetCurrentProcessId());
+    ::CreateDirectoryW(m_path.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder() {
+    RemoveTree(m_path);
+}
+
+std::wstring TempFolder::Sub(const std::wstring& name) const {
+    const std::wstring sub = m_path + L"\\" + name;
+    ::CreateDirectoryW(sub.c_str(), nullptr);
+    return sub;
 }
 
 std::unique_ptr<Main_page> CreateMainWindow() {

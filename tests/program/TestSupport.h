@@ -30,6 +30,28 @@ void PumpMessages();
 // its firmware read, included) but without a modal loop, so tests drive it.
 std::unique_ptr<Main_page> CreateMainWindow();
 
+// The folder of this test program, where the build puts the program's files.
+std::wstring ExeFolder();
+
+// The 32-bit build's bin folder, or "" when the tests were built without one.
+std::wstring X86BinFolder();
+
+// A folder under the temp folder, removed with everything in it at scope end.
+class TempFolder {
+public:
+    explicit TempFolder(const std::wstring& name);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::wstring& Path() const { return m_path; }
+    // A subfolder, created.
+    std::wstring Sub(const std::wstring& name) const;
+
+private:
+    std::wstring m_path;
+};
+
 inline std::wstring ResultText() {
     return g_pMainPage ? g_pMainPage->m_editResult.GetWindowText() : L"";
 }
