@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  googletest libgtest-dev
+  googletest libgtest-dev nlohmann-json3-dev
   wine wine64 fonts-wine
   xvfb xauth x11-utils xdotool imagemagick
   python3 zip unzip
