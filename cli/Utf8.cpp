@@ -47,10 +47,9 @@ std::string ToUtf8(std::wstring_view text) {
         // wchar_t above 0x7FFFFFFF does not turn negative on the way.
         using Unit = std::conditional_t<sizeof(wchar_t) == 2, std::uint16_t, std::uint32_t>;
         char32_t c = static_cast<Unit>(text[i]);
-        if (sizeof(wchar_t) == 2 && IsHighSurrogate(c) && i + 1 < text.size()) {
-            const char32_t next = static_cast<Unit>(text[i + 1]);
-            if (IsLowSurrogate(next)) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+        if constexpr (sizeof(wchar_t) == 2) {
+            if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(static_cast<Unit>(text[i + 1]))) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<Unit>(text[i + 1]) - 0xDC00);
                 ++i;
             }
         }
