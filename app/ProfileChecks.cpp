@@ -161,7 +161,8 @@ private:
         if (!Object(button, {keys::kMode})) {
             return std::nullopt;
         }
-        return ModeAt(Child(button, keys::kMode), ButtonModeNamed, {"normal", "loopback"});
+        return ModeAt(Child(button, keys::kMode), ButtonModeNamed, ButtonModeName(Normal),
+                      ButtonModeName(Loopback));
     }
 
     std::optional<BackgroundColour> Background() {
@@ -171,7 +172,8 @@ private:
             return std::nullopt;
         }
         const std::optional<BackgroundMode> mode =
-            ModeAt(Child(background, keys::kMode), BackgroundModeNamed, {"follow", "always"});
+            ModeAt(Child(background, keys::kMode), BackgroundModeNamed, BackgroundModeName(FollowChromaKey),
+                   BackgroundModeName(AlwaysOn));
         const std::optional<int> r = mode ? Byte(Child(background, keys::kR)) : std::nullopt;
         const std::optional<int> g = r ? Byte(Child(background, keys::kG)) : std::nullopt;
         const std::optional<int> b = g ? Byte(Child(background, keys::kB)) : std::nullopt;
@@ -213,7 +215,7 @@ private:
 
     // The object at a path: present, an object, with exactly these keys.
     bool Object(const JsonPath& path, std::initializer_list<const char*> keys) {
-        const json* object = Present(path, "an object");
+        const json* object = Present(path);
         if (object == nullptr) {
             return false;
         }
@@ -253,7 +255,7 @@ private:
     }
 
     std::optional<int> Byte(const JsonPath& path) {
-        const json* value = Present(path, "a whole number from 0 to 255");
+        const json* value = Present(path);
         if (value == nullptr) {
             return std::nullopt;
         }
@@ -270,10 +272,8 @@ private:
 
     template <typename Mode>
     std::optional<Mode> ModeAt(const JsonPath& path, std::optional<Mode> (*named)(std::string_view),
-                               std::initializer_list<const char*> names) {
-        const std::string rule =
-            std::string("it must be \"") + names.begin()[0] + "\" or \"" + names.begin()[1] + "\"";
-        const json* value = Present(path, rule.c_str());
+                               std::string_view first, std::string_view second) {
+        const json* value = Present(path);
         if (value == nullptr) {
             return std::nullopt;
         }
@@ -282,16 +282,17 @@ private:
                 return mode;
             }
         }
-        Fail(path, DottedPath(path) + " is " + Shown(*value) + "; " + rule);
+        Fail(path, DottedPath(path) + " is " + Shown(*value) + "; it must be \"" + std::string(first) +
+                       "\" or \"" + std::string(second) + "\"");
         return std::nullopt;
     }
 
-    // The value at a path; a missing one is a fault. Its parents are objects,
-    // checked before.
-    const json* Present(const JsonPath& path, const char* what) {
+    // The value at a path; a missing one is a fault. Its object has been
+    // checked before to hold it, so this is only a safeguard.
+    const json* Present(const JsonPath& path) {
         const json* value = Find(path);
         if (value == nullptr) {
-            Fail(path, DottedPath(path) + " is missing; it must be " + what);
+            Fail(path, DottedPath(path) + " is missing");
         }
         return value;
     }
