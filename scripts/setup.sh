@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   gcc-multilib g++-multilib qemu-user-static
-  googletest libgtest-dev
+  googletest libgtest-dev nlohmann-json3-dev
   wine wine64 fonts-wine
   xvfb xauth x11-utils xdotool imagemagick
   python3 zip unzip

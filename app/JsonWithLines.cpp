@@ -1,0 +1,267 @@
+#include "app/JsonWithLines.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace app {
+namespace {
+
+// A character iterator that tells how far the JSON reader has read: the reader
+// takes one character at a time and reports a key as soon as it has read the
+// key's closing quote, so the count at that moment places the key.
+class CountingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountingIterator(const char* at, const char* start, std::size_t* read)
+        : m_at(at), m_start(start), m_read(read) {}
+
+    reference operator*() const { return *m_at; }
+    CountingIterator& operator++() {
+        ++m_at;
+        *m_read = std::max(*m_read, static_cast<std::size_t>(m_at - m_start));
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const CountingIterator& other) const { return m_at == other.m_at; }
+    bool operator!=(const CountingIterator& other) const { return m_at != other.m_at; }
+
+private:
+    const char* m_at;
+    const char* m_start;
+    std::size_t* m_read;
+};
+
+// Lines of ever later offsets of one text, counted once.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view text) : m_text(text) {}
+
+    std::size_t LineAt(std::size_t offset) {
+        offset = std::min(offset, m_text.size());
+        for (; m_offset < offset; ++m_offset) {
+            if (m_text[m_offset] == '\n') {
+                ++m_line;
+            }
+        }
+        return m_line;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_offset = 0;
+    std::size_t m_line = 1;
+};
+
+// One open object or array while the text is read.
+struct Container {
+    bool isObject = false;
+    std::optional<JsonPath> path;  // for objects whose keys are recorded
+    std::string lastKey;
+    std::map<std::string, std::size_t> keyLines;  // this object's keys so far
+};
+
+// Watches the reader's events: records the keys' lines and finds a key given
+// twice. Keeps only the first such finding; the reading goes on to the end.
+class KeyWatcher {
+public:
+    KeyWatcher(std::string_view text, const std::size_t* read) : m_lines(text), m_read(read) {}
+
+    bool OnEvent(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+                Open(true);
+                break;
+            case Event::array_start:
+                Open(false);
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                if (!m_open.empty()) {
+                    m_open.pop_back();
+                }
+                break;
+            case Event::key:
+                if (!m_open.empty() && parsed.is_string()) {
+                    Key(parsed.get_ref<const std::string&>());
+                }
+                break;
+            case Event::value:
+                break;
+        }
+        return true;
+    }
+
+    std::map<JsonPath, std::size_t> TakeKeyLines() { return std::move(m_keyLines); }
+    bool FoundTwice() const { return m_twice.has_value(); }
+    JsonReadResult TakeTwice() { return std::move(*m_twice); }
+
+private:
+    void Open(bool isObject) {
+        Container container;
+        container.isObject = isObject;
+        if (isObject && m_open.empty()) {
+            container.path = JsonPath{};
+            m_keyLines.emplace(JsonPath{}, Line());
+        } else if (isObject && m_open.back().isObject && m_open.back().path &&
+                   m_open.back().path->size() < kMaxLinedDepth) {
+            container.path = *m_open.back().path;
+            container.path->push_back(m_open.back().lastKey);
+        }
+        m_open.push_back(std::move(container));
+    }
+
+    void Key(const std::string& key) {
+        Container& object = m_open.back();
+        object.lastKey = key;
+        const std::size_t line = Line();
+        const auto [earlier, first] = object.keyLines.emplace(key, line);
+        JsonPath path = object.path.value_or(JsonPath{});
+        path.push_back(key);
+        if (object.path && path.size() <= kMaxLinedDepth) {
+            m_keyLines.emplace(path, line);
+        }
+        if (!first && !m_twice) {
+            m_twice = JsonReadResult{};
+            m_twice->line = line;
+            m_twice->field = DottedPath(path);
+            m_twice->message = m_twice->field + " is given twice (" +
+                               (earlier->second == line ? "both on line " + std::to_string(line)
+                                                        : "lines " + std::to_string(earlier->second) +
+                                                              " and " + std::to_string(line)) +
+                               "); give each setting once";
+        }
+    }
+
+    std::size_t Line() { return m_lines.LineAt(*m_read); }
+
+    LineCounter m_lines;
+    const std::size_t* m_read;
+    std::vector<Container> m_open;
+    std::map<JsonPath, std::size_t> m_keyLines;
+    std::optional<JsonReadResult> m_twice;
+};
+
+// The reader's own words without its exception's name and position:
+// "[json.exception.parse_error.101] parse error at line 1, column 2: syntax
+// error ..." becomes "syntax error ...".
+std::string ReaderWords(std::string_view what) {
+    if (!what.empty() && what.front() == '[') {
+        const std::size_t end = what.find("] ");
+        if (end != std::string_view::npos) {
+            what.remove_prefix(end + 2);
+        }
+    }
+    if (what.starts_with("parse error")) {
+        const std::size_t colon = what.find(": ");
+        if (colon != std::string_view::npos) {
+            what.remove_prefix(colon + 2);
+        }
+    }
+    // The words quote what was last read, which may be a broken UTF-8
+    // sequence; the message must stay valid text.
+    std::string words(what);
+    for (char& c : words) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            c = '?';
+        }
+    }
+    return words;
+}
+
+// Line and column (from 1) of the character at an offset.
+std::pair<std::size_t, std::size_t> Position(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+    return {line, column};
+}
+
+}  // namespace
+
+std::string QuotedForMessage(std::string_view text) {
+    constexpr std::size_t kLongest = 40;
+    std::string shown(text.substr(0, kLongest));
+    if (text.size() > kLongest) {
+        std::size_t cut = kLongest;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;  // not inside a UTF-8 sequence
+        }
+        shown = std::string(text.substr(0, cut)) + "...";
+    }
+    return nlohmann::json(shown).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string DottedPath(const JsonPath& path) {
+    std::string dotted;
+    for (const std::string& key : path) {
+        if (!dotted.empty()) {
+            dotted += '.';
+        }
+        bool plain = !key.empty() && key.size() <= 40;
+        for (const char c : key) {
+            plain = plain &&
+                    ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_');
+        }
+        dotted += plain ? key : QuotedForMessage(key);
+    }
+    return dotted;
+}
+
+std::size_t JsonWithLines::LineOf(JsonPath path) const {
+    for (;;) {
+        const auto found = keyLines.find(path);
+        if (found != keyLines.end()) {
+            return found->second;
+        }
+        if (path.empty()) {
+            return 0;
+        }
+        path.pop_back();
+    }
+}
+
+JsonReadResult ReadJsonWithLines(std::string_view text) {
+    std::size_t read = 0;
+    KeyWatcher watcher(text, &read);
+    const CountingIterator first(text.data(), text.data(), &read);
+    const CountingIterator last(text.data() + text.size(), text.data(), &read);
+
+    JsonReadResult result;
+    try {
+        nlohmann::json value = nlohmann::json::parse(
+            first, last,
+            [&watcher](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                return watcher.OnEvent(event, parsed);
+            },
+            true, false);
+        if (watcher.FoundTwice()) {
+            return watcher.TakeTwice();
+        }
+        result.json = JsonWithLines{std::move(value), watcher.TakeKeyLines()};
+    } catch (const nlohmann::json::parse_error& error) {
+        // The reader counts from 1 the characters it has read, the wrong one last.
+        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+        std::tie(result.line, result.column) = Position(text, offset);
+        result.message = ReaderWords(error.what());
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for a double: placed by how far the reader got.
+        std::tie(result.line, result.column) = Position(text, read > 0 ? read - 1 : 0);
+        result.message = ReaderWords(error.what());
+    }
+    return result;
+}
+
+}  // namespace app

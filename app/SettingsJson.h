@@ -1,0 +1,45 @@
+// The JSON shape of the settings blocks, shared by the settings file and by
+// qrt48ctl's output, so that both name every value the same way:
+//
+//   "chroma":     {"bottom": {"y": 16, "cb": 128, "cr": 128}, "top": {...}}
+//   "button":     {"mode": "normal"}
+//   "background": {"mode": "follow", "r": 0, "g": 0, "b": 0, "y": 16, "cb": 128, "cr": 128}
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/SettingsBlocks.h"
+
+namespace app::keys {
+
+inline constexpr char kFormatVersion[] = "format_version";
+inline constexpr char kFirmware[] = "firmware";
+inline constexpr char kChroma[] = "chroma";
+inline constexpr char kButton[] = "button";
+inline constexpr char kBackground[] = "background";
+inline constexpr char kBottom[] = "bottom";
+inline constexpr char kTop[] = "top";
+inline constexpr char kMode[] = "mode";
+inline constexpr char kY[] = "y";
+inline constexpr char kCb[] = "cb";
+inline constexpr char kCr[] = "cr";
+inline constexpr char kR[] = "r";
+inline constexpr char kG[] = "g";
+inline constexpr char kB[] = "b";
+
+}  // namespace app::keys
+
+namespace app {
+
+// Each block as a JSON object, its keys in the order above.
+nlohmann::ordered_json ChromaKeyJson(const ChromaKeyBounds& bounds);
+nlohmann::ordered_json ButtonJson(ButtonMode mode);
+nlohmann::ordered_json BackgroundJson(const BackgroundColour& background);
+
+// An object as text lines of one value each, named by its dotted path:
+// "chroma.bottom.y: 16", "button.mode: normal".
+std::string PlainLines(const nlohmann::ordered_json& object);
+
+}  // namespace app

@@ -1,0 +1,263 @@
+#include "cli/CtlArguments.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "cli/Utf8.h"
+#include "pages/chroma/ValueParse.h"
+
+namespace cli {
+namespace {
+
+constexpr std::string_view kSeeHelp = "run qrt48ctl --help to see the commands";
+
+// An argument as it is shown in a message: quoted, at most 40 characters.
+std::string Quoted(std::wstring_view argument) {
+    constexpr std::size_t kLongest = 40;
+    std::string quoted(1, '"');
+    quoted += ToUtf8(argument.substr(0, kLongest));
+    quoted += argument.size() > kLongest ? "...\"" : "\"";
+    return quoted;
+}
+
+ArgumentsResult Refused(const std::string& problem, std::string_view usageLine) {
+    return ArgumentsResult{std::nullopt, problem + "\nusage: " + std::string(usageLine)};
+}
+
+ArgumentsResult Accepted(Command command) {
+    return ArgumentsResult{std::move(command), {}};
+}
+
+bool IsOption(std::wstring_view argument) {
+    return argument.size() > 2 && argument.starts_with(L"--");
+}
+
+// Numbers in the order the usage line names them; the first one that does
+// not read as 0 to 255 is named in the refusal.
+template <std::size_t N>
+std::optional<ArgumentsResult> ReadBytes(std::span<const std::wstring_view> arguments,
+                                         const std::array<std::string_view, N>& names, std::string_view what,
+                                         std::string_view usageLine, std::array<int, N>& values) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::int32_t value = chroma::ParseValue(arguments[i]);
+        if (value < 0 || value > 255) {
+            const std::string number = std::to_string(value);
+            const std::string readAs = ToUtf8(arguments[i]) == number ? "" : ", which reads as " + number;
+            return Refused(std::string(what) + ": " + std::string(names[i]) + " is " + Quoted(arguments[i]) +
+                               readAs + "; give each value as a whole number from 0 to 255",
+                           usageLine);
+        }
+        values[i] = value;
+    }
+    return std::nullopt;
+}
+
+ArgumentsResult NothingMore(std::span<const std::wstring_view> rest, Command command, std::string_view what,
+                            std::string_view usageLine) {
+    if (!rest.empty()) {
+        return Refused(std::string(what) + " takes nothing more, but " + Quoted(rest.front()) + " follows",
+                       usageLine);
+    }
+    return Accepted(std::move(command));
+}
+
+ArgumentsResult Get(std::span<const std::wstring_view> rest) {
+    Command command;
+    command.action = Action::Get;
+    std::optional<Block> block;
+    for (const std::wstring_view argument : rest) {
+        if (argument == L"--json" && !command.json) {
+            command.json = true;
+        } else if (argument == L"--json") {
+            return Refused("get: --json is given twice", usage::kGet);
+        } else if (IsOption(argument)) {
+            return Refused("get: " + Quoted(argument) + " is not an option of get; its only option is --json",
+                           usage::kGet);
+        } else if (block) {
+            return Refused("get reads one block (or all), but " + Quoted(argument) + " follows the first",
+                           usage::kGet);
+        } else if (argument == L"chroma") {
+            block = Block::Chroma;
+        } else if (argument == L"button") {
+            block = Block::Button;
+        } else if (argument == L"background") {
+            block = Block::Background;
+        } else if (argument == L"all") {
+            block = Block::All;
+        } else {
+            return Refused(
+                "get: " + Quoted(argument) + " is not a block; give chroma, button, background or all",
+                usage::kGet);
+        }
+    }
+    if (!block) {
+        return Refused("get needs the block to read: chroma, button, background or all", usage::kGet);
+    }
+    command.block = *block;
+    return Accepted(std::move(command));
+}
+
+ArgumentsResult SetChroma(std::span<const std::wstring_view> values) {
+    if (values.size() != 6) {
+        return Refused(
+            "set chroma needs six values, Bottom Y, Cb, Cr and then Top Y, Cb, Cr, each 0 to 255; " +
+                std::to_string(values.size()) + (values.size() == 1 ? " is" : " are") + " given",
+            usage::kSetChroma);
+    }
+    std::array<int, 6> b{};
+    if (auto refusal = ReadBytes<6>(values, {"BY", "BCB", "BCR", "TY", "TCB", "TCR"}, "set chroma",
+                                    usage::kSetChroma, b)) {
+        return std::move(*refusal);
+    }
+    Command command;
+    command.action = Action::SetChroma;
+    command.chromaKey = app::ChromaKeyBounds{{b[0], b[1], b[2]}, {b[3], b[4], b[5]}};
+    return Accepted(std::move(command));
+}
+
+ArgumentsResult SetButton(std::span<const std::wstring_view> rest) {
+    if (rest.empty()) {
+        return Refused("set button needs the mode: normal or loopback", usage::kSetButton);
+    }
+    const std::optional<ButtonMode> mode = app::ButtonModeNamed(ToUtf8(rest.front()));
+    if (!mode) {
+        return Refused(
+            "set button: " + Quoted(rest.front()) + " is not a button mode; give normal or loopback",
+            usage::kSetButton);
+    }
+    Command command;
+    command.action = Action::SetButton;
+    command.buttonMode = *mode;
+    return NothingMore(rest.subspan(1), std::move(command), "set button", usage::kSetButton);
+}
+
+ArgumentsResult SetBackground(std::span<const std::wstring_view> rest) {
+    if (rest.empty()) {
+        return Refused("set background needs the mode, follow or always, and the colour R G B",
+                       usage::kSetBackground);
+    }
+    const std::optional<BackgroundMode> mode = app::BackgroundModeNamed(ToUtf8(rest.front()));
+    if (!mode) {
+        return Refused("set background: " + Quoted(rest.front()) +
+                           " is not a background mode; give follow or always, then R G B",
+                       usage::kSetBackground);
+    }
+    const std::span<const std::wstring_view> values = rest.subspan(1);
+    if (values.size() != 3) {
+        return Refused("set background needs three values after the mode, R, G and B, each 0 to 255; " +
+                           std::to_string(values.size()) + (values.size() == 1 ? " is" : " are") + " given",
+                       usage::kSetBackground);
+    }
+    std::array<int, 3> rgb{};
+    if (auto refusal = ReadBytes<3>(values, {"R", "G", "B"}, "set background", usage::kSetBackground, rgb)) {
+        return std::move(*refusal);
+    }
+    Command command;
+    command.action = Action::SetBackground;
+    command.backgroundMode = *mode;
+    command.backgroundRgb = chroma::Rgb{rgb[0], rgb[1], rgb[2]};
+    return Accepted(std::move(command));
+}
+
+ArgumentsResult Set(std::span<const std::wstring_view> rest) {
+    // The three set lines, aligned under the first after "usage: ".
+    const std::string usageLines = std::string(usage::kSetChroma) + "\n       " +
+                                   std::string(usage::kSetButton) + "\n       " +
+                                   std::string(usage::kSetBackground);
+    if (rest.empty()) {
+        return Refused("set needs the block to write: chroma, button or background", usageLines);
+    }
+    if (rest.front() == L"chroma") {
+        return SetChroma(rest.subspan(1));
+    }
+    if (rest.front() == L"button") {
+        return SetButton(rest.subspan(1));
+    }
+    if (rest.front() == L"background") {
+        return SetBackground(rest.subspan(1));
+    }
+    return Refused("set: " + Quoted(rest.front()) + " is not a block; give chroma, button or background",
+                   usageLines);
+}
+
+// save FILE and load FILE [--dry-run].
+ArgumentsResult FileCommand(Action action, std::span<const std::wstring_view> rest) {
+    const bool load = action == Action::Load;
+    const std::string what = load ? "load" : "save";
+    const std::string_view usageLine = load ? usage::kLoad : usage::kSave;
+    Command command;
+    command.action = action;
+    bool haveFile = false;
+    for (const std::wstring_view argument : rest) {
+        if (load && argument == L"--dry-run" && !command.dryRun) {
+            command.dryRun = true;
+        } else if (load && argument == L"--dry-run") {
+            return Refused("load: --dry-run is given twice", usageLine);
+        } else if (IsOption(argument)) {
+            return Refused(what + ": " + Quoted(argument) + " is not an option of " + what +
+                               (load ? "; its only option is --dry-run" : "; it has none") +
+                               " (a file of that name can be given as .\\" + ToUtf8(argument) + ")",
+                           usageLine);
+        } else if (haveFile) {
+            return Refused(what + " takes one file, but " + Quoted(argument) +
+                               " follows the first (quote a name that holds spaces)",
+                           usageLine);
+        } else if (argument.empty()) {
+            return Refused(what + ": the file name is empty", usageLine);
+        } else {
+            command.file = std::wstring(argument);
+            haveFile = true;
+        }
+    }
+    if (!haveFile) {
+        return Refused(what + " needs the settings file to " + (load ? "read" : "write"), usageLine);
+    }
+    return Accepted(std::move(command));
+}
+
+}  // namespace
+
+ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments) {
+    if (arguments.empty()) {
+        return Refused("no command is given; " + std::string(kSeeHelp), usage::kHelp);
+    }
+    const std::wstring_view word = arguments.front();
+    const std::span<const std::wstring_view> rest = arguments.subspan(1);
+    Command command;
+    if (word == L"--help") {
+        command.action = Action::Help;
+        return NothingMore(rest, std::move(command), "--help", usage::kHelp);
+    }
+    if (word == L"--version") {
+        command.action = Action::Version;
+        return NothingMore(rest, std::move(command), "--version", usage::kHelp);
+    }
+    if (word == L"status") {
+        command.action = Action::Status;
+        return NothingMore(rest, std::move(command), "status", usage::kStatus);
+    }
+    if (word == L"get") {
+        return Get(rest);
+    }
+    if (word == L"set") {
+        return Set(rest);
+    }
+    if (word == L"save") {
+        return FileCommand(Action::Save, rest);
+    }
+    if (word == L"load") {
+        return FileCommand(Action::Load, rest);
+    }
+    return Refused(Quoted(word) + " is not a command of qrt48ctl; " + std::string(kSeeHelp), usage::kHelp);
+}
+
+ArgumentsResult ParseCtlArguments(int argc, const wchar_t* const* argv) {
+    std::vector<std::wstring_view> arguments;
+    for (int i = 1; argv != nullptr && i < argc && argv[i] != nullptr; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    return ParseCtlArguments(std::span<const std::wstring_view>(arguments));
+}
+
+}  // namespace cli

@@ -1,0 +1,59 @@
+// qrt48ctl's command line, as wmain receives it, read into one command.
+// Nothing is sent to the device here: a command that comes out of this has
+// all its values checked.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/SettingsBlocks.h"
+
+namespace cli {
+
+// The usage line of each command, for the help text and the usage errors.
+namespace usage {
+inline constexpr std::string_view kStatus = "qrt48ctl status";
+inline constexpr std::string_view kGet = "qrt48ctl get chroma|button|background|all [--json]";
+inline constexpr std::string_view kSetChroma = "qrt48ctl set chroma BY BCB BCR TY TCB TCR";
+inline constexpr std::string_view kSetButton = "qrt48ctl set button normal|loopback";
+inline constexpr std::string_view kSetBackground = "qrt48ctl set background follow|always R G B";
+inline constexpr std::string_view kSave = "qrt48ctl save FILE";
+inline constexpr std::string_view kLoad = "qrt48ctl load FILE [--dry-run]";
+inline constexpr std::string_view kHelp = "qrt48ctl --help | --version";
+}  // namespace usage
+
+enum class Action { Status, Get, SetChroma, SetButton, SetBackground, Save, Load, Help, Version };
+
+// The settings that `get` reads.
+enum class Block { Chroma, Button, Background, All };
+
+struct Command {
+    Action action = Action::Help;
+    Block block = Block::All;                         // get
+    bool json = false;                                // get --json
+    app::ChromaKeyBounds chromaKey{};                 // set chroma: Bottom, then Top, each 0 to 255
+    ButtonMode buttonMode = Normal;                   // set button
+    BackgroundMode backgroundMode = FollowChromaKey;  // set background
+    chroma::Rgb backgroundRgb{};                      // set background: R, G, B as typed, each 0 to 255
+    std::wstring file;                                // save, load
+    bool dryRun = false;                              // load --dry-run
+
+    bool operator==(const Command&) const = default;
+};
+
+struct ArgumentsResult {
+    std::optional<Command> command;  // set when the command line is valid
+    std::string usageError;          // otherwise what is wrong and what to type instead (UTF-8)
+};
+
+// The arguments after the program's name. Words are matched exactly (letter
+// case included); numbers are read with the settings tool's own value parse,
+// so "12ab" is 12 and "abc" is 0, and must then lie in 0 to 255.
+ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments);
+
+// The same from wmain's argc and argv (argv[0], the program, is skipped).
+ArgumentsResult ParseCtlArguments(int argc, const wchar_t* const* argv);
+
+}  // namespace cli

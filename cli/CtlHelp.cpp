@@ -1,0 +1,123 @@
+#include "cli/CtlHelp.h"
+
+#ifndef QRT48_VERSION
+#error "QRT48_VERSION, the program's version text, is defined by the build (cmake/PureModules.cmake)"
+#endif
+
+namespace cli {
+namespace {
+
+std::chrono::milliseconds Sessions(int count) {
+    return count * kSessionWait;
+}
+
+// "0.5 s", "1 s", "2.5 s".
+std::string Seconds(std::chrono::milliseconds duration) {
+    const long long tenths = duration.count() / 100;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += std::to_string(tenths % 10);
+    }
+    return text + " s";
+}
+
+std::string AtLeast(Action action, Block block = Block::All) {
+    Command command;
+    command.action = action;
+    command.block = block;
+    return "at least " + Seconds(LeastDuration(command));
+}
+
+// A usage line with its least duration at the right.
+std::string Line(std::string_view usageLine, const std::string& duration) {
+    constexpr std::size_t kDurationColumn = 52;
+    std::string line = "  " + std::string(usageLine);
+    line += line.size() + 1 < kDurationColumn ? std::string(kDurationColumn - line.size(), ' ')
+                                              : std::string(" ");
+    return line + duration + "\n";
+}
+
+}  // namespace
+
+std::chrono::milliseconds LeastDuration(const Command& command) {
+    switch (command.action) {
+        case Action::Status:
+            return kFirmwareReadWait;
+        case Action::Get:
+            return Sessions(command.block == Block::All ? 3 : 1);
+        case Action::SetChroma:
+        case Action::SetButton:
+        case Action::SetBackground:
+            return kFirmwareReadWait + Sessions(1);
+        case Action::Save:
+            return kFirmwareReadWait + Sessions(3);
+        case Action::Load:
+            return command.dryRun ? std::chrono::milliseconds(0) : kFirmwareReadWait + Sessions(3);
+        case Action::Help:
+        case Action::Version:
+            break;
+    }
+    return std::chrono::milliseconds(0);
+}
+
+std::string HelpText() {
+    std::string text =
+        "qrt48ctl reads and writes the settings of a QRT48-LMX7 HDMI switcher from the\n"
+        "command line, through the same device libraries as the QRT48-LMX7 Settings Tool.\n"
+        "\n"
+        "Each device session waits " +
+        std::to_string(kSessionWait.count()) + " ms after it finds the device (the firmware read\n" +
+        std::to_string(kFirmwareReadWait.count()) +
+        " ms), and a command runs its sessions one after another, so it takes\n"
+        "at least:\n"
+        "\n";
+    text += Line(usage::kStatus, AtLeast(Action::Status));
+    text +=
+        "      Whether a device is found, over which transport, and its firmware version\n"
+        "      (0x0a or later is needed to change settings).\n";
+    text += "  " + std::string(usage::kGet) + "\n";
+    text +=
+        "      Reads settings and prints one value a line, or with --json one JSON\n"
+        "      object named as in a settings file. One block takes " +
+        AtLeast(Action::Get, Block::Chroma) +
+        ";\n"
+        "      all reads the three one after another, " +
+        AtLeast(Action::Get, Block::All) + ".\n";
+    text += Line(usage::kSetChroma, AtLeast(Action::SetChroma));
+    text += "      The chroma key range: Bottom Y, Cb, Cr, then Top Y, Cb, Cr.\n";
+    text += Line(usage::kSetButton, AtLeast(Action::SetButton));
+    text +=
+        "      normal: pressing the same button again keeps its input;\n"
+        "      loopback: pressing it again switches to the other input.\n";
+    text += Line(usage::kSetBackground, AtLeast(Action::SetBackground));
+    text +=
+        "      follow: the colour shows while the chroma key is on, black otherwise;\n"
+        "      always: the colour shows whether the chroma key is on or off.\n"
+        "      R G B become Y, Cb, Cr as in the settings tool; the colour the device then\n"
+        "      holds is shown (0 255 0 is held as 0 255 1).\n";
+    text += Line(usage::kSave, AtLeast(Action::Save));
+    text += "      Reads the firmware version and the three blocks into a settings file.\n";
+    text += Line(usage::kLoad, AtLeast(Action::Load));
+    text +=
+        "      Checks the whole file, then writes the three blocks. --dry-run only checks\n"
+        "      the file and shows what would be written, without the device.\n";
+    text += "  " + std::string(usage::kHelp) + "\n";
+    text +=
+        "\n"
+        "set and load read the firmware version first and change nothing below 0x0a\n"
+        "(\"FW version is wrong\").\n"
+        "\n"
+        "Values are whole numbers from 0 to 255, read as the settings tool reads its\n"
+        "boxes: the digits up to the first other character, so 12ab is 12 and abc is 0.\n"
+        "\n"
+        "Exit codes: 0 done; 1 no device, or its firmware is below 0x0a; 2 a usage error\n"
+        "or a bad settings file; 3 a transfer failed.\n";
+    return text;
+}
+
+std::string VersionText() {
+    return std::string("qrt48ctl ") + QRT48_VERSION + " (QRT48-LMX7 Settings Tool)\n";
+}
+
+}  // namespace cli

@@ -1,0 +1,35 @@
+// What qrt48ctl prints for the settings it read or is about to write: plain
+// text of one value a line, or one JSON object, both named as in a settings
+// file (chroma.bottom.y, button.mode, background.r, ...).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/SettingsBlocks.h"
+#include "app/SettingsProfile.h"
+
+namespace cli {
+
+// The blocks a command has at hand; those it did not read stay empty.
+struct SettingsShown {
+    std::optional<app::ChromaKeyBounds> chromaKey;
+    std::optional<ButtonMode> buttonMode;
+    std::optional<app::BackgroundColour> background;
+};
+
+// The three blocks of a profile, as load --dry-run shows what it would write.
+SettingsShown ShownFromProfile(const app::SettingsProfile& profile);
+
+// Plain: "chroma.bottom.y: 16" lines, the blocks in the order chroma, button,
+// background. JSON: {"chroma": {...}, "button": {...}, "background": {...}},
+// two-space indents. Either ends in a line feed; nothing at all is "{}" or "".
+std::string FormatSettings(const SettingsShown& settings, bool json);
+
+// What set background prints: the block as it will be sent (the colour it
+// stands for and its Y, Cb, Cr), then, when the device will hold another
+// colour than the one typed, a line that says so:
+// "note: 0 255 0 is held by the device as 0 255 1".
+std::string FormatBackgroundSet(BackgroundMode mode, chroma::Rgb typed);
+
+}  // namespace cli

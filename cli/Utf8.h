@@ -1,0 +1,14 @@
+// Wide text, as Windows hands over a command line, to UTF-8 for messages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// UTF-16 where wchar_t has 16 bits (Windows), UTF-32 where it has 32. What is
+// not a character (a lone surrogate, a value beyond U+10FFFF) becomes U+FFFD,
+// so the result is always valid UTF-8.
+std::string ToUtf8(std::wstring_view text);
+
+}  // namespace cli

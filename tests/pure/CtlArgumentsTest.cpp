@@ -1,0 +1,217 @@
+#include "cli/CtlArguments.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace cli {
+namespace {
+
+using Words = std::vector<std::wstring_view>;
+
+ArgumentsResult Parse(const Words& words) {
+    return ParseCtlArguments(std::span<const std::wstring_view>(words));
+}
+
+Command Make(Action action) {
+    Command command;
+    command.action = action;
+    return command;
+}
+
+Command GetOf(Block block, bool json) {
+    Command command = Make(Action::Get);
+    command.block = block;
+    command.json = json;
+    return command;
+}
+
+Command SetChromaOf(app::ChromaKeyBounds bounds) {
+    Command command = Make(Action::SetChroma);
+    command.chromaKey = bounds;
+    return command;
+}
+
+Command SetButtonOf(ButtonMode mode) {
+    Command command = Make(Action::SetButton);
+    command.buttonMode = mode;
+    return command;
+}
+
+Command SetBackgroundOf(BackgroundMode mode, chroma::Rgb rgb) {
+    Command command = Make(Action::SetBackground);
+    command.backgroundMode = mode;
+    command.backgroundRgb = rgb;
+    return command;
+}
+
+Command FileOf(Action action, std::wstring file, bool dryRun = false) {
+    Command command = Make(action);
+    command.file = std::move(file);
+    command.dryRun = dryRun;
+    return command;
+}
+
+struct GoodLine {
+    const char* why;
+    Words words;
+    Command command;
+};
+
+TEST(CtlArguments, ReadsEveryCommandOfTheGrammar) {
+    const GoodLine cases[] = {
+        {"status", {L"status"}, Make(Action::Status)},
+        {"get a block", {L"get", L"chroma"}, GetOf(Block::Chroma, false)},
+        {"get button", {L"get", L"button"}, GetOf(Block::Button, false)},
+        {"get background as JSON", {L"get", L"background", L"--json"}, GetOf(Block::Background, true)},
+        {"get all, --json first", {L"get", L"--json", L"all"}, GetOf(Block::All, true)},
+        {"set chroma",
+         {L"set", L"chroma", L"16", L"128", L"128", L"235", L"240", L"240"},
+         SetChromaOf({{16, 128, 128}, {235, 240, 240}})},
+        {"set chroma at the ends of the range",
+         {L"set", L"chroma", L"0", L"255", L"0", L"255", L"0", L"255"},
+         SetChromaOf({{0, 255, 0}, {255, 0, 255}})},
+        // The settings tool's value parse: digits up to the first other
+        // character after blanks and a sign; no digits read as 0.
+        {"numbers read as the tool reads them",
+         {L"set", L"chroma", L"12ab", L" 7", L"+3", L"abc", L"", L"0x10"},
+         SetChromaOf({{12, 7, 3}, {0, 0, 0}})},
+        {"set button normal", {L"set", L"button", L"normal"}, SetButtonOf(Normal)},
+        {"set button loopback", {L"set", L"button", L"loopback"}, SetButtonOf(Loopback)},
+        {"set background follow",
+         {L"set", L"background", L"follow", L"0", L"255", L"0"},
+         SetBackgroundOf(FollowChromaKey, {0, 255, 0})},
+        {"set background always",
+         {L"set", L"background", L"always", L"255", L"255", L"255"},
+         SetBackgroundOf(AlwaysOn, {255, 255, 255})},
+        {"save", {L"save", L"C:\\studio\\scene A.json"}, FileOf(Action::Save, L"C:\\studio\\scene A.json")},
+        {"a file name beyond ASCII",
+         {L"save", L"sc\u00e8ne \U0001F3A5.json"},
+         FileOf(Action::Save, L"sc\u00e8ne \U0001F3A5.json")},
+        {"a file named with one dash", {L"load", L"-"}, FileOf(Action::Load, L"-")},
+        {"load", {L"load", L"scene.json"}, FileOf(Action::Load, L"scene.json")},
+        {"load --dry-run", {L"load", L"scene.json", L"--dry-run"}, FileOf(Action::Load, L"scene.json", true)},
+        {"load --dry-run first",
+         {L"load", L"--dry-run", L"scene.json"},
+         FileOf(Action::Load, L"scene.json", true)},
+        {"--help", {L"--help"}, Make(Action::Help)},
+        {"--version", {L"--version"}, Make(Action::Version)},
+    };
+    for (const GoodLine& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ArgumentsResult result = Parse(c.words);
+        ASSERT_TRUE(result.command.has_value()) << result.usageError;
+        EXPECT_TRUE(*result.command == c.command);
+        EXPECT_TRUE(result.usageError.empty());
+    }
+}
+
+struct BadLine {
+    Words words;
+    std::string words_in_message;
+    std::string_view usageLine;
+};
+
+TEST(CtlArguments, RefusesWhatIsNotInTheGrammarSayingWhatToType) {
+    const BadLine cases[] = {
+        {{}, "no command is given; run qrt48ctl --help", usage::kHelp},
+        {{L"frob"}, "\"frob\" is not a command of qrt48ctl; run qrt48ctl --help", usage::kHelp},
+        {{L"STATUS"}, "\"STATUS\" is not a command", usage::kHelp},
+        {{L"/?"}, "\"/?\" is not a command", usage::kHelp},
+        {{L"status", L"now"}, "status takes nothing more, but \"now\" follows", usage::kStatus},
+        {{L"--help", L"get"}, "--help takes nothing more", usage::kHelp},
+        {{L"--version", L"--json"}, "--version takes nothing more", usage::kHelp},
+        // get
+        {{L"get"}, "get needs the block to read: chroma, button, background or all", usage::kGet},
+        {{L"get", L"colour"}, "\"colour\" is not a block", usage::kGet},
+        {{L"get", L"all", L"chroma"}, "get reads one block (or all), but \"chroma\" follows", usage::kGet},
+        {{L"get", L"all", L"--json", L"--json"}, "--json is given twice", usage::kGet},
+        {{L"get", L"--jsn", L"all"},
+         "\"--jsn\" is not an option of get; its only option is --json",
+         usage::kGet},
+        {{L"get", L"--json"}, "get needs the block to read", usage::kGet},
+        // set
+        {{L"set"}, "set needs the block to write: chroma, button or background", usage::kSetChroma},
+        {{L"set", L"colour"},
+         "\"colour\" is not a block; give chroma, button or background",
+         usage::kSetBackground},
+        {{L"set", L"chroma", L"1", L"2", L"3", L"4", L"5"}, "set chroma needs six values", usage::kSetChroma},
+        {{L"set", L"chroma", L"1", L"2", L"3", L"4", L"5", L"6", L"7"}, "; 7 are given", usage::kSetChroma},
+        {{L"set", L"chroma", L"1", L"2", L"3", L"4", L"5", L"256"},
+         "set chroma: TCR is \"256\"; give each value as a whole number from 0 to 255",
+         usage::kSetChroma},
+        {{L"set", L"chroma", L"-1", L"2", L"3", L"4", L"5", L"6"},
+         "BY is \"-1\"; give each value",
+         usage::kSetChroma},
+        {{L"set", L"chroma", L"1", L"300abc", L"3", L"4", L"5", L"6"},
+         "BCB is \"300abc\", which reads as 300",
+         usage::kSetChroma},
+        {{L"set", L"chroma", L"1", L"2", L"3", L"4", L"99999999999", L"6"},
+         "TCB is \"99999999999\", which reads as 2147483647",
+         usage::kSetChroma},
+        {{L"set", L"button"}, "set button needs the mode: normal or loopback", usage::kSetButton},
+        {{L"set", L"button", L"Loopback"},
+         "\"Loopback\" is not a button mode; give normal or loopback",
+         usage::kSetButton},
+        {{L"set", L"button", L"1"}, "\"1\" is not a button mode", usage::kSetButton},
+        {{L"set", L"button", L"normal", L"now"},
+         "set button takes nothing more, but \"now\" follows",
+         usage::kSetButton},
+        {{L"set", L"background"},
+         "set background needs the mode, follow or always, and the colour R G B",
+         usage::kSetBackground},
+        {{L"set", L"background", L"on", L"0", L"0", L"0"},
+         "\"on\" is not a background mode; give follow or always",
+         usage::kSetBackground},
+        {{L"set", L"background", L"always", L"0", L"0"},
+         "needs three values after the mode, R, G and B, each 0 to 255; 2 are given",
+         usage::kSetBackground},
+        {{L"set", L"background", L"follow", L"0", L"0", L"0", L"0"}, "4 are given", usage::kSetBackground},
+        {{L"set", L"background", L"always", L"0", L"256", L"0"}, "G is \"256\"", usage::kSetBackground},
+        // save and load
+        {{L"save"}, "save needs the settings file to write", usage::kSave},
+        {{L"save", L"scene", L"A.json"},
+         "save takes one file, but \"A.json\" follows the first",
+         usage::kSave},
+        {{L"save", L"--json", L"scene.json"},
+         "\"--json\" is not an option of save; it has none",
+         usage::kSave},
+        {{L"save", L""}, "save: the file name is empty", usage::kSave},
+        {{L"load"}, "load needs the settings file to read", usage::kLoad},
+        {{L"load", L"--dry-run"}, "load needs the settings file to read", usage::kLoad},
+        {{L"load", L"--dryrun", L"scene.json"},
+         "its only option is --dry-run (a file of that name can be given as",
+         usage::kLoad},
+        {{L"load", L"a.json", L"--dry-run", L"--dry-run"}, "--dry-run is given twice", usage::kLoad},
+    };
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(c.words_in_message);
+        const ArgumentsResult result = Parse(c.words);
+        EXPECT_FALSE(result.command.has_value());
+        EXPECT_NE(result.usageError.find(c.words_in_message), std::string::npos) << result.usageError;
+        EXPECT_NE(result.usageError.find("\nusage: "), std::string::npos) << result.usageError;
+        EXPECT_NE(result.usageError.find(c.usageLine), std::string::npos) << result.usageError;
+    }
+}
+
+TEST(CtlArguments, ShowsAnArgumentAsValidUtf8AndCutShort) {
+    const std::wstring longWord = L"\u00e9" + std::wstring(100, L'x');
+    const ArgumentsResult result = Parse({L"get", longWord});
+    EXPECT_NE(result.usageError.find("\"\xC3\xA9" + std::string(39, 'x') + "...\""), std::string::npos)
+        << result.usageError;
+}
+
+TEST(CtlArguments, TakesWmainsArgumentsAfterTheProgramName) {
+    const wchar_t* argv[] = {L"C:\\tools\\qrt48ctl.exe", L"set", L"button", L"loopback", nullptr};
+    const ArgumentsResult result = ParseCtlArguments(4, argv);
+    ASSERT_TRUE(result.command.has_value()) << result.usageError;
+    EXPECT_TRUE(*result.command == SetButtonOf(Loopback));
+
+    const wchar_t* programOnly[] = {L"qrt48ctl.exe", nullptr};
+    EXPECT_FALSE(ParseCtlArguments(1, programOnly).command.has_value());
+    EXPECT_FALSE(ParseCtlArguments(0, nullptr).command.has_value());
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,136 @@
+#include "cli/CtlOutput.h"
+
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/CtlHelp.h"
+#include "cli/Utf8.h"
+
+namespace cli {
+namespace {
+
+SettingsShown AllThree() {
+    SettingsShown shown;
+    shown.chromaKey = app::ChromaKeyBounds{{10, 20, 30}, {200, 210, 220}};
+    shown.buttonMode = Loopback;
+    shown.background = app::BackgroundColour{FollowChromaKey, {16, 128, 128}};
+    return shown;
+}
+
+TEST(CtlOutput, PlainTextIsOneNamedValueALine) {
+    EXPECT_EQ(FormatSettings(AllThree(), false),
+              "chroma.bottom.y: 10\n"
+              "chroma.bottom.cb: 20\n"
+              "chroma.bottom.cr: 30\n"
+              "chroma.top.y: 200\n"
+              "chroma.top.cb: 210\n"
+              "chroma.top.cr: 220\n"
+              "button.mode: loopback\n"
+              "background.mode: follow\n"
+              "background.r: 0\n"
+              "background.g: 0\n"
+              "background.b: 0\n"
+              "background.y: 16\n"
+              "background.cb: 128\n"
+              "background.cr: 128\n");
+    SettingsShown buttonOnly;
+    buttonOnly.buttonMode = Normal;
+    EXPECT_EQ(FormatSettings(buttonOnly, false), "button.mode: normal\n");
+}
+
+TEST(CtlOutput, JsonNamesTheValuesAsASettingsFileDoes) {
+    // What get all --json prints, with the two keys of a file's head, is a
+    // valid settings file holding the same blocks.
+    const std::string printed = FormatSettings(AllThree(), true);
+    nlohmann::ordered_json file = nlohmann::ordered_json::parse(printed);
+    file["format_version"] = app::kProfileFormatVersion;
+    file["firmware"] = 10;
+    const app::ProfileReadResult read = app::ReadProfile(file.dump(2));
+    ASSERT_TRUE(read.profile.has_value()) << read.error.message << "\n" << printed;
+    EXPECT_EQ(read.profile->chromaKey, AllThree().chromaKey);
+    EXPECT_EQ(read.profile->buttonMode, Loopback);
+    EXPECT_EQ(read.profile->background, AllThree().background);
+
+    EXPECT_EQ(FormatSettings(SettingsShown{}, true), "{}\n");
+    EXPECT_EQ(FormatSettings(ShownFromProfile(*read.profile), true), printed);
+}
+
+TEST(CtlOutput, SetBackgroundShowsTheColourTheDeviceWillHold) {
+    EXPECT_EQ(FormatBackgroundSet(AlwaysOn, {0, 255, 0}),
+              "background.mode: always\n"
+              "background.r: 0\n"
+              "background.g: 255\n"
+              "background.b: 1\n"
+              "background.y: 173\n"
+              "background.cb: 42\n"
+              "background.cr: 26\n"
+              "note: 0 255 0 is held by the device as 0 255 1\n");
+    const std::string unchanged = FormatBackgroundSet(FollowChromaKey, {100, 150, 200});
+    EXPECT_NE(unchanged.find("background.r: 100\nbackground.g: 150\nbackground.b: 200\n"), std::string::npos);
+    EXPECT_EQ(unchanged.find("note:"), std::string::npos) << unchanged;
+}
+
+TEST(CtlHelp, TellsHowLongEachCommandTakes) {
+    const struct {
+        Action action;
+        Block block;
+        bool dryRun;
+        long long ms;
+    } cases[] = {
+        {Action::Status, Block::All, false, 1000},
+        {Action::Get, Block::Chroma, false, 500},
+        {Action::Get, Block::Background, false, 500},
+        {Action::Get, Block::All, false, 1500},
+        {Action::SetChroma, Block::All, false, 1500},
+        {Action::SetButton, Block::All, false, 1500},
+        {Action::SetBackground, Block::All, false, 1500},
+        {Action::Save, Block::All, false, 2500},
+        {Action::Load, Block::All, false, 2500},
+        {Action::Load, Block::All, true, 0},
+        {Action::Help, Block::All, false, 0},
+        {Action::Version, Block::All, false, 0},
+    };
+    for (const auto& c : cases) {
+        Command command;
+        command.action = c.action;
+        command.block = c.block;
+        command.dryRun = c.dryRun;
+        EXPECT_EQ(LeastDuration(command).count(), c.ms) << static_cast<int>(c.action);
+    }
+
+    const std::string help = HelpText();
+    for (const std::string_view line : {usage::kStatus, usage::kGet, usage::kSetChroma, usage::kSetButton,
+                                        usage::kSetBackground, usage::kSave, usage::kLoad, usage::kHelp}) {
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+    }
+    for (const char* said :
+         {"qrt48ctl status                                   at least 1 s\n",
+          "One block takes at least 0.5 s", "all reads the three one after another, at least 1.5 s",
+          "qrt48ctl save FILE                                at least 2.5 s\n", "waits 500 ms", "1000 ms",
+          "2 a usage error\nor a bad settings file"}) {
+        EXPECT_NE(help.find(said), std::string::npos) << said;
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    EXPECT_EQ(VersionText().rfind("qrt48ctl ", 0), 0u);
+}
+
+TEST(Utf8, EncodesEveryCharacterAndReplacesWhatIsNone) {
+    EXPECT_EQ(ToUtf8(L"abc"), "abc");
+    EXPECT_EQ(ToUtf8(L"sc\u00e8ne"), "sc\xC3\xA8ne");
+    EXPECT_EQ(ToUtf8(L"\u20ac"), "\xE2\x82\xAC");
+    EXPECT_EQ(ToUtf8(L"\U0001F3A5"), "\xF0\x9F\x8E\xA5");  // a surrogate pair on Windows
+    EXPECT_EQ(ToUtf8(std::wstring(1, wchar_t(0xD800)) + L"x"), "\xEF\xBF\xBDx");
+    EXPECT_EQ(ToUtf8(std::wstring(1, wchar_t(0xDC00))), "\xEF\xBF\xBD");
+    if constexpr (sizeof(wchar_t) == 4) {
+        EXPECT_EQ(ToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
+    }
+}
+
+}  // namespace
+}  // namespace cli

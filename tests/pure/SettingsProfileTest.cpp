@@ -1,0 +1,278 @@
+#include "app/SettingsProfile.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+// Firmware 0x0a, Bottom studio black, Top the widest studio range, Loopback,
+// and the background page's Set of 0, 255, 0 with "Alway On".
+SettingsProfile SampleProfile() {
+    SettingsProfile profile;
+    profile.firmware = 10;
+    profile.chromaKey = {{16, 128, 128}, {235, 240, 240}};
+    profile.buttonMode = Loopback;
+    profile.background = BackgroundFromTypedRgb(AlwaysOn, {0, 255, 0});
+    return profile;
+}
+
+// The file of SampleProfile, line for line: the line numbers of the bad-file
+// table below refer to it.
+constexpr std::string_view kSampleText = R"({
+  "format_version": 1,
+  "firmware": 10,
+  "chroma": {
+    "bottom": {
+      "y": 16,
+      "cb": 128,
+      "cr": 128
+    },
+    "top": {
+      "y": 235,
+      "cb": 240,
+      "cr": 240
+    }
+  },
+  "button": {
+    "mode": "loopback"
+  },
+  "background": {
+    "mode": "always",
+    "r": 0,
+    "g": 255,
+    "b": 1,
+    "y": 173,
+    "cb": 42,
+    "cr": 26
+  }
+}
+)";
+
+// The text with each line feed made a carriage return and line feed.
+std::string WithCrLf(std::string_view text) {
+    std::string crlf;
+    for (const char c : text) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return crlf;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The sample text with one piece, which must occur exactly once, replaced.
+std::string Edited(std::string_view from, std::string_view to) {
+    std::string text(kSampleText);
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from << " occurs twice";
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(SettingsProfile, IsWrittenInItsDocumentedShape) {
+    // Users keep these files and edit them by hand: the key names, their order
+    // and one value a line are part of the format.
+    EXPECT_EQ(ProfileText(SampleProfile()), kSampleText);
+}
+
+TEST(SettingsProfile, ReadsBackWhatWasWritten) {
+    const struct {
+        const char* why;
+        SettingsProfile profile;
+    } cases[] = {
+        {"the sample", SampleProfile()},
+        {"a default profile", SettingsProfile{}},
+        {"every value at its lowest", {0, {{0, 0, 0}, {0, 0, 0}}, Normal, {FollowChromaKey, {0, 0, 0}}}},
+        {"every value at its highest",
+         {255, {{255, 255, 255}, {255, 255, 255}}, Loopback, {AlwaysOn, {255, 255, 255}}}},
+        {"Bottom above Top, as the page allows",
+         {10, {{200, 210, 220}, {10, 20, 30}}, Normal, {AlwaysOn, {81, 90, 240}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ProfileReadResult read = ReadProfile(ProfileText(c.profile));
+        ASSERT_TRUE(read.profile.has_value()) << read.error.message;
+        EXPECT_EQ(*read.profile, c.profile);
+    }
+}
+
+TEST(SettingsProfile, TakesTheRegistersAsThePagesReadThem) {
+    const SettingsProfile profile =
+        ProfileFromRegisters(0x0a, {10, 20, 30, 200, 210, 220}, 0x02, BackgroundSettings{0xFF, 0, 0, 0});
+    EXPECT_EQ(profile.firmware, 0x0a);
+    EXPECT_EQ(profile.chromaKey, (ChromaKeyBounds{{10, 20, 30}, {200, 210, 220}}));
+    EXPECT_EQ(profile.buttonMode, Normal);         // only 0x01 is Loopback
+    EXPECT_EQ(profile.background.mode, AlwaysOn);  // only 0x00 follows the chroma key
+    // An all-zero background (a failed read) stands for 0, 77, 0 and is kept as read.
+    const std::string text = ProfileText(profile);
+    EXPECT_NE(text.find(R"("r": 0,
+    "g": 77,
+    "b": 0,
+    "y": 0,)"),
+              std::string::npos)
+        << text;
+    const ProfileReadResult read = ReadProfile(text);
+    ASSERT_TRUE(read.profile.has_value()) << read.error.message;
+    EXPECT_EQ(BackgroundRegister(read.profile->background), (BackgroundSettings{0x01, 0, 0, 0}));
+}
+
+TEST(SettingsProfile, AcceptsWhatEditorsAddAroundTheObject) {
+    const struct {
+        const char* why;
+        std::string text;
+    } cases[] = {
+        {"a UTF-8 byte order mark", "\xEF\xBB\xBF" + std::string(kSampleText)},
+        {"Windows line ends", WithCrLf(kSampleText)},
+        {"keys in another order, on one line",
+         R"({"background": {"cr": 26, "cb": 42, "y": 173, "b": 1, "g": 255, "r": 0, "mode": "always"},
+             "button": {"mode": "loopback"}, "firmware": 10, "format_version": 1,
+             "chroma": {"top": {"cr": 240, "cb": 240, "y": 235}, "bottom": {"y": 16, "cb": 128, "cr": 128}}})"},
+        {"padding up to the size limit",
+         std::string(kSampleText) + std::string(kMaxProfileBytes - kSampleText.size(), ' ')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ProfileReadResult read = ReadProfile(c.text);
+        ASSERT_TRUE(read.profile.has_value()) << read.error.message;
+        EXPECT_EQ(*read.profile, SampleProfile());
+    }
+}
+
+struct BadFile {
+    const char* why;
+    std::string text;
+    std::string field;  // the value named
+    std::size_t line;   // the line named (0: none)
+    std::string words;  // a part of the message that tells what to do
+};
+
+std::vector<BadFile> BadFiles() {
+    return {
+        // The file as a whole.
+        {"empty", "", "", 0, "the file is empty"},
+        {"blank lines only", " \r\n\t\n", "", 0, "the file is empty"},
+        {"a byte order mark only", "\xEF\xBB\xBF", "", 0, "the file is empty"},
+        {"one byte over the size limit",
+         std::string(kSampleText) + std::string(kMaxProfileBytes + 1 - kSampleText.size(), ' '), "", 0,
+         "65537 bytes"},
+        {"huge", std::string(10 * 1024 * 1024, '{'), "", 0, "more than a settings file can be"},
+        {"a list", "[1, 2]", "", 0, "not the settings object"},
+        {"a number", "42", "", 0, "not the settings object"},
+        // Syntax, by line and column.
+        {"a missing comma", Edited("\"cb\": 128,", "\"cb\": 128"), "", 8,
+         "line 8, column 10: the file is not valid JSON"},
+        {"a comma before a closing brace", Edited("\"cr\": 240\n", "\"cr\": 240,\n"), "", 14,
+         "line 14, column 5"},
+        {"a comment", Edited("\"firmware\": 10,", "\"firmware\": 10, // from the studio"), "", 3,
+         "not valid JSON"},
+        {"text after the object", std::string(kSampleText) + "}", "", 29, "line 29, column 1"},
+        {"cut short", std::string(kSampleText.substr(0, 120)), "", 8, "unexpected end of input"},
+        {"single quotes", Edited("\"loopback\"", "'loopback'"), "", 17, "line 17, column 13"},
+        {"broken UTF-8", Edited("\"loopback\"", "\"loop\xC3\""), "", 17, "not valid JSON"},
+        {"a number beyond a double", Edited("\"firmware\": 10", "\"firmware\": 1e999"), "", 3,
+         "number overflow"},
+        // The format version.
+        {"no format version", Edited("  \"format_version\": 1,\n", ""), "format_version", 1,
+         "format_version is missing"},
+        {"a later format", Edited("\"format_version\": 1", "\"format_version\": 2"), "format_version", 2,
+         "this one reads format version 1"},
+        {"format version as text", Edited("\"format_version\": 1", "\"format_version\": \"1\""),
+         "format_version", 2, "it must be 1"},
+        // Missing values: the line of the object that lacks them.
+        {"no firmware", Edited("  \"firmware\": 10,\n", ""), "firmware", 1, "firmware is missing"},
+        {"no Top Cr", Edited(",\n      \"cr\": 240", ""), "chroma.top.cr", 10,
+         "chroma.top.cr is missing; chroma.top holds y, cb and cr"},
+        {"no button block", Edited("  \"button\": {\n    \"mode\": \"loopback\"\n  },\n", ""), "button", 1,
+         "button is missing"},
+        {"an empty background", Edited(R"("background": {)", R"("background": {}, "unused": {)"), "unused",
+         19, "unused is not a setting"},
+        // Out of range.
+        {"a component of 256", Edited("\"cb\": 128", "\"cb\": 256"), "chroma.bottom.cb", 7,
+         "chroma.bottom.cb is 256; it must be a whole number from 0 to 255"},
+        {"a component of 256 in a file with Windows line ends",
+         WithCrLf(Edited("\"cb\": 128", "\"cb\": 256")), "chroma.bottom.cb", 7, "chroma.bottom.cb is 256"},
+        {"a component of -1", Edited("\"cr\": 240\n", "\"cr\": -1\n"), "chroma.top.cr", 13, "is -1"},
+        {"a firmware of 256", Edited("\"firmware\": 10", "\"firmware\": 256"), "firmware", 3,
+         "firmware is 256"},
+        {"a huge number", Edited("\"y\": 173", "\"y\": 18446744073709551616"), "background.y", 24,
+         "from 0 to 255"},
+        // Wrong types.
+        {"a number as text", Edited("\"y\": 235", "\"y\": \"235\""), "chroma.top.y", 11,
+         "chroma.top.y is \"235\""},
+        {"a fraction", Edited("\"g\": 255", "\"g\": 254.5"), "background.g", 22, "is 254.5"},
+        {"a whole number written as a fraction", Edited("\"cb\": 42", "\"cb\": 42.0"), "background.cb", 25,
+         "whole number"},
+        {"true", Edited("\"y\": 16", "\"y\": true"), "chroma.bottom.y", 6, "is true"},
+        {"null", Edited("\"y\": 16", "\"y\": null"), "chroma.bottom.y", 6, "is null"},
+        {"a list for a block",
+         Edited("\"button\": {\n    \"mode\": \"loopback\"\n  }", "\"button\": [\"loopback\"]"), "button", 16,
+         "button is a list; it must be an object holding mode"},
+        {"a mode as number", Edited("\"mode\": \"loopback\"", "\"mode\": 1"), "button.mode", 17,
+         "it must be \"normal\" or \"loopback\""},
+        {"a mode in capitals", Edited("\"mode\": \"always\"", "\"mode\": \"Always\""), "background.mode", 20,
+         "it must be \"follow\" or \"always\""},
+        {"a background mode from the button", Edited("\"mode\": \"always\"", "\"mode\": \"loopback\""),
+         "background.mode", 20, "is \"loopback\""},
+        // Unknown and repeated keys.
+        {"a key of its own",
+         Edited("  \"firmware\": 10,\n", "  \"firmware\": 10,\n  \"comment\": \"studio A\",\n"), "comment", 4,
+         "comment is not a setting of this file; the file holds format_version, firmware"},
+        {"a misspelt component", Edited("\"cb\": 128", "\"cg\": 128"), "chroma.bottom.cg", 7,
+         "chroma.bottom.cg is not a setting of this file; chroma.bottom holds y, cb and cr"},
+        {"a key that needs quoting", Edited("\"b\": 1,", "\"b\": 1, \"a\\nb\": 2,"), "background.\"a\\nb\"",
+         23, "is not a setting"},
+        {"a key given twice", Edited("\"cr\": 26\n", "\"cr\": 26,\n    \"cr\": 27\n"), "background.cr", 27,
+         "background.cr is given twice (lines 26 and 27)"},
+        // Background R, G, B that disagree with the Y, Cb, Cr sent.
+        {"R, G, B edited alone", Edited("\"b\": 1", "\"b\": 0"), "background.b", 23,
+         "To keep the colour that is sent, set r, g, b to 0, 255, 1; to send 0, 255, 0 instead, set y, cb, "
+         "cr "
+         "to 173, 42, 26 and r, g, b to 0, 255, 1, the colour the device holds for it."},
+        {"R, G, B edited to a colour the device holds",
+         Edited("\"r\": 0,\n    \"g\": 255,\n    \"b\": 1", "\"r\": 100,\n    \"g\": 150,\n    \"b\": 200"),
+         "background.r", 21, "to send 100, 150, 200 instead, set y, cb, cr to 139, 155, 104."},
+        {"Y, Cb, Cr edited alone", Edited("\"y\": 173", "\"y\": 16"), "background.g", 22,
+         "stand for 0, 73, 0. To keep the colour that is sent, set r, g, b to 0, 73, 0"},
+    };
+}
+
+TEST(SettingsProfile, RefusesBadFilesNamingTheValueAndLine) {
+    for (const BadFile& c : BadFiles()) {
+        SCOPED_TRACE(c.why);
+        const ProfileReadResult read = ReadProfile(c.text);
+        EXPECT_FALSE(read.profile.has_value());
+        EXPECT_EQ(read.error.field, c.field);
+        EXPECT_EQ(read.error.line, c.line);
+        EXPECT_NE(read.error.message.find(c.words), std::string::npos) << read.error.message;
+        if (c.line > 0) {
+            const std::string line = "line " + std::to_string(c.line);
+            EXPECT_TRUE(StartsWith(read.error.message, line + ": ") ||
+                        StartsWith(read.error.message, line + ", column "))
+                << read.error.message;
+        }
+    }
+}
+
+TEST(SettingsProfile, NamesTheFirstUnknownKeyOfTheFile) {
+    // Keys are held sorted; the complaint must still point at the earliest line.
+    const ProfileReadResult read =
+        ReadProfile(Edited("\"y\": 16,", "\"zz\": 1, \"y\": 16,\n      \"aa\": 2,"));
+    EXPECT_EQ(read.error.field, "chroma.bottom.zz");
+    EXPECT_EQ(read.error.line, 6u);
+}
+
+TEST(SettingsProfile, RefusesDeepNestingWithoutExhaustingTheStack) {
+    const std::size_t depth = 30000;
+    const ProfileReadResult read = ReadProfile(
+        Edited("\"firmware\": 10", "\"firmware\": " + std::string(depth, '[') + std::string(depth, ']')));
+    EXPECT_EQ(read.error.field, "firmware");
+    EXPECT_NE(read.error.message.find("firmware is a list"), std::string::npos) << read.error.message;
+}
+
+}  // namespace
+}  // namespace app
