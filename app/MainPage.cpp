@@ -6,12 +6,6 @@
 
 Main_page* g_pMainPage = nullptr;
 
-void ReportResult(const std::wstring& text) {
-    if (g_pMainPage != nullptr) {
-        g_pMainPage->SetResultText(text);
-    }
-}
-
 namespace {
 
 constexpr wchar_t kWindowTitle[] = L"QRT48-LMX7 Settings Tool v20.9.30.1";
@@ -27,6 +21,7 @@ constexpr GUID kUsbDeviceInterface = {
 
 Main_page::Main_page() : CDialogEx(IDD_MAIN_PAGE) {
     g_pMainPage = this;
+    device::SetSessionHost(this);
 }
 
 Main_page::~Main_page() {
@@ -34,6 +29,15 @@ Main_page::~Main_page() {
     if (g_pMainPage == this) {
         g_pMainPage = nullptr;  // a later window (or none) must never reach a destroyed one
     }
+    if (device::GetSessionHost() == this) {
+        device::SetSessionHost(nullptr);
+    }
+}
+
+// The warning is owned by the chroma key page, so it comes up over the tool.
+void Main_page::ShowWarning(const std::wstring& text, const std::wstring& caption) {
+    HWND owner = g_pChromaPage != nullptr ? g_pChromaPage->GetSafeHwnd() : nullptr;
+    ::MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 BEGIN_MESSAGE_MAP(Main_page)

@@ -8,13 +8,15 @@
 #include <array>
 #include <string>
 
+#include "device/SessionHost.h"
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "pages/background/RgbSetPage.h"
 #include "pages/button/BtnSetPage.h"
 #include "pages/chroma/QuorvinDlg.h"
 
-class Main_page : public fw::CDialogEx {
+// The device sessions' host: they report into its boxes.
+class Main_page : public fw::CDialogEx, private device::SessionHost {
 public:
     Main_page();
     ~Main_page() override;
@@ -52,10 +54,15 @@ private:
     void OnDeviceRemoval();
     void OnDestroy();
     void ResetBackgroundColourTexts();
+
+    // device::SessionHost
+    void ReportResult(const std::wstring& text) override { SetResultText(text); }
+    void ShowFirmwareVersion(const std::wstring& text) override { SetFirmwareVersionText(text); }
+    void ShowWarning(const std::wstring& text, const std::wstring& caption) override;
 };
 
 // The one main window; the pages and the device sessions report through it.
 extern Main_page* g_pMainPage;
 
 // Replaces the Result box's text, when the main window exists.
-void ReportResult(const std::wstring& text);
+using device::ReportResult;

@@ -1,13 +1,11 @@
 #include "device/DeviceSessions.h"
 
-#include <windows.h>
-
 #include <array>
 #include <cwchar>
+#include <iterator>
 
-#include "app/MainPage.h"
 #include "device/DeviceSession.h"
-#include "pages/chroma/QuorvinDlg.h"
+#include "device/SessionHost.h"
 
 ChromaKeyRange g_abLastRead{};
 
@@ -15,6 +13,7 @@ namespace {
 
 using device::DeviceSession;
 using device::Direction;
+using device::ReportResult;
 using device::SessionOutcome;
 
 constexpr wchar_t kNotFound[] = L"Device not found";
@@ -23,6 +22,23 @@ constexpr wchar_t kReadOk[] = L"Read ok";
 constexpr wchar_t kWriteOk[] = L"Write ok";
 constexpr wchar_t kReadFailedText[] = L"Read failed";
 constexpr wchar_t kWriteFailedText[] = L"Write failed";
+
+// A read session: the block at `index` into a zero-filled buffer. After a good
+// transfer `deliver` gets the bytes, while the transport is still open (where
+// the session reports); after a failed one "Read failed" is reported and
+// nothing is delivered. The caller gives the not-found report.
+template <std::size_t N, class Deliver>
+SessionOutcome ReadBlock(std::uint8_t index, bool firmwareWait, Deliver&& deliver) {
+    std::array<std::uint8_t, N> buffer{};
+    return DeviceSession({Direction::Read, index, static_cast<std::uint16_t>(N), firmwareWait}, buffer.data(),
+                         [&](SessionOutcome result) {
+                             if (result == SessionOutcome::Transferred) {
+                                 deliver(buffer);
+                             } else {
+                                 ReportResult(kReadFailedText);
+                             }
+                         });
+}
 
 // A write session: `bytes` go to `index`; "Write ok" or "Write failed" after
 // the transfer, "Device not found" when there is no device.
@@ -40,50 +56,47 @@ SessionOutcome WriteBlock(std::uint8_t index, const std::array<std::uint8_t, N>&
     return outcome;
 }
 
+// What a read session returns for an outcome, given the value it delivered.
+int ReadResult(SessionOutcome outcome, int delivered) {
+    switch (outcome) {
+        case SessionOutcome::NotFound:
+            return kDeviceNotFound;
+        case SessionOutcome::TransferFailed:
+            return kReadFailed;
+        case SessionOutcome::Transferred:
+            break;
+    }
+    return delivered;
+}
+
 }  // namespace
 
 int ReadFirmwareVersion() {
-    std::array<std::uint8_t, device::kFirmwareLength> buffer{};
-    int version = kDeviceNotFound;
-    const SessionOutcome outcome =
-        DeviceSession({Direction::Read, device::kFirmwareReadIndex, device::kFirmwareLength, true},
-                      buffer.data(), [&](SessionOutcome result) {
-                          if (result != SessionOutcome::Transferred) {
-                              version = kReadFailed;
-                              ReportResult(kReadFailedText);
-                              return;
-                          }
-                          version = buffer[2];
-                          wchar_t text[8] = {};
-                          std::swprintf(text, std::size(text), L"0x%.2x", static_cast<unsigned>(version));
-                          if (g_pMainPage != nullptr) {
-                              g_pMainPage->SetFirmwareVersionText(text);
-                          }
-                          ReportResult(L"Connected");
-                      });
+    int version = 0;
+    const SessionOutcome outcome = ReadBlock<device::kFirmwareLength>(
+        device::kFirmwareReadIndex, true,
+        [&](const std::array<std::uint8_t, device::kFirmwareLength>& bytes) {
+            version = bytes[2];
+            wchar_t text[8] = {};
+            std::swprintf(text, std::size(text), L"0x%.2x", static_cast<unsigned>(version));
+            if (device::SessionHost* host = device::GetSessionHost()) {
+                host->ShowFirmwareVersion(text);
+            }
+            ReportResult(L"Connected");
+        });
     if (outcome == SessionOutcome::NotFound) {
         ReportResult(kNotFoundLoud);
     }
-    return version;
+    return ReadResult(outcome, version);
 }
 
 bool ReadChromaKey() {
-    ChromaKeyRange buffer{};
-    bool delivered = false;
-    const SessionOutcome outcome = DeviceSession(
-        {Direction::Read, device::kChromaKeyReadIndex, static_cast<std::uint16_t>(buffer.size()), false},
-        buffer.data(), [&](SessionOutcome result) {
-            if (result == SessionOutcome::Transferred) {
-                g_abLastRead = buffer;
-                delivered = true;
-            } else {
-                ReportResult(kReadFailedText);
-            }
-        });
+    const SessionOutcome outcome = ReadBlock<std::tuple_size_v<ChromaKeyRange>>(
+        device::kChromaKeyReadIndex, false, [](const ChromaKeyRange& bytes) { g_abLastRead = bytes; });
     if (outcome == SessionOutcome::NotFound) {
         ReportResult(kNotFound);
     }
-    return delivered;
+    return outcome == SessionOutcome::Transferred;
 }
 
 void WriteChromaKey(const ChromaKeyRange& range) {
@@ -91,23 +104,17 @@ void WriteChromaKey(const ChromaKeyRange& range) {
 }
 
 int ReadButtonMode() {
-    std::array<std::uint8_t, 1> buffer{};
-    int mode = kDeviceNotFound;
-    const SessionOutcome outcome = DeviceSession({Direction::Read, device::kButtonModeReadIndex, 1, false},
-                                                 buffer.data(), [&](SessionOutcome result) {
-                                                     if (result == SessionOutcome::Transferred) {
-                                                         mode = buffer[0];
-                                                     } else {
-                                                         mode = kReadFailed;
-                                                         ReportResult(kReadFailedText);
-                                                     }
-                                                 });
+    int mode = 0;
+    const SessionOutcome outcome =
+        ReadBlock<1>(device::kButtonModeReadIndex, false,
+                     [&](const std::array<std::uint8_t, 1>& bytes) { mode = bytes[0]; });
     if (outcome == SessionOutcome::NotFound) {
-        HWND owner = g_pChromaPage != nullptr ? g_pChromaPage->GetSafeHwnd() : nullptr;
-        ::MessageBoxW(owner, kNotFoundLoud, L"Warring", MB_OK | MB_ICONEXCLAMATION);
+        if (device::SessionHost* host = device::GetSessionHost()) {
+            host->ShowWarning(kNotFoundLoud, L"Warring");
+        }
         ReportResult(kNotFoundLoud);
     }
-    return mode;
+    return ReadResult(outcome, mode);
 }
 
 int WriteButtonMode(std::uint8_t mode) {
@@ -117,24 +124,15 @@ int WriteButtonMode(std::uint8_t mode) {
 }
 
 int ReadBackgroundSettings(BackgroundSettings& settings) {
-    BackgroundSettings buffer{};
-    int result = kDeviceNotFound;
-    const SessionOutcome outcome = DeviceSession(
-        {Direction::Read, device::kBackgroundReadIndex, static_cast<std::uint16_t>(buffer.size()), false},
-        buffer.data(), [&](SessionOutcome transfer) {
-            if (transfer == SessionOutcome::Transferred) {
-                ReportResult(kReadOk);
-                settings = buffer;
-                result = 1;
-            } else {
-                ReportResult(kReadFailedText);
-                result = kReadFailed;
-            }
+    const SessionOutcome outcome = ReadBlock<std::tuple_size_v<BackgroundSettings>>(
+        device::kBackgroundReadIndex, false, [&](const BackgroundSettings& bytes) {
+            ReportResult(kReadOk);
+            settings = bytes;
         });
     if (outcome == SessionOutcome::NotFound) {
         ReportResult(kNotFound);
     }
-    return result;
+    return ReadResult(outcome, 1);
 }
 
 int WriteBackgroundSettings(const BackgroundSettings& settings) {

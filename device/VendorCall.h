@@ -66,8 +66,8 @@ inline void CallCloseBridgeUVCHandle(CloseBridgeUVCHandleFn fn, HandleList* list
 
 // A byte or 16-bit argument takes a whole 32-bit stack slot in both x86
 // conventions; the callee reads its low part.
-inline int CallTransfer(I2CTransferFn fn, void* handle, std::uint8_t slave, std::uint8_t one, std::uint32_t index,
-                        std::uint16_t length, std::uint8_t* buffer) {
+inline int CallTransfer(I2CTransferFn fn, void* handle, std::uint8_t slave, std::uint8_t one,
+                        std::uint32_t index, std::uint16_t length, std::uint8_t* buffer) {
 #ifdef QRT48_VENDOR_CALL_THUNK
     const std::uint32_t args[] = {detail::Word(handle), slave, one, index, length, detail::Word(buffer)};
     return qrt48_call_preserving_stack(detail::EntryOf(fn), args, 6);

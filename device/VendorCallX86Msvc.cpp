@@ -4,7 +4,8 @@
 
 #include "device/VendorCall.h"
 
-extern "C" __declspec(naked) int qrt48_call_preserving_stack(const void*, const std::uint32_t*, std::uint32_t) {
+extern "C" __declspec(naked) int qrt48_call_preserving_stack(const void*, const std::uint32_t*,
+                                                             std::uint32_t) {
     __asm {
         push ebp
         mov ebp, esp
