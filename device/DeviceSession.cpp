@@ -17,6 +17,8 @@ I2CTransferFn g_pfnI2CWrite = nullptr;
 namespace device {
 namespace {
 
+SessionRecord g_lastSession;
+
 // The UVC search texts: vendor 3E1F, product 6C2B, as the library expects them.
 constexpr char kVendorIdText[] = "3E1F";
 constexpr char kProductIdText[] = "6c2b";
@@ -31,8 +33,8 @@ std::wstring Describe(const SessionRequest& request) {
            HexByte(request.index) + L", " + std::to_wstring(request.length) + L" bytes";
 }
 
-SessionOutcome Transfer(const wchar_t* transport, I2CTransferFn read, I2CTransferFn write,
-                        const HandleList& list, const SessionRequest& request, std::uint8_t* buffer,
+SessionOutcome Transfer(Transport transport, I2CTransferFn read, I2CTransferFn write, const HandleList& list,
+                        const SessionRequest& request, std::uint8_t* buffer,
                         const std::function<void(SessionOutcome)>& afterTransfer) {
     SessionWait(kSessionWaitMs);
     g_pfnI2CRead = read;
@@ -40,10 +42,11 @@ SessionOutcome Transfer(const wchar_t* transport, I2CTransferFn read, I2CTransfe
     const I2CTransferFn transfer = request.direction == Direction::Read ? g_pfnI2CRead : g_pfnI2CWrite;
     const int status = CallTransfer(transfer, list.handles[0], kSlaveAddress, kThirdArgument, request.index,
                                     request.length, buffer);
-    Trace(std::wstring(transport) + L" " + Describe(request) + L": the library returned " +
-          std::to_wstring(status));
+    Trace(std::wstring(transport == Transport::Scsi ? L"SCSI" : L"UVC") + L" " + Describe(request) +
+          L": the library returned " + std::to_wstring(status));
     const SessionOutcome outcome =
         I2CTransferFailed(status) ? SessionOutcome::TransferFailed : SessionOutcome::Transferred;
+    g_lastSession = {transport, outcome};
     if (afterTransfer) {
         afterTransfer(outcome);
     }
@@ -51,6 +54,10 @@ SessionOutcome Transfer(const wchar_t* transport, I2CTransferFn read, I2CTransfe
 }
 
 }  // namespace
+
+SessionRecord LastSession() {
+    return g_lastSession;
+}
 
 SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
                              const std::function<void(SessionOutcome)>& afterTransfer) {
@@ -63,8 +70,8 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
         CallGetBridgeCDROMHandle(scsi->GetBridgeCDROMHandle, &list);
         if (HasDevice(list)) {
             // SCSI handles have no close operation in the vendor library.
-            return Transfer(L"SCSI", scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, list, request, buffer,
-                            afterTransfer);
+            return Transfer(Transport::Scsi, scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, list, request,
+                            buffer, afterTransfer);
         }
     }
 
@@ -79,10 +86,11 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
             CallCloseBridgeUVCHandle(uvc->CloseBridgeUVCHandle, &list);  // whatever it opened, it gets back
         }
         Trace(L"no device over SCSI or UVC: " + Describe(request) + L" not made");
+        g_lastSession = {};
         return SessionOutcome::NotFound;
     }
-    const SessionOutcome outcome =
-        Transfer(L"UVC", uvc->UVC_I2CM_Read, uvc->UVC_I2CM_Write, list, request, buffer, afterTransfer);
+    const SessionOutcome outcome = Transfer(Transport::Uvc, uvc->UVC_I2CM_Read, uvc->UVC_I2CM_Write, list,
+                                            request, buffer, afterTransfer);
     CallCloseBridgeUVCHandle(uvc->CloseBridgeUVCHandle, &list);
     return outcome;  // COM is uninitialised as `com` goes out of scope, after the close
 }

@@ -24,6 +24,17 @@ enum class SessionOutcome {
 
 inline constexpr std::uint32_t kSessionWaitMs = 500;
 
+enum class Transport { None, Scsi, Uvc };
+
+// How the most recent session ended and over which transport (None when it
+// found no device); for callers whose session gives no result of its own,
+// such as a command-line program after WriteChromaKey.
+struct SessionRecord {
+    Transport transport = Transport::None;
+    SessionOutcome outcome = SessionOutcome::NotFound;
+};
+SessionRecord LastSession();
+
 // Runs one session. `afterTransfer` runs right after the transfer, while the
 // transport is still open (the moment the session reports its outcome); on
 // NotFound it does not run and COM is already released when this returns.

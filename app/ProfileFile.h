@@ -1,0 +1,26 @@
+// Settings files on disk: read whole and checked before anything of them is
+// used, written so that a failed save never leaves half a file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/SettingsProfile.h"
+
+namespace app {
+
+struct ProfileFileRead {
+    std::optional<SettingsProfile> profile;  // set when the file was read and is valid
+    std::string error;                       // otherwise what is wrong (UTF-8), with the line where one applies
+};
+
+// Reads at most kMaxProfileBytes (a larger file is refused unread) and checks
+// the whole text.
+ProfileFileRead ReadProfileFile(const std::wstring& path);
+
+// Writes the profile to a temporary file beside `path`, flushes it, and then
+// renames it over `path`. False, with `error` (UTF-8) set and nothing left
+// behind, when any step fails; an existing file at `path` is then untouched.
+bool WriteProfileFile(const std::wstring& path, const SettingsProfile& profile, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,258 @@
+#include "cli/CtlRun.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/ProfileFile.h"
+#include "cli/ConsoleOutput.h"
+#include "cli/CtlOutput.h"
+#include "cli/Utf8.h"
+#include "device/DeviceSession.h"
+#include "device/DeviceSessions.h"
+#include "device/SessionHost.h"
+
+namespace cli {
+namespace {
+
+constexpr int kMinimumFirmware = 10;
+
+// The sessions' reports: the console has no boxes, and what a command found
+// is said by the command itself. Only the firmware text is kept.
+class ConsoleHost final : public device::SessionHost {
+public:
+    ConsoleHost() { device::SetSessionHost(this); }
+    ~ConsoleHost() { device::SetSessionHost(nullptr); }
+    ConsoleHost(const ConsoleHost&) = delete;
+    ConsoleHost& operator=(const ConsoleHost&) = delete;
+
+    void ReportResult(const std::wstring&) override {}
+    void ShowFirmwareVersion(const std::wstring& text) override { firmwareText = ToUtf8(text); }
+    void ShowWarning(const std::wstring&, const std::wstring&) override {}
+
+    std::string firmwareText;
+};
+
+constexpr char kNoDevice[] =
+    "qrt48ctl: no QRT48-LMX7 found over SCSI or UVC. Check that it is plugged in, and that "
+    "P2pdSCSICommon.dll and P2pdUVCCommon.dll lie beside qrt48ctl.exe.\n";
+
+ExitCode Fail(ExitCode code, const std::string& message) {
+    WriteErr("qrt48ctl: " + message + "\n");
+    return code;
+}
+
+// The outcome of the session that just ran, as an exit code; Done when it
+// transferred.
+ExitCode OutcomeCode(const char* what) {
+    switch (device::LastSession().outcome) {
+    case device::SessionOutcome::Transferred:
+        return ExitCode::Done;
+    case device::SessionOutcome::NotFound:
+        WriteErr(kNoDevice);
+        return ExitCode::NoDevice;
+    case device::SessionOutcome::TransferFailed:
+        break;
+    }
+    return Fail(ExitCode::TransferFailed,
+                std::string("the device did not take the ") + what + " transfer; try again, or unplug and replug it");
+}
+
+const char* TransportName(device::Transport transport) {
+    switch (transport) {
+    case device::Transport::Scsi:
+        return "SCSI";
+    case device::Transport::Uvc:
+        return "UVC";
+    case device::Transport::None:
+        break;
+    }
+    return "none";
+}
+
+// The firmware read that opens set and load: the tool enables its controls
+// only from firmware 0x0a on, and so does this.
+ExitCode PassFirmwareGate() {
+    const int version = ReadFirmwareVersion();
+    if (const ExitCode code = OutcomeCode("firmware read"); code != ExitCode::Done) {
+        return code;
+    }
+    if (version < kMinimumFirmware) {
+        return Fail(ExitCode::NoDevice, "FW version is wrong (the device has " + std::to_string(version) +
+                                            ", settings need 10 or later): nothing was sent");
+    }
+    return ExitCode::Done;
+}
+
+ExitCode Status() {
+    ConsoleHost host;
+    ReadFirmwareVersion();
+    if (const ExitCode code = OutcomeCode("firmware read"); code != ExitCode::Done) {
+        return code;
+    }
+    WriteOut(std::string("device: found\ntransport: ") + TransportName(device::LastSession().transport) +
+             "\nfirmware: " + host.firmwareText + "\n");
+    return ExitCode::Done;
+}
+
+// The blocks of `block`, read one session after the other into `shown`.
+ExitCode ReadBlocks(Block block, SettingsShown& shown, ChromaKeyRange& chromaBytes, int& buttonByte,
+                    BackgroundSettings& backgroundBytes) {
+    if (block == Block::Chroma || block == Block::All) {
+        ReadChromaKey();
+        if (const ExitCode code = OutcomeCode("chroma key read"); code != ExitCode::Done) {
+            return code;
+        }
+        chromaBytes = g_abLastRead;
+        shown.chromaKey = app::ChromaKeyFromRegister(chromaBytes);
+    }
+    if (block == Block::Button || block == Block::All) {
+        buttonByte = ReadButtonMode();
+        if (const ExitCode code = OutcomeCode("button mode read"); code != ExitCode::Done) {
+            return code;
+        }
+        shown.buttonMode = app::ButtonModeFromRegister(static_cast<std::uint8_t>(buttonByte));
+    }
+    if (block == Block::Background || block == Block::All) {
+        ReadBackgroundSettings(backgroundBytes);
+        if (const ExitCode code = OutcomeCode("background read"); code != ExitCode::Done) {
+            return code;
+        }
+        shown.background = app::BackgroundFromRegister(backgroundBytes);
+    }
+    return ExitCode::Done;
+}
+
+ExitCode Get(const Command& command) {
+    ConsoleHost host;
+    SettingsShown shown;
+    ChromaKeyRange chroma{};
+    int button = 0;
+    BackgroundSettings background{};
+    if (const ExitCode code = ReadBlocks(command.block, shown, chroma, button, background); code != ExitCode::Done) {
+        return code;
+    }
+    WriteOut(FormatSettings(shown, command.json));
+    return ExitCode::Done;
+}
+
+ExitCode Set(const Command& command) {
+    ConsoleHost host;
+    if (const ExitCode code = PassFirmwareGate(); code != ExitCode::Done) {
+        return code;
+    }
+    SettingsShown shown;
+    std::string text;
+    switch (command.action) {
+    case Action::SetChroma:
+        WriteChromaKey(app::ChromaKeyRegister(command.chromaKey));
+        shown.chromaKey = command.chromaKey;
+        text = FormatSettings(shown, false);
+        break;
+    case Action::SetButton:
+        WriteButtonMode(app::ButtonModeRegister(command.buttonMode));
+        shown.buttonMode = command.buttonMode;
+        text = FormatSettings(shown, false);
+        break;
+    default:
+        WriteBackgroundSettings(
+            app::BackgroundRegister(app::BackgroundFromTypedRgb(command.backgroundMode, command.backgroundRgb)));
+        text = FormatBackgroundSet(command.backgroundMode, command.backgroundRgb);
+        break;
+    }
+    if (const ExitCode code = OutcomeCode("write"); code != ExitCode::Done) {
+        return code;
+    }
+    WriteOut(text);
+    return ExitCode::Done;
+}
+
+ExitCode Save(const Command& command) {
+    ConsoleHost host;
+    const int firmware = ReadFirmwareVersion();
+    if (const ExitCode code = OutcomeCode("firmware read"); code != ExitCode::Done) {
+        return code;
+    }
+    SettingsShown shown;
+    ChromaKeyRange chroma{};
+    int button = 0;
+    BackgroundSettings background{};
+    if (const ExitCode code = ReadBlocks(Block::All, shown, chroma, button, background); code != ExitCode::Done) {
+        return Fail(code, "nothing was saved");
+    }
+    const app::SettingsProfile profile = app::ProfileFromRegisters(static_cast<std::uint8_t>(firmware), chroma,
+                                                                   static_cast<std::uint8_t>(button), background);
+    std::string error;
+    if (!app::WriteProfileFile(command.file, profile, error)) {
+        return Fail(ExitCode::UsageOrBadFile, error);
+    }
+    WriteOut("saved: " + ToUtf8(command.file) + "\n");
+    return ExitCode::Done;
+}
+
+ExitCode Load(const Command& command) {
+    const app::ProfileFileRead file = app::ReadProfileFile(command.file);
+    if (!file.profile) {
+        return Fail(ExitCode::UsageOrBadFile, file.error + "; nothing was sent");
+    }
+    const app::SettingsProfile& profile = *file.profile;
+    if (command.dryRun) {
+        WriteOut(FormatSettings(ShownFromProfile(profile), false) + "dry run: nothing was sent\n");
+        return ExitCode::Done;
+    }
+
+    ConsoleHost host;
+    if (const ExitCode code = PassFirmwareGate(); code != ExitCode::Done) {
+        return code;
+    }
+    struct Step {
+        const char* name;
+        void (*write)(const app::SettingsProfile&);
+    };
+    const Step steps[] = {
+        {"chroma", [](const app::SettingsProfile& p) { WriteChromaKey(app::ChromaKeyRegister(p.chromaKey)); }},
+        {"button", [](const app::SettingsProfile& p) { WriteButtonMode(app::ButtonModeRegister(p.buttonMode)); }},
+        {"background",
+         [](const app::SettingsProfile& p) { WriteBackgroundSettings(app::BackgroundRegister(p.background)); }},
+    };
+    std::string written;
+    for (const Step& step : steps) {
+        step.write(profile);
+        if (const ExitCode code = OutcomeCode((std::string(step.name) + " write").c_str()); code != ExitCode::Done) {
+            return Fail(code, std::string("the ") + step.name + " block was not written; " +
+                                  (written.empty() ? "none was written before it"
+                                                   : "written before it: " + written));
+        }
+        written += written.empty() ? step.name : std::string(", ") + step.name;
+        WriteOut(std::string(step.name) + ": written\n");
+    }
+    return ExitCode::Done;
+}
+
+}  // namespace
+
+ExitCode RunCommand(const Command& command) {
+    switch (command.action) {
+    case Action::Status:
+        return Status();
+    case Action::Get:
+        return Get(command);
+    case Action::SetChroma:
+    case Action::SetButton:
+    case Action::SetBackground:
+        return Set(command);
+    case Action::Save:
+        return Save(command);
+    case Action::Load:
+        return Load(command);
+    case Action::Help:
+        WriteOut(HelpText());
+        return ExitCode::Done;
+    case Action::Version:
+        WriteOut(VersionText());
+        return ExitCode::Done;
+    }
+    return ExitCode::UsageOrBadFile;
+}
+
+}  // namespace cli
