@@ -1,0 +1,265 @@
+// qrt48ctl run as a process of its own against the emulated device, as a
+// script would run it: its exit code, what it prints, and what reaches the
+// device. Each run makes the real session waits, so the cases are few.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ChromaPageTestSupport.h"
+#include "TestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct CtlRun {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFileText(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Runs qrt48ctl with `arguments`, its output going to files.
+CtlRun RunCtl(const std::wstring& arguments) {
+    // A folder of each run's own: Wine may still hold the last run's files
+    // for a moment after its process ended.
+    static int runs = 0;
+    const TempFolder folder(L"qrt48_ctl_output_" + std::to_wstring(++runs));
+    const std::wstring outPath = folder.Path() + L"\\out.txt";
+    const std::wstring errPath = folder.Path() + L"\\err.txt";
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    CtlRun run;
+    {
+        HANDLE out = ::CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE err = ::CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(out, INVALID_HANDLE_VALUE);
+        EXPECT_NE(err, INVALID_HANDLE_VALUE);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = nullptr;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        const std::wstring exe = ExeFolder() + L"\\qrt48ctl.exe";
+        std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+        PROCESS_INFORMATION info{};
+        if (::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                             nullptr, &startup, &info)) {
+            if (::WaitForSingleObject(info.hProcess, 60000) != WAIT_OBJECT_0) {
+                ::TerminateProcess(info.hProcess, 0xFFFFFFFF);
+                ::WaitForSingleObject(info.hProcess, 10000);
+            }
+            ::GetExitCodeProcess(info.hProcess, &run.exitCode);
+            ::CloseHandle(info.hThread);
+            ::CloseHandle(info.hProcess);
+        }
+        ::CloseHandle(out);
+        ::CloseHandle(err);
+    }
+    run.out = ReadFileText(outPath);
+    run.err = ReadFileText(errPath);
+    return run;
+}
+
+std::vector<sim::LogEntry> TransfersOf(sim::Operation operation) {
+    std::vector<sim::LogEntry> transfers;
+    for (const sim::LogEntry& entry : sim::Load().log) {
+        if (entry.operation == operation) {
+            transfers.push_back(entry);
+        }
+    }
+    return transfers;
+}
+
+struct CommandCase {
+    const char* name;
+    std::function<void(sim::State&)> device;
+    const wchar_t* arguments;
+    DWORD exitCode;
+    const char* printed;  // a part of standard output ("" when nothing is expected there)
+    const char* error;    // a part of standard error ("" when it stays empty)
+    bool writes;          // whether anything may be written to the device
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const auto kAttached = [](sim::State&) {};
+const auto kDetached = [](sim::State& s) { s.scsi = false; };
+
+class CtlCommand : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CtlCommand, ExitCodeOutputAndWhatReachesTheDevice) {
+    const CommandCase& c = GetParam();
+    SetDevice(c.device);
+    const CtlRun run = RunCtl(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
+    if (*c.error == '\0') {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+    if (!c.writes) {
+        EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
+    CommandCase{"status", kAttached, L"status", 0, "device: found\ntransport: SCSI\nfirmware: 0x0a\n", "", false},
+    CommandCase{"status_over_uvc", [](sim::State& s) { s.scsi = false; s.uvc = true; s.devices[0].firmware[2] = 0x0b; },
+                L"status", 0, "transport: UVC\nfirmware: 0x0b\n", "", false},
+    CommandCase{"status_no_device", kDetached, L"status", 1, "", "no QRT48-LMX7 found", false},
+    CommandCase{"get_all", [](sim::State& s) { s.devices[0].buttonMode = {1}; s.devices[0].chromaKey = {1, 2, 3, 4, 5, 6}; },
+                L"get all", 0, "chroma.bottom.y: 1\n", "", false},
+    CommandCase{"get_json", [](sim::State& s) { s.devices[0].buttonMode = {1}; },
+                L"get button --json", 0, "{\n  \"button\": {\n    \"mode\": \"loopback\"\n  }\n}\n", "", false},
+    CommandCase{"get_no_device", kDetached, L"get background", 1, "", "no QRT48-LMX7 found", false},
+    CommandCase{"get_read_fails", [](sim::State& s) { s.failNext = 1; }, L"get button", 3, "", "did not take", false},
+    CommandCase{"set_button", kAttached, L"set button loopback", 0, "button.mode: loopback\n", "", true},
+    CommandCase{"set_no_device", kDetached, L"set button loopback", 1, "", "no QRT48-LMX7 found", false},
+    CommandCase{"set_old_firmware", [](sim::State& s) { s.devices[0].firmware[2] = 9; },
+                L"set button loopback", 1, "", "FW version is wrong", false},
+    CommandCase{"set_write_fails", [](sim::State& s) { s.failNext = 0; s.successResult = -5; },
+                L"set button normal", 3, "", "did not take", true},
+    CommandCase{"set_background_shows_what_is_held", kAttached, L"set background always 0 255 0", 0,
+                "note: 0 255 0 is held by the device as 0 255 1\n", "", true},
+    CommandCase{"value_out_of_range", kAttached, L"set chroma 16 128 128 235 240 256", 2, "", "usage: qrt48ctl set chroma", false},
+    CommandCase{"negative_value", kAttached, L"set background follow -1 0 0", 2, "", "usage: ", false},
+    CommandCase{"unknown_mode", kAttached, L"set button twice", 2, "", "normal or loopback", false},
+    CommandCase{"unknown_command", kAttached, L"reset", 2, "", "qrt48ctl --help", false},
+    CommandCase{"help", kDetached, L"--help", 0, "qrt48ctl status", "", false},
+    CommandCase{"version", kDetached, L"--version", 0, "qrt48ctl 20.9.30.1", "", false}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(Ctl, SetBackgroundSendsTheConvertedColourAndNothingBeforeTheGate) {
+    SetDevice();
+    ASSERT_EQ(RunCtl(L"set background always 0 255 0").exitCode, 0u);
+    EXPECT_EQ(sim::Load().devices[0].background, (std::array<std::uint8_t, 4>{1, 173, 42, 26}));
+    const std::vector<sim::LogEntry> log = sim::Load().log;
+    std::vector<std::uint32_t> indices;
+    for (const sim::LogEntry& entry : log) {
+        if (entry.operation == sim::Operation::Read || entry.operation == sim::Operation::Write) {
+            indices.push_back(entry.index);
+        }
+    }
+    EXPECT_EQ(indices, (std::vector<std::uint32_t>{0x06, 0x14}));  // the firmware gate, then the write
+}
+
+// The tool and the command line see one device.
+class CtlWithTheTool : public chroma_testing::ChromaPageTest {};
+
+TEST_F(CtlWithTheTool, EachSeesWhatTheOtherSet) {
+    TypeGroup(chroma_testing::kBottom, 16, 128, 128);
+    TypeGroup(chroma_testing::kTop, 235, 240, 240);
+    Click(IDC_BUTTON_SET);
+    ASSERT_EQ(ResultText(), L"Write ok");
+    const CtlRun get = RunCtl(L"get chroma");
+    EXPECT_EQ(get.exitCode, 0u);
+    EXPECT_EQ(get.out,
+              "chroma.bottom.y: 16\nchroma.bottom.cb: 128\nchroma.bottom.cr: 128\n"
+              "chroma.top.y: 235\nchroma.top.cb: 240\nchroma.top.cr: 240\n");
+
+    ASSERT_EQ(RunCtl(L"set chroma 20 100 110 200 210 220").exitCode, 0u);
+    Click(IDC_BUTTON_READ);
+    EXPECT_EQ(YCbCrOf(chroma_testing::kBottom), L"20,100,110");
+    EXPECT_EQ(YCbCrOf(chroma_testing::kTop), L"200,210,220");
+}
+
+TEST(Ctl, SaveThenLoadPutsTheSettingsBack) {
+    const TempFolder folder(L"qrt48_ctl_profiles");
+    const std::wstring file = folder.Path() + L"\\stream setup.json";
+    SetDevice([](sim::State& s) {
+        s.devices[0].chromaKey = {16, 128, 128, 235, 240, 240};
+        s.devices[0].buttonMode = {1};
+        s.devices[0].background = {1, 173, 42, 26};
+    });
+    const sim::DeviceRegisters saved = sim::Load().devices[0];
+    const CtlRun save = RunCtl(L"save \"" + file + L"\"");
+    ASSERT_EQ(save.exitCode, 0u) << save.err;
+
+    SetDevice();  // someone moved everything
+    const CtlRun load = RunCtl(L"load \"" + file + L"\"");
+    EXPECT_EQ(load.exitCode, 0u) << load.err;
+    EXPECT_EQ(load.out, "chroma: written\nbutton: written\nbackground: written\n");
+    EXPECT_EQ(sim::Load().devices[0], saved);
+}
+
+struct BadFileCase {
+    const char* name;
+    std::string text;
+    const char* error;  // a part of the complaint: the field and its line
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string GoodProfile() {
+    return "{\n"
+           "  \"format_version\": 1,\n"
+           "  \"firmware\": 10,\n"
+           "  \"chroma\": {\n"
+           "    \"bottom\": {\"y\": 16, \"cb\": 128, \"cr\": 128},\n"
+           "    \"top\": {\"y\": 235, \"cb\": 240, \"cr\": 240}\n"
+           "  },\n"
+           "  \"button\": {\"mode\": \"normal\"},\n"
+           "  \"background\": {\"mode\": \"follow\", \"r\": 0, \"g\": 0, \"b\": 0, \"y\": 16, \"cb\": 128, \"cr\": 128}\n"
+           "}\n";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+class CtlBadFile : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(CtlBadFile, IsRefusedWithNothingSent) {
+    const BadFileCase& c = GetParam();
+    const TempFolder folder(L"qrt48_ctl_bad");
+    const std::wstring file = folder.Path() + L"\\bad.json";
+    {
+        std::ofstream out(file.c_str(), std::ios::binary);
+        out << c.text;
+    }
+    SetDevice();
+    const CtlRun run = RunCtl(L"load \"" + file + L"\"");
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was sent"), std::string::npos) << run.err;
+    EXPECT_TRUE(sim::Load().log.empty()) << "the device was touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CtlBadFile,
+    ::testing::Values(BadFileCase{"syntax", Replaced(GoodProfile(), "\"firmware\": 10,", "\"firmware\": 10"), "line 4"},
+                      BadFileCase{"missing_field", Replaced(GoodProfile(), "\"cb\": 128, \"cr\": 128}", "\"cb\": 128}"),
+                                  "chroma.bottom.cr"},
+                      BadFileCase{"out_of_range", Replaced(GoodProfile(), "\"y\": 235", "\"y\": 256"),
+                                  "line 6: chroma.top.y"},
+                      BadFileCase{"wrong_type", Replaced(GoodProfile(), "\"mode\": \"normal\"", "\"mode\": 1"),
+                                  "line 8: button.mode"},
+                      BadFileCase{"unknown_key", Replaced(GoodProfile(), "\"firmware\": 10,", "\"firmware\": 10, \"gain\": 3,"),
+                                  "gain"},
+                      BadFileCase{"empty", "", "empty"},
+                      BadFileCase{"huge", std::string(200 * 1024, ' '), "bytes long"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
