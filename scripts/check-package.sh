@@ -41,10 +41,12 @@ for arch in x86 x64; do
   format=pei-i386
   [ "$arch" = x64 ] && format=pei-x86-64
   expect "$scratch/dist/$name-$arch.zip" "$format" "$name/QRT48Settings.exe
+$name/qrt48ctl.exe
 $name/res/cursor1.cur
 $name/README.md
 $name/LICENSE"
   expect "$scratch/dist/$name-demo-$arch.zip" "$format" "$name-demo/QRT48Settings.exe
+$name-demo/qrt48ctl.exe
 $name-demo/res/cursor1.cur
 $name-demo/README.md
 $name-demo/LICENSE

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds, for each architecture (x86: build-x86/, x64: build/):
-#   dist/QRT48-LMX7-Settings-Tool-<version>-<arch>.zip: the program, its picking
-#     cursor, README and licence; nothing of the emulated device, whose libraries
+#   dist/QRT48-LMX7-Settings-Tool-<version>-<arch>.zip: the program, qrt48ctl, the
+#     picking cursor, README and licence; nothing of the emulated device, whose libraries
 #     would shadow the real ones from the device's driver;
 #   dist/QRT48-LMX7-Settings-Tool-<version>-demo-<arch>.zip: the same plus the
 #     emulated device and a how-to.
@@ -23,8 +23,10 @@ package() {
   local arch=$1 bin=$2/bin strip=$3
   local release="$stage/$arch/$name" demo="$stage/$arch/$name-demo"
   mkdir -p "$release/res"
-  cp "$bin/QRT48Settings.exe" "$release/"
-  "$strip" "$release/QRT48Settings.exe"
+  for file in QRT48Settings.exe qrt48ctl.exe; do
+    cp "$bin/$file" "$release/"
+    "$strip" "$release/$file"
+  done
   cp res/cursor1.cur "$release/res/"
   cp README.md LICENSE "$release/"
   rm -f "dist/$name-$arch.zip"

@@ -214,9 +214,10 @@ bool HasStackProtector(const PeFile& pe) {
            loadConfig->SecurityCookie != 0;
 }
 
-// What ships (the program) and the two libraries it loads, in their build form.
-const wchar_t* const kBuiltFiles[] = {L"QRT48Settings.exe", L"P2pdSCSICommon.dll", L"P2pdUVCCommon.dll",
-                                      L"devsim.exe"};
+// What ships (the program and qrt48ctl), the two libraries they load in their
+// build form, and devsim.
+const wchar_t* const kBuiltFiles[] = {L"QRT48Settings.exe", L"qrt48ctl.exe", L"P2pdSCSICommon.dll",
+                                      L"P2pdUVCCommon.dll", L"devsim.exe"};
 
 // DLLs that every Windows has in System32. Anything else would have to ship
 // beside the program (a MinGW runtime DLL, say) or be the vendor's libraries,
