@@ -3,6 +3,7 @@
 set(PURE_SOURCES
   ${CMAKE_SOURCE_DIR}/pages/chroma/ValueParse.cpp
   ${CMAKE_SOURCE_DIR}/pages/chroma/ColourConversion.cpp
+  ${CMAKE_SOURCE_DIR}/pages/common/FocusLoss.cpp
   ${CMAKE_SOURCE_DIR}/app/DeviceIdentity.cpp)
 add_library(qrt48_pure STATIC ${PURE_SOURCES})
 target_include_directories(qrt48_pure PUBLIC ${CMAKE_SOURCE_DIR})
