@@ -88,7 +88,7 @@ inline void RepaintAll(const fw::CDialogEx& page) {
 
 // The colour on screen at a point of the page's client area.
 inline COLORREF PixelAt(const fw::CDialogEx& page, int x, int y) {
-    fw::CWindowDC dc(page.GetSafeHwnd());
+    fw::CClientDC dc(page.GetSafeHwnd());
     return ::GetPixel(dc.GetSafeHdc(), x, y);
 }
 
