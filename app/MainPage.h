@@ -51,7 +51,6 @@ private:
     void OnDeviceArrival();
     void OnDeviceRemoval();
     void OnDestroy();
-    void ResetBackgroundColourTexts();
 };
 
 // The one main window; the pages and the device sessions report through it.
