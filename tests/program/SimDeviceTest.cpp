@@ -19,6 +19,9 @@
 #include <tuple>
 #include <vector>
 
+#include "DebugOutputCapture.h"
+#include "ProcessFiles.h"
+#include "TestSupport.h"
 #include "device/VendorApi.h"
 #include "framework/ScopedCom.h"
 #include "sim/DevsimCommand.h"
@@ -66,15 +69,14 @@ private:
     HMODULE module_;
 };
 
-std::wstring ExeFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
+// The folder of the program's libraries, ready for a file name.
+std::wstring LibraryFolder() {
+    return testing_support::ExeFolder() + L"\\";
 }
 
 struct VendorLibraries {
-    Library scsi{ExeFolder() + L"P2pdSCSICommon.dll"};
-    Library uvc{ExeFolder() + L"P2pdUVCCommon.dll"};
+    Library scsi{LibraryFolder() + L"P2pdSCSICommon.dll"};
+    Library uvc{LibraryFolder() + L"P2pdUVCCommon.dll"};
     GetBridgeCDROMHandleFn getScsi = scsi.Entry<GetBridgeCDROMHandleFn>("GetBridgeCDROMHandle");
     I2CTransferFn scsiRead = scsi.Entry<I2CTransferFn>("Scsi_I2CM_Read");
     I2CTransferFn scsiWrite = scsi.Entry<I2CTransferFn>("Scsi_I2CM_Write");
@@ -775,36 +777,16 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnvironmentVariable {
-public:
-    ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : name_(name) {
-        std::wstring old(32768, L'\0');
-        const DWORD length = ::GetEnvironmentVariableW(name, old.data(), static_cast<DWORD>(old.size()));
-        if (length > 0 && length < old.size()) {
-            old_ = old.substr(0, length);
-        }
-        ::SetEnvironmentVariableW(name, value);
-    }
-    ~ScopedEnvironmentVariable() { ::SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
-    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
-    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
-
-private:
-    const wchar_t* name_;
-    std::optional<std::wstring> old_;
-};
-
 TEST_F(SimDeviceTest, WithoutTheVariableTheStateFileLiesBesideTheCallingModule) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("qrt48_sim_module_" + std::to_string(::GetCurrentProcessId()));
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(std::filesystem::create_directory(folder));
     const std::filesystem::path copy = folder / "ScsiCopy.dll";
-    std::filesystem::copy_file(ExeFolder() + L"P2pdSCSICommon.dll", copy);
+    std::filesystem::copy_file(LibraryFolder() + L"P2pdSCSICommon.dll", copy);
     {
-        const ScopedEnvironmentVariable unset(L"QRT48_SIM_STATE", nullptr);
-        EXPECT_EQ(sim::StatePath(), ExeFolder() + L"qrt48-sim-state.txt");
+        const testing_support::ScopedEnvironmentVariable unset(L"QRT48_SIM_STATE", nullptr);
+        EXPECT_EQ(sim::StatePath(), LibraryFolder() + L"qrt48-sim-state.txt");
 
         const Library library(copy.wstring());
         const auto getScsi = library.Entry<GetBridgeCDROMHandleFn>("GetBridgeCDROMHandle");

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
-#include <vector>
+#include <objbase.h>
+
+#include <algorithm>
 
 namespace testing_support {
 
@@ -10,6 +12,60 @@ void SetDevice(const std::function<void(sim::State&)>& change) {
         change(state);
     }
     ASSERT_TRUE(sim::Save(state));
+}
+
+std::vector<sim::LogEntry> Transfers() {
+    std::vector<sim::LogEntry> transfers;
+    for (const sim::LogEntry& entry : sim::Load().log) {
+        if (entry.operation == sim::Operation::Read || entry.operation == sim::Operation::Write) {
+            transfers.push_back(entry);
+        }
+    }
+    return transfers;
+}
+
+bool ComIsReleased() {
+    const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (SUCCEEDED(hr)) {
+        ::CoUninitialize();
+    }
+    return hr == S_OK;
+}
+
+::testing::AssertionResult DeviceControlsAre(const Main_page& window, bool enabled) {
+    const auto listed = [](int tab, int id) {
+        return std::any_of(
+            std::begin(kDeviceDependentControls), std::end(kDeviceDependentControls),
+            [&](const PageControl& control) { return control.tab == tab && control.id == id; });
+    };
+    for (const PageControl& control : kDeviceDependentControls) {
+        const fw::CDialogEx* page = window.Page(control.tab);
+        HWND item = page != nullptr ? page->GetDlgItem(control.id) : nullptr;
+        if (item == nullptr) {
+            return ::testing::AssertionFailure() << "tab " << control.tab << ": no control " << control.id;
+        }
+        if ((::IsWindowEnabled(item) != FALSE) != enabled) {
+            return ::testing::AssertionFailure() << "tab " << control.tab << ": control " << control.id
+                                                 << (enabled ? " disabled" : " enabled");
+        }
+    }
+    for (int tab = 0; tab < 3; ++tab) {
+        for (HWND child = ::GetWindow(window.Page(tab)->GetSafeHwnd(), GW_CHILD); child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            const int id = ::GetDlgCtrlID(child);
+            if (listed(tab, id)) {
+                continue;
+            }
+            const bool disabledByTemplate =
+                tab == 0 && (id == IDC_EDIT_REF_Y || id == IDC_EDIT_REF_CB || id == IDC_EDIT_REF_CR);
+            if ((::IsWindowEnabled(child) != FALSE) == disabledByTemplate) {
+                return ::testing::AssertionFailure()
+                       << "tab " << tab << ": control " << id << " is not device-dependent but "
+                       << (disabledByTemplate ? "enabled" : "disabled");
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 std::wstring TextOf(HWND window) {
