@@ -877,27 +877,29 @@ TEST_P(UnusableStateFileTest, EveryCallFailsAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnusableStateFileTest,
-    ::testing::Values(
-        UnusableFile{"FolderInItsPlace",
-                     [](const std::filesystem::path& folder) {
-                         std::filesystem::create_directory(folder / "state.txt");
-                         return folder / "state.txt";
-                     },
-                     L"a folder is in its place"},
-        UnusableFile{"InAMissingFolder",
-                     [](const std::filesystem::path& folder) { return folder / "missing" / "state.txt"; },
-                     L"its folder does not exist"},
-        UnusableFile{"HeldByAnotherProgram",
-                     [](const std::filesystem::path& folder) {
-                         // Open without sharing its writing, as an editor may hold it.
-                         const std::filesystem::path path = folder / "state.txt";
-                         HANDLE held = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-                         EXPECT_NE(held, INVALID_HANDLE_VALUE);
-                         UnusableStateFileTest::Hold(held);
-                         return path;
-                     },
-                     L"another program holds it"}),
+    ::testing::Values(UnusableFile{"FolderInItsPlace",
+                                   [](const std::filesystem::path& folder) {
+                                       std::filesystem::create_directory(folder / "state.txt");
+                                       return folder / "state.txt";
+                                   },
+                                   L"a folder is in its place"},
+                      UnusableFile{"InAMissingFolder",
+                                   [](const std::filesystem::path& folder) {
+                                       return folder / "missing" / "state.txt";
+                                   },
+                                   L"its folder does not exist"},
+                      UnusableFile{"HeldByAnotherProgram",
+                                   [](const std::filesystem::path& folder) {
+                                       // Open without sharing its writing, as an editor may hold it.
+                                       const std::filesystem::path path = folder / "state.txt";
+                                       HANDLE held =
+                                           ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                       EXPECT_NE(held, INVALID_HANDLE_VALUE);
+                                       UnusableStateFileTest::Hold(held);
+                                       return path;
+                                   },
+                                   L"another program holds it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- devsim sees what the tool did ---------------------------------------------------
