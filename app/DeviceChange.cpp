@@ -6,7 +6,6 @@
 #include "app/DeviceIdentity.h"
 #include "app/MainPage.h"
 #include "device/DeviceSessions.h"
-#include "res/resource.h"
 
 namespace {
 
@@ -22,22 +21,6 @@ bool ConcernsOurDevice(DWORD_PTR data) {
     // which the check holds against the header and the path's terminator.
     return app::IsQrt48InterfaceRecord(record, app::RecordSizeField(record));
 }
-
-// The chroma key page's texts as the page first shows them.
-struct InitialText {
-    int id;
-    const wchar_t* text;
-};
-constexpr InitialText kChromaInitialTexts[] = {
-    {IDC_EDIT_REF_R, L"0"},    {IDC_EDIT_REF_G, L"0"},     {IDC_EDIT_REF_B, L"0"},
-    {IDC_EDIT_REF_Y, L"0"},    {IDC_EDIT_REF_CB, L"0"},    {IDC_EDIT_REF_CR, L"0"},
-    {IDC_EDIT_BOTTOM_R, L"0"}, {IDC_EDIT_BOTTOM_G, L"77"}, {IDC_EDIT_BOTTOM_B, L"0"},
-    {IDC_EDIT_TOP_R, L"0"},    {IDC_EDIT_TOP_G, L"77"},    {IDC_EDIT_TOP_B, L"0"},
-    {IDC_EDIT_TOP_Y, L"0"},    {IDC_EDIT_TOP_CB, L"0"},    {IDC_EDIT_TOP_CR, L"0"},
-    {IDC_EDIT_BOTTOM_Y, L"0"}, {IDC_EDIT_BOTTOM_CB, L"0"}, {IDC_EDIT_BOTTOM_CR, L"0"},
-};
-constexpr int kChromaTrackbars[] = {IDC_SLIDER_BOTTOM_Y, IDC_SLIDER_BOTTOM_CB, IDC_SLIDER_BOTTOM_CR,
-                                    IDC_SLIDER_TOP_Y,    IDC_SLIDER_TOP_CB,    IDC_SLIDER_TOP_CR};
 
 }  // namespace
 
@@ -79,18 +62,13 @@ void Main_page::OnDeviceRemoval() {
 
     // Only the displays go back to their first values; radio buttons keep their state.
     if (g_pChromaPage != nullptr) {
-        for (const InitialText& initial : kChromaInitialTexts) {
-            fw::CWnd(g_pChromaPage->GetDlgItem(initial.id)).SetWindowText(initial.text);
-        }
-        for (int id : kChromaTrackbars) {
-            fw::CSliderCtrl trackbar;
-            trackbar.Attach(g_pChromaPage->GetDlgItem(id));
-            trackbar.SetPos(0, true);
-        }
+        g_pChromaPage->ResetDisplays();
     }
-    ResetBackgroundColourTexts();
+    if (g_pBackgroundPage != nullptr) {
+        g_pBackgroundPage->ResetDisplays();
+    }
     SetResultText(L"Device not found!!");
     if (g_pChromaPage != nullptr) {
-        g_pChromaPage->Invalidate(false);
+        g_pChromaPage->Invalidate(false);  // its swatches follow the reset texts
     }
 }

@@ -1,6 +1,7 @@
 #include "app/MainPage.h"
 
-#include "app/DeviceControls.h"
+#include <span>
+
 #include "device/DeviceSessions.h"
 #include "res/resource.h"
 
@@ -16,6 +17,17 @@ constexpr int kMinimumFirmware = 10;
 // {A5DCBF10-6530-11D2-901F-00C04FB951ED}, the USB device interface class.
 constexpr GUID kUsbDeviceInterface = {
     0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
+
+void EnableControls(const fw::CDialogEx* page, std::span<const int> ids, bool enable) {
+    if (page == nullptr || page->GetSafeHwnd() == nullptr) {
+        return;
+    }
+    for (int id : ids) {
+        if (HWND item = page->GetDlgItem(id)) {
+            ::EnableWindow(item, enable ? TRUE : FALSE);
+        }
+    }
+}
 
 }  // namespace
 
@@ -57,8 +69,9 @@ BOOL Main_page::OnInitDialog() {
     m_pageButton.Create(tab);
     m_pageBackground.Create(tab);
 
-    // Until the first tab change the pages sit one 13.1th of the tab's
-    // client height below its top.
+    // Until the first tab change the pages start at the tab's client height
+    // over 13.1 below its top: that reproduces the original tool's first
+    // layout, which the first tab change replaces with the item-based one.
     const RECT client = m_tabCtrl.GetClientRect();
     const int y = static_cast<int>(client.bottom / 13.1 + client.top);
     for (fw::CDialogEx* page :
@@ -94,28 +107,21 @@ void Main_page::UpdateDeviceControls(int version) {
         return;
     }
     SetDeviceControlsEnabled(false);
-    ResetBackgroundColourTexts();
+    if (g_pBackgroundPage != nullptr) {
+        g_pBackgroundPage->ResetDisplays();
+    }
     if (version >= 1) {
         SetResultText(L"FW version is wrong");
     }
 }
 
 void Main_page::SetDeviceControlsEnabled(bool enable) {
-    for (const DeviceControl& control : kDeviceControls) {
-        const fw::CDialogEx* page = Page(static_cast<int>(control.page));
-        if (page != nullptr && page->GetSafeHwnd() != nullptr) {
-            if (HWND item = page->GetDlgItem(control.id)) {
-                ::EnableWindow(item, enable ? TRUE : FALSE);
-            }
-        }
-    }
-}
-
-void Main_page::ResetBackgroundColourTexts() {
-    for (int id : {IDC_EDIT_R, IDC_EDIT_G, IDC_EDIT_B}) {
-        fw::CWnd(m_pageBackground.GetDlgItem(id)).SetWindowText(L"0");
-    }
-    m_pageBackground.Invalidate(false);
+    // Page by page, but the chroma key page's buttons come before the button
+    // page's controls and its range controls after them.
+    EnableControls(g_pChromaPage, CQuorvinDlg::DeviceButtonIds(), enable);
+    EnableControls(g_pButtonPage, BtnSet_Page::DeviceControlIds(), enable);
+    EnableControls(g_pChromaPage, CQuorvinDlg::DeviceRangeIds(), enable);
+    EnableControls(g_pBackgroundPage, RGBSET_Page::DeviceControlIds(), enable);
 }
 
 void Main_page::OnTcnSelchangeTab(NMHDR* /*header*/, LRESULT* result) {

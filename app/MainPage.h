@@ -53,8 +53,6 @@ private:
     void OnDeviceArrival();
     void OnDeviceRemoval();
     void OnDestroy();
-    void ResetBackgroundColourTexts();
-
     // device::SessionHost
     void ReportResult(const std::wstring& text) override { SetResultText(text); }
     void ShowFirmwareVersion(const std::wstring& text) override { SetFirmwareVersionText(text); }

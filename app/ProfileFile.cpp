@@ -31,13 +31,14 @@ private:
 std::string SystemMessage(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring message = length > 0 ? std::wstring(text, length) : L"error " + std::to_wstring(error);
     if (text != nullptr) {
         ::LocalFree(text);
     }
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
+    while (!message.empty() &&
+           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
         message.pop_back();
     }
     return cli::ToUtf8(message);
@@ -86,11 +87,13 @@ bool WriteProfileFile(const std::wstring& path, const SettingsProfile& profile, 
         return false;
     }
     DWORD written = 0;
-    const bool complete = ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                          written == text.size() && ::FlushFileBuffers(file.Get());
+    const bool complete =
+        ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+        written == text.size() && ::FlushFileBuffers(file.Get());
     const DWORD writeError = ::GetLastError();
     if (!file.Close() || !complete) {
-        error = cli::ToUtf8(partial) + ": cannot be written: " + SystemMessage(complete ? ::GetLastError() : writeError);
+        error = cli::ToUtf8(partial) +
+                ": cannot be written: " + SystemMessage(complete ? ::GetLastError() : writeError);
         ::DeleteFileW(partial.c_str());
         return false;
     }

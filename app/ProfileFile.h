@@ -11,7 +11,7 @@ namespace app {
 
 struct ProfileFileRead {
     std::optional<SettingsProfile> profile;  // set when the file was read and is valid
-    std::string error;                       // otherwise what is wrong (UTF-8), with the line where one applies
+    std::string error;  // otherwise what is wrong (UTF-8), with the line where one applies
 };
 
 // Reads at most kMaxProfileBytes (a larger file is refused unread) and checks

@@ -15,14 +15,9 @@
 #include "app/MainPage.h"
 #include "device/SessionWait.h"
 #include "sim/SimState.h"
+#include "tests/program/ProcessFiles.h"
 
 namespace {
-
-std::wstring TempStatePath() {
-    wchar_t folder[MAX_PATH + 1] = {};
-    ::GetTempPathW(MAX_PATH + 1, folder);
-    return std::wstring(folder) + L"qrt48_bench_state_" + std::to_wstring(::GetCurrentProcessId()) + L".txt";
-}
 
 void PumpMessages() {
     MSG message{};
@@ -60,7 +55,7 @@ std::unique_ptr<Main_page> CreateMainWindow(bench::WindowCreation& creation) {
 }  // namespace
 
 int main() {
-    const std::wstring statePath = TempStatePath();
+    const std::wstring statePath = testing_support::TempStatePath(L"bench");
     ::SetEnvironmentVariableW(L"QRT48_SIM_STATE", statePath.c_str());  // the started tool inherits it
     sim::Reset();
 

@@ -18,9 +18,10 @@ struct WindowCreation {
     int windows = 0;
 };
 
-// Start-up time and peak working set against a minimal dialog program; the
-// program file's size. `creation` is shown beside the start-up figure, with
-// what one window costs here.
+// Start-up time against the floor program (the tool's templates with bare
+// dialog procedures) and a minimal dialog program, peak working set against
+// the latter; the program file's size. `creation` is shown beside the
+// start-up figure, with what one window costs here.
 void BenchStartup(Report& report, const WindowCreation& creation);
 // A full repaint of the chroma key page.
 void BenchPaint(Report& report, Main_page& window);

@@ -15,7 +15,9 @@ namespace bench {
 namespace {
 
 constexpr int kRuns = 7;
-constexpr double kGoalMs = 2.0;
+// A session may take at most this much longer than the waits it must make:
+// 2 ms for one 500 ms wait, 4 ms for the firmware read's two.
+constexpr double kGoalRatio = 1.004;
 
 struct SessionKind {
     const char* name;
@@ -119,14 +121,14 @@ void BenchSessions(Report& report) {
         const double median = Median(beyond);
         const double withoutWaits = MedianWithoutWaits(kind);
         const std::string figure = Format("%s (waits %u ms)", kind.name, static_cast<unsigned>(kind.waitsMs));
+        const std::string goal = Format("<= x%.3f of its waits", kGoalRatio);
         if (!waitedAsMeant) {
-            report.NotMeasured(figure, "< 2 ms", "it did not make its waits");
+            report.NotMeasured(figure, goal, "it did not make its waits");
             continue;
         }
-        report.Goal(figure,
-                    Format("%.3f ms (x%.4f; %.3f w/o waits)", median, (kind.waitsMs + median) / kind.waitsMs,
-                           withoutWaits),
-                    "< 2 ms (x1.004 @500)", median < kGoalMs);
+        const double ratio = (kind.waitsMs + median) / kind.waitsMs;
+        report.Goal(figure, Format("%.3f ms (x%.4f; %.3f w/o waits)", median, ratio, withoutWaits), goal,
+                    ratio <= kGoalRatio);
     }
     device::SetSessionWaitScale(previousScale);
 }

@@ -46,26 +46,26 @@ ExitCode Fail(ExitCode code, const std::string& message) {
 // transferred.
 ExitCode OutcomeCode(const char* what) {
     switch (device::LastSession().outcome) {
-    case device::SessionOutcome::Transferred:
-        return ExitCode::Done;
-    case device::SessionOutcome::NotFound:
-        WriteErr(kNoDevice);
-        return ExitCode::NoDevice;
-    case device::SessionOutcome::TransferFailed:
-        break;
+        case device::SessionOutcome::Transferred:
+            return ExitCode::Done;
+        case device::SessionOutcome::NotFound:
+            WriteErr(kNoDevice);
+            return ExitCode::NoDevice;
+        case device::SessionOutcome::TransferFailed:
+            break;
     }
-    return Fail(ExitCode::TransferFailed,
-                std::string("the device did not take the ") + what + " transfer; try again, or unplug and replug it");
+    return Fail(ExitCode::TransferFailed, std::string("the device did not take the ") + what +
+                                              " transfer; try again, or unplug and replug it");
 }
 
 const char* TransportName(device::Transport transport) {
     switch (transport) {
-    case device::Transport::Scsi:
-        return "SCSI";
-    case device::Transport::Uvc:
-        return "UVC";
-    case device::Transport::None:
-        break;
+        case device::Transport::Scsi:
+            return "SCSI";
+        case device::Transport::Uvc:
+            return "UVC";
+        case device::Transport::None:
+            break;
     }
     return "none";
 }
@@ -129,7 +129,8 @@ ExitCode Get(const Command& command) {
     ChromaKeyRange chroma{};
     int button = 0;
     BackgroundSettings background{};
-    if (const ExitCode code = ReadBlocks(command.block, shown, chroma, button, background); code != ExitCode::Done) {
+    if (const ExitCode code = ReadBlocks(command.block, shown, chroma, button, background);
+        code != ExitCode::Done) {
         return code;
     }
     WriteOut(FormatSettings(shown, command.json));
@@ -144,21 +145,21 @@ ExitCode Set(const Command& command) {
     SettingsShown shown;
     std::string text;
     switch (command.action) {
-    case Action::SetChroma:
-        WriteChromaKey(app::ChromaKeyRegister(command.chromaKey));
-        shown.chromaKey = command.chromaKey;
-        text = FormatSettings(shown, false);
-        break;
-    case Action::SetButton:
-        WriteButtonMode(app::ButtonModeRegister(command.buttonMode));
-        shown.buttonMode = command.buttonMode;
-        text = FormatSettings(shown, false);
-        break;
-    default:
-        WriteBackgroundSettings(
-            app::BackgroundRegister(app::BackgroundFromTypedRgb(command.backgroundMode, command.backgroundRgb)));
-        text = FormatBackgroundSet(command.backgroundMode, command.backgroundRgb);
-        break;
+        case Action::SetChroma:
+            WriteChromaKey(app::ChromaKeyRegister(command.chromaKey));
+            shown.chromaKey = command.chromaKey;
+            text = FormatSettings(shown, false);
+            break;
+        case Action::SetButton:
+            WriteButtonMode(app::ButtonModeRegister(command.buttonMode));
+            shown.buttonMode = command.buttonMode;
+            text = FormatSettings(shown, false);
+            break;
+        default:
+            WriteBackgroundSettings(app::BackgroundRegister(
+                app::BackgroundFromTypedRgb(command.backgroundMode, command.backgroundRgb)));
+            text = FormatBackgroundSet(command.backgroundMode, command.backgroundRgb);
+            break;
     }
     if (const ExitCode code = OutcomeCode("write"); code != ExitCode::Done) {
         return code;
@@ -177,11 +178,12 @@ ExitCode Save(const Command& command) {
     ChromaKeyRange chroma{};
     int button = 0;
     BackgroundSettings background{};
-    if (const ExitCode code = ReadBlocks(Block::All, shown, chroma, button, background); code != ExitCode::Done) {
+    if (const ExitCode code = ReadBlocks(Block::All, shown, chroma, button, background);
+        code != ExitCode::Done) {
         return Fail(code, "nothing was saved");
     }
-    const app::SettingsProfile profile = app::ProfileFromRegisters(static_cast<std::uint8_t>(firmware), chroma,
-                                                                   static_cast<std::uint8_t>(button), background);
+    const app::SettingsProfile profile = app::ProfileFromRegisters(
+        static_cast<std::uint8_t>(firmware), chroma, static_cast<std::uint8_t>(button), background);
     std::string error;
     if (!app::WriteProfileFile(command.file, profile, error)) {
         return Fail(ExitCode::UsageOrBadFile, error);
@@ -210,18 +212,23 @@ ExitCode Load(const Command& command) {
         void (*write)(const app::SettingsProfile&);
     };
     const Step steps[] = {
-        {"chroma", [](const app::SettingsProfile& p) { WriteChromaKey(app::ChromaKeyRegister(p.chromaKey)); }},
-        {"button", [](const app::SettingsProfile& p) { WriteButtonMode(app::ButtonModeRegister(p.buttonMode)); }},
+        {"chroma",
+         [](const app::SettingsProfile& p) { WriteChromaKey(app::ChromaKeyRegister(p.chromaKey)); }},
+        {"button",
+         [](const app::SettingsProfile& p) { WriteButtonMode(app::ButtonModeRegister(p.buttonMode)); }},
         {"background",
-         [](const app::SettingsProfile& p) { WriteBackgroundSettings(app::BackgroundRegister(p.background)); }},
+         [](const app::SettingsProfile& p) {
+             WriteBackgroundSettings(app::BackgroundRegister(p.background));
+         }},
     };
     std::string written;
     for (const Step& step : steps) {
         step.write(profile);
-        if (const ExitCode code = OutcomeCode((std::string(step.name) + " write").c_str()); code != ExitCode::Done) {
-            return Fail(code, std::string("the ") + step.name + " block was not written; " +
-                                  (written.empty() ? "none was written before it"
-                                                   : "written before it: " + written));
+        if (const ExitCode code = OutcomeCode((std::string(step.name) + " write").c_str());
+            code != ExitCode::Done) {
+            return Fail(
+                code, std::string("the ") + step.name + " block was not written; " +
+                          (written.empty() ? "none was written before it" : "written before it: " + written));
         }
         written += written.empty() ? step.name : std::string(", ") + step.name;
         WriteOut(std::string(step.name) + ": written\n");
@@ -233,24 +240,24 @@ ExitCode Load(const Command& command) {
 
 ExitCode RunCommand(const Command& command) {
     switch (command.action) {
-    case Action::Status:
-        return Status();
-    case Action::Get:
-        return Get(command);
-    case Action::SetChroma:
-    case Action::SetButton:
-    case Action::SetBackground:
-        return Set(command);
-    case Action::Save:
-        return Save(command);
-    case Action::Load:
-        return Load(command);
-    case Action::Help:
-        WriteOut(HelpText());
-        return ExitCode::Done;
-    case Action::Version:
-        WriteOut(VersionText());
-        return ExitCode::Done;
+        case Action::Status:
+            return Status();
+        case Action::Get:
+            return Get(command);
+        case Action::SetChroma:
+        case Action::SetButton:
+        case Action::SetBackground:
+            return Set(command);
+        case Action::Save:
+            return Save(command);
+        case Action::Load:
+            return Load(command);
+        case Action::Help:
+            WriteOut(HelpText());
+            return ExitCode::Done;
+        case Action::Version:
+            WriteOut(VersionText());
+            return ExitCode::Done;
     }
     return ExitCode::UsageOrBadFile;
 }

@@ -5,6 +5,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/NlohmannJson.cmake)
 set(PURE_SOURCES
   ${CMAKE_SOURCE_DIR}/pages/chroma/ValueParse.cpp
   ${CMAKE_SOURCE_DIR}/pages/chroma/ColourConversion.cpp
+  ${CMAKE_SOURCE_DIR}/pages/common/FocusLoss.cpp
   ${CMAKE_SOURCE_DIR}/app/DeviceIdentity.cpp
   ${CMAKE_SOURCE_DIR}/app/SettingsBlocks.cpp
   ${CMAKE_SOURCE_DIR}/app/SettingsJson.cpp

@@ -45,12 +45,12 @@ public:
 
     // Ends a modal run with `result`; a modeless dialog is hidden instead.
     void EndDialog(int result);
-    bool IsModalRunning() const { return m_modal && !m_endModal; }
 
     void SetIcon(HICON icon, bool big) const {
         SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
 
+    // Keyboard routing (DialogKeyboard.cpp).
     // The dialog under `hwnd` (itself or its nearest dialog ancestor) that this
     // framework created, or null.
     static CDialogEx* FromDescendant(HWND hwnd);
@@ -74,13 +74,15 @@ protected:
     virtual void OnCancel() { EndDialog(IDCANCEL); }
     virtual MessageMap GetMessageMap() const { return {}; }
 
-    // Inside a handler: let the system's default dialog handling run as well.
+    // Inside a handler: let the system's default dialog handling run as well,
+    // once the handler has returned.
     void Default() { m_defaultRequested = true; }
-    void OnSysCommand(UINT /*command*/, LPARAM /*position*/) { Default(); }
-    // The default painting of a dialog, called by a WM_PAINT handler while it
-    // paints: the system paints whatever is still invalid. Its BeginPaint has
-    // validated the page, so usually nothing is, and then the system's second
-    // BeginPaint and EndPaint, which would draw nothing, are not made.
+    // For a WM_PAINT handler that paints with its own BeginPaint: asks for the
+    // system's default painting only if part of the window is still invalid
+    // when this is called. The handler's BeginPaint has validated the window,
+    // so usually nothing is, and the system's second BeginPaint and EndPaint,
+    // which would draw nothing, are not made. Whatever it is asked for runs
+    // after the handler has returned, so after the handler's own EndPaint.
     void OnPaint() {
         if (::GetUpdateRect(m_hWnd, nullptr, FALSE)) {
             Default();
@@ -90,6 +92,7 @@ protected:
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static bool IsFrameworkDialog(HWND hwnd);
+    static bool IsShownAndEnabled(HWND hwnd);
     struct TabEntry {
         HWND hwnd;
         bool tabStop;

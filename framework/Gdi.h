@@ -42,17 +42,18 @@ private:
     HDC m_hDC;
 };
 
-// A window's device context from GetDC, given back with ReleaseDC.
-class CWindowDC {
+// The device context of a window's client area, from GetDC, given back with
+// ReleaseDC. (A whole window's, frame included, would come from GetWindowDC.)
+class CClientDC {
 public:
-    explicit CWindowDC(HWND hwnd) : m_hWnd(hwnd), m_hDC(::GetDC(hwnd)) {}
-    ~CWindowDC() {
+    explicit CClientDC(HWND hwnd) : m_hWnd(hwnd), m_hDC(::GetDC(hwnd)) {}
+    ~CClientDC() {
         if (m_hDC != nullptr) {
             ::ReleaseDC(m_hWnd, m_hDC);
         }
     }
-    CWindowDC(const CWindowDC&) = delete;
-    CWindowDC& operator=(const CWindowDC&) = delete;
+    CClientDC(const CClientDC&) = delete;
+    CClientDC& operator=(const CClientDC&) = delete;
 
     HDC GetSafeHdc() const { return m_hDC; }
 

@@ -7,15 +7,21 @@
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]
 #
-# Targets: value_parse colour device_path device_record profile (all by default);
-# 20 seconds each by default. Exits non-zero when a target finds a fault.
+# Targets: one per tests/fuzz/fuzz_TARGET.cpp, e.g. value_parse, focus_loss,
+# colour, device_path, device_record, profile (all by default); 20 seconds each
+# by default. Exits non-zero when a target finds a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(value_parse colour device_path device_record profile)
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in tests/fuzz/fuzz_*.cpp; do
+    name=${source##*/fuzz_}
+    targets+=("${name%.cpp}")
+  done
+fi
 
 build=build-fuzz
 cmake -S tests/fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

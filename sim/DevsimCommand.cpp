@@ -8,6 +8,7 @@
 
 #include "sim/NumberText.h"
 #include "sim/SimState.h"
+#include "sim/StateFile.h"
 
 namespace sim {
 
@@ -31,7 +32,10 @@ int Usage(Context& context, const std::wstring& reason) {
 }
 
 int SaveFailed(Context& context) {
-    context.err << L"devsim: cannot write " << StatePath() << L'\n';
+    const std::wstring path = StatePath();
+    const std::wstring problem = StateFileProblem(path);
+    context.err << L"devsim: cannot write " << path << L" ("
+                << (problem.empty() ? L"writing it failed" : problem) << L")\n";
     return kDevsimCannotSave;
 }
 
@@ -86,13 +90,25 @@ int Status(Args args, Context& context) {
     if (!args.empty()) {
         return Usage(context, L"status takes no arguments");
     }
-    const State state = Load();
+    StateFileReport report;
+    const State state = Load(&report);
     context.out << L"scsi: " << YesNo(state.scsi) << L'\n' << L"uvc: " << YesNo(state.uvc) << L'\n'
                 << L"second: " << YesNo(state.second) << L'\n' << L"firmware: "
                 << Widen(HexNumber(state.Firmware())) << L'\n' << L"fail_next: " << state.failNext << L'\n'
                 << L"vanish: " << YesNo(state.vanish) << L'\n' << L"open_uvc_handles: "
                 << state.openUvcHandles << L'\n' << L"log_entries: " << state.log.size() << L'\n'
                 << L"state_file: " << StatePath() << L'\n';
+    // What the file could not give is shown as the defaults: say so, rather
+    // than let the defaults pass for what the file holds.
+    for (const std::size_t line : report.unreadLines) {
+        context.err << L"devsim: warning: line " << line
+                    << L" of the state file could not be read and was skipped\n";
+    }
+    if (!report.problem.empty()) {
+        context.err << L"devsim: cannot use the state file " << StatePath() << L": " << report.problem
+                    << L"; the emulated device fails every call until it can\n";
+        return kDevsimCannotSave;
+    }
     return kDevsimOk;
 }
 

@@ -9,7 +9,8 @@
 
 namespace sim {
 
-// Exit codes of RunDevsim.
+// Exit codes of RunDevsim. kDevsimCannotSave: the state file cannot be
+// written (for status: cannot be used, which status also prints).
 enum DevsimExit : int { kDevsimOk = 0, kDevsimCannotSave = 1, kDevsimBadArguments = 2 };
 
 // The one-line usage that bad arguments print to `err`.

@@ -72,10 +72,11 @@ enum class Operation { Enumerate, Read, Write, Close };
 // program takes only a negative return for a failure.
 enum TransferResult : int {
     kTransferOk = 0,
-    kUnknownHandle = -1,   // not a handle this library handed out, or a closed UVC handle
-    kBadArgument = -2,     // null buffer, wrong slave, third argument, index or length
-    kNotAttached = -3,     // the handle's device is not attached over that transport (any more)
-    kInjectedFailure = -4  // one of the "next N transfers fail"
+    kUnknownHandle = -1,    // not a handle this library handed out, or a closed UVC handle
+    kBadArgument = -2,      // null buffer, wrong slave, third argument, index or length
+    kNotAttached = -3,      // the handle's device is not attached over that transport (any more)
+    kInjectedFailure = -4,  // one of the "next N transfers fail"
+    kStateNotStored = -5    // the state file cannot be written, so the transfer could not happen
 };
 
 // One call into either library.
@@ -131,9 +132,15 @@ struct State {
 // qrt48-sim-state.txt in the folder of the module (DLL or EXE) calling this.
 std::wstring StatePath();
 
+// What is wrong with the state file, as `devsim status` tells it.
+struct StateFileReport {
+    std::wstring problem;                  // why it cannot be used; empty when it can (StateFileProblem)
+    std::vector<std::size_t> unreadLines;  // the lines it could not read; the first line is 1
+};
+
 // The state in the file; defaults for a missing file and for each missing or
-// unreadable line.
-State Load();
+// unreadable line. `report`, when given, says what was wrong with the file.
+State Load(StateFileReport* report = nullptr);
 // Replaces the file. False if it cannot be written.
 bool Save(const State& state);
 // Back to defaults: one device over SCSI, firmware 0x0a, registers zero, no
@@ -141,6 +148,12 @@ bool Save(const State& state);
 bool Reset();
 // Load, change and save as one step under the lock. False if it cannot be written.
 bool Update(const std::function<void(State&)>& change);
+// One call of a stand-in library, as one step under the lock: `call` changes
+// the state (given without its log, which the libraries never read back) and
+// returns the call's log entry, which is added to the log as the file holds
+// it. When the file cannot be written, `call` does not run and nothing
+// changes; false then, and when the save fails.
+bool RecordCall(const std::function<LogEntry(State&)>& call);
 bool ClearLog();
 
 // Adds an entry, dropping the oldest beyond kLogCapacity.

@@ -128,6 +128,10 @@ LockedStateFile::~LockedStateFile() {
     }
 }
 
+bool LockedStateFile::IsOpen() const {
+    return file_ != INVALID_HANDLE_VALUE;
+}
+
 std::optional<std::string> LockedStateFile::Read() {
     LARGE_INTEGER size{};
     if (file_ == INVALID_HANDLE_VALUE || !::GetFileSizeEx(file_, &size) || size.QuadPart < 0) {
@@ -161,6 +165,42 @@ bool LockedStateFile::Write(const std::string& text) {
         return false;
     }
     return size.QuadPart <= static_cast<LONGLONG>(text.size()) || ::SetEndOfFile(file_);
+}
+
+std::wstring StateFileProblem(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return L"a folder is in its place";
+    }
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
+        return {};
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) {
+        const std::size_t slash = path.find_last_of(L"\\/");
+        if (slash == std::wstring::npos) {
+            return {};  // a new file in the current folder
+        }
+        const DWORD folder = ::GetFileAttributesW(path.substr(0, slash + 1).c_str());
+        if (folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return {};  // made by the first change
+        }
+        return L"its folder does not exist";
+    }
+    if (error == ERROR_PATH_NOT_FOUND) {
+        return L"its folder does not exist";
+    }
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) {
+        return L"it cannot be written";
+    }
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+        return L"another program holds it";
+    }
+    return L"it cannot be opened (error " + std::to_wstring(error) + L")";
 }
 
 std::wstring StatePath() {

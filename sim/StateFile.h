@@ -18,6 +18,9 @@ public:
     LockedStateFile(const LockedStateFile&) = delete;
     LockedStateFile& operator=(const LockedStateFile&) = delete;
 
+    // False when the file could not be opened: for Access::ReadWrite, when it
+    // cannot be written (see StateFileProblem for why).
+    bool IsOpen() const;
     // The file's text; nothing if it does not exist or cannot be read. Only
     // the first MiB is read: a state file is a few kilobytes.
     std::optional<std::string> Read();
@@ -29,5 +32,10 @@ private:
     bool locked_ = false;
     void* file_;
 };
+
+// Why the state file at `path` cannot be used, read and written, in a few
+// words ("a folder is in its place"); empty when it can, which a file that
+// does not exist yet in an existing folder can. Changes nothing.
+std::wstring StateFileProblem(const std::wstring& path);
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "sim/NumberText.h"
@@ -154,55 +155,95 @@ bool ApplyLogField(LogEntry& entry, std::string_view key, std::string_view value
     return false;
 }
 
-void ApplyRegisterLine(State& state, std::string_view key, std::string_view value) {
+bool ApplyRegisterLine(State& state, std::string_view key, std::string_view value) {
     const std::vector<std::string_view> keyWords = Words(key);
     if (keyWords.size() != 2 || (keyWords[0] != "device0" && keyWords[0] != "device1")) {
-        return;
+        return false;
     }
     const auto index = ParseU32(keyWords[1]);
     const BlockInfo* info = index ? FindBlockByReadIndex(*index) : nullptr;
     if (info == nullptr) {
-        return;
+        return false;
     }
     const std::vector<std::string_view> byteWords = Words(value);
     if (byteWords.size() != info->length) {
-        return;
+        return false;
     }
     std::vector<std::uint8_t> bytes;
     for (const std::string_view word : byteWords) {
         const auto byte = ParseHexByte(word);
         if (!byte) {
-            return;
+            return false;
         }
         bytes.push_back(*byte);
     }
     DeviceRegisters& device = state.devices[keyWords[0] == "device0" ? 0 : 1];
     std::copy(bytes.begin(), bytes.end(), device.Bytes(info->block).begin());
+    return true;
 }
 
-void ApplyLine(State& state, std::string_view key, std::string_view value) {
+// One "key: value" line into the state; false if it could not be read.
+bool ApplyLine(State& state, std::string_view key, std::string_view value) {
     if (key == "scsi" || key == "uvc" || key == "second" || key == "vanish") {
-        if (const auto flag = ParseYesNo(value)) {
+        const auto flag = ParseYesNo(value);
+        if (flag) {
             (key == "scsi"     ? state.scsi
              : key == "uvc"    ? state.uvc
              : key == "second" ? state.second
                                : state.vanish) = *flag;
         }
-    } else if (key == "fail_next" || key == "open_uvc_handles") {
-        if (const auto number = ParseU32(value)) {
+        return flag.has_value();
+    }
+    if (key == "fail_next" || key == "open_uvc_handles") {
+        const auto number = ParseU32(value);
+        if (number) {
             (key == "fail_next" ? state.failNext : state.openUvcHandles) = *number;
         }
-    } else if (key == "success_result") {
-        if (const auto number = ParseInt(value)) {
+        return number.has_value();
+    }
+    if (key == "success_result") {
+        const auto number = ParseInt(value);
+        if (number) {
             state.successResult = *number;
         }
-    } else if (key == "log") {
-        if (auto entry = ParseLogEntry(value)) {
+        return number.has_value();
+    }
+    if (key == "log") {
+        auto entry = ParseLogEntry(value);
+        if (entry) {
             AppendLog(state, std::move(*entry));
         }
-    } else {
-        ApplyRegisterLine(state, key, value);
+        return entry.has_value();
     }
+    return ApplyRegisterLine(state, key, value);
+}
+
+// A line of the text, trimmed, with its number (the first line is 1).
+struct Line {
+    std::size_t number;
+    std::string_view text;
+};
+
+// Calls `each` for every line that is neither blank nor a comment.
+template <class Each>
+void ForEachLine(std::string_view text, Each each) {
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = Trim(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.front() != '#') {
+            each(Line{number, line});
+        }
+    }
+}
+
+// A line's key and value, or nothing for a line without a colon.
+std::optional<std::pair<std::string_view, std::string_view>> KeyAndValue(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::make_pair(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
 }
 
 }  // namespace
@@ -267,6 +308,10 @@ std::optional<LogEntry> ParseLogEntry(std::string_view text) {
     return entry;
 }
 
+std::string FormatLogLine(const LogEntry& entry) {
+    return "log: " + FormatLogEntry(entry) + '\n';
+}
+
 std::string FormatState(const State& state) {
     std::string text = "# Emulated QRT48-LMX7, changed by devsim and the stand-in I2C libraries.\n";
     text += std::string("scsi: ") + YesNo(state.scsi) + '\n';
@@ -283,27 +328,37 @@ std::string FormatState(const State& state) {
         }
     }
     for (const LogEntry& entry : state.log) {
-        text += "log: " + FormatLogEntry(entry) + '\n';
+        text += FormatLogLine(entry);
     }
     return text;
 }
 
-State ParseState(std::string_view text) {
+State ParseState(std::string_view text, std::vector<std::size_t>* unreadLines) {
     State state;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == '#') {
-            continue;
+    ForEachLine(text, [&](const Line& line) {
+        const auto keyAndValue = KeyAndValue(line.text);
+        const bool read = keyAndValue && ApplyLine(state, keyAndValue->first, keyAndValue->second);
+        if (!read && unreadLines != nullptr) {
+            unreadLines->push_back(line.number);
         }
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos) {
-            continue;
-        }
-        ApplyLine(state, Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
-    }
+    });
     return state;
+}
+
+SettingsAndLog ParseSettings(std::string_view text) {
+    SettingsAndLog parsed;
+    ForEachLine(text, [&](const Line& line) {
+        const auto keyAndValue = KeyAndValue(line.text);
+        if (!keyAndValue) {
+            return;
+        }
+        if (keyAndValue->first == "log") {
+            parsed.logLines.push_back(line.text);
+        } else {
+            ApplyLine(parsed.settings, keyAndValue->first, keyAndValue->second);
+        }
+    });
+    return parsed;
 }
 
 }  // namespace sim

@@ -1,7 +1,13 @@
 #include "sim/VendorEmulation.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
+
+#include "sim/StateFile.h"
 
 namespace sim {
 namespace {
@@ -80,12 +86,24 @@ int ApplyTransfer(State& state, const TransferCall& call, LogEntry& entry) {
 
     const std::span<std::uint8_t> registers = state.devices[device].Bytes(block->block);
     if (reading) {
-        std::copy(registers.begin(), registers.end(), call.buffer);
-        entry.bytes.assign(registers.begin(), registers.end());
+        entry.bytes.assign(registers.begin(), registers.end());  // the caller's copy waits for the save
     } else {
         std::copy(call.buffer, call.buffer + call.length, registers.begin());
     }
     return kTransferOk;
+}
+
+// The debugger output says why a call did nothing: a device that cannot keep
+// its state must not look as if it did.
+void TraceNotStored(const wchar_t* what) {
+    const std::wstring path = StatePath();
+    std::wstring problem = StateFileProblem(path);
+    if (problem.empty()) {
+        problem = L"writing it failed";
+    }
+    ::OutputDebugStringW((L"qrt48 emulated device: " + std::wstring(what) +
+                          L" failed: cannot store the state in " + path + L" (" + problem + L")\n")
+                             .c_str());
 }
 
 }  // namespace
@@ -95,14 +113,13 @@ int ApplyTransfer(State& state, const TransferCall& call, LogEntry& entry) {
 // transfer.
 void EnumerateDevices(Transport transport, HandleList* list, bool visible) noexcept {
     try {
-        Update([&](State& state) {
-            int added = 0;
+        const std::uint32_t room =
+            list != nullptr ? kHandleListCapacity - std::min<std::uint32_t>(list->count, kHandleListCapacity)
+                            : 0;
+        int added = 0;
+        const bool stored = RecordCall([&](State& state) {
             if (list != nullptr && visible) {
-                const int devices = AttachedDeviceCount(state, transport);
-                for (int device = 0; device < devices && list->count < kHandleListCapacity; ++device) {
-                    list->handles[list->count++] = HandleFor(transport, device);
-                    ++added;
-                }
+                added = std::min<int>(AttachedDeviceCount(state, transport), static_cast<int>(room));
             }
             if (transport == Transport::Uvc) {
                 state.openUvcHandles += static_cast<std::uint32_t>(added);
@@ -117,15 +134,22 @@ void EnumerateDevices(Transport transport, HandleList* list, bool visible) noexc
             entry.transport = transport;
             entry.operation = Operation::Enumerate;
             entry.result = added;
-            AppendLog(state, std::move(entry));
+            return entry;
         });
+        if (!stored) {
+            TraceNotStored(L"a device search");
+            return;  // finds nothing, as with a device that does not answer
+        }
+        for (int device = 0; device < added; ++device) {
+            list->handles[list->count++] = HandleFor(transport, device);
+        }
     } catch (...) {
     }
 }
 
 void CloseUvcHandles(HandleList* list) noexcept {
     try {
-        Update([&](State& state) {
+        const bool stored = RecordCall([&](State& state) {
             std::uint32_t released = 0;
             if (list != nullptr) {
                 const std::uint32_t count = std::min<std::uint32_t>(list->count, kHandleListCapacity);
@@ -133,25 +157,33 @@ void CloseUvcHandles(HandleList* list) noexcept {
                     if (DeviceOfHandle(Transport::Uvc, list->handles[i]) >= 0) {
                         ++released;
                     }
-                    list->handles[i] = nullptr;
                 }
-                list->count = 0;
             }
             state.openUvcHandles -= std::min(released, state.openUvcHandles);
             LogEntry entry;
             entry.transport = Transport::Uvc;
             entry.operation = Operation::Close;
             entry.result = static_cast<int>(released);
-            AppendLog(state, std::move(entry));
+            return entry;
         });
+        if (!stored) {
+            TraceNotStored(L"closing the UVC handles");
+        }
+        // The caller's handles are gone either way.
+        if (list != nullptr) {
+            const std::uint32_t count = std::min<std::uint32_t>(list->count, kHandleListCapacity);
+            std::fill(list->handles, list->handles + count, nullptr);
+            list->count = 0;
+        }
     } catch (...) {
     }
 }
 
 int TransferBlock(const TransferCall& call) noexcept {
-    int result = kUnknownHandle;
     try {
-        Update([&](State& state) {
+        int result = kUnknownHandle;
+        std::vector<std::uint8_t> read;
+        const bool stored = RecordCall([&](State& state) {
             LogEntry entry;
             entry.transport = call.transport;
             entry.operation = call.direction;
@@ -161,14 +193,23 @@ int TransferBlock(const TransferCall& call) noexcept {
             entry.length = call.length;
             result = ApplyTransfer(state, call, entry);
             entry.result = result;
-            AppendLog(state, std::move(entry));
+            if (result == kTransferOk && call.direction == Operation::Read) {
+                read = entry.bytes;
+            }
             if (result == kTransferOk) {
                 result = state.successResult;  // the log keeps kTransferOk
             }
+            return entry;
         });
+        if (!stored) {
+            TraceNotStored(call.direction == Operation::Read ? L"a read" : L"a write");
+            return kStateNotStored;
+        }
+        std::copy(read.begin(), read.end(), call.buffer);
+        return result;
     } catch (...) {
+        return kStateNotStored;  // out of memory: nothing was stored either
     }
-    return result;
 }
 
 }  // namespace sim

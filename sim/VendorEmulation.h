@@ -1,7 +1,9 @@
 // The behaviour of the bridge's I2C libraries against the emulated device,
 // shared by the SCSI and the UVC stand-in DLLs. Each call is one locked
-// load-change-save of the state file and adds one log entry. None of them
-// throws: nothing may escape into the C caller.
+// load-change-save of the state file and adds one log entry. A call whose
+// state cannot be stored does nothing, as a device that cannot keep its
+// settings must not pretend to, and says why in the debugger output. None of
+// them throws: nothing may escape into the C caller.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,8 @@ namespace sim {
 // Adds the handles of the devices attached over `transport` to the list (never
 // beyond kHandleListCapacity). `visible` is false when the library cannot see
 // any device whatever is attached (UVC: COM not initialised, other IDs); the
-// call is still logged. A null list does nothing but the log entry.
+// call is still logged. A null list does nothing but the log entry. Finds
+// nothing when the state cannot be stored.
 void EnumerateDevices(Transport transport, HandleList* list, bool visible) noexcept;
 
 // Releases the UVC handles in the list and empties it.
@@ -31,7 +34,8 @@ struct TransferCall {
     std::uint8_t* buffer;
 };
 
-// One register block read or write; a TransferResult.
+// One register block read or write; a TransferResult, kStateNotStored when
+// the state cannot be stored (a read then leaves the buffer untouched).
 int TransferBlock(const TransferCall& call) noexcept;
 
 }  // namespace sim

@@ -6,22 +6,28 @@
 #include "device/DeviceSessions.h"
 #include "device/Registers.h"
 #include "framework/Gdi.h"
-#include "pages/background/ColourPreview.h"
 #include "pages/chroma/ColourConversion.h"
-#include "pages/chroma/ValueParse.h"
+#include "pages/common/ComponentBox.h"
+#include "pages/common/Swatch.h"
 #include "res/resource.h"
 
 RGBSET_Page* g_pBackgroundPage = nullptr;
 
 namespace {
 
-constexpr std::int32_t kComponentMax = 255;
+using pages::ValueOf;
 
-std::int32_t ValueOf(const fw::CEdit& edit) {
-    return chroma::ParseValue(edit.GetWindowText());
-}
+// The swatch's shift to the right of the B box, as a part of the box's left
+// edge; it reproduces where the original tool put the swatch on this page.
+constexpr double kSwatchDivisor = 4.0;
 
 }  // namespace
+
+std::span<const int> RGBSET_Page::DeviceControlIds() {
+    static constexpr int kIds[] = {IDC_RADIO_FOLLOW, IDC_RADIO_ALWAYS_ON, IDC_EDIT_R,    IDC_EDIT_G,
+                                   IDC_EDIT_B,       IDC_BUTTON_READ,     IDC_BUTTON_SET};
+    return kIds;
+}
 
 RGBSET_Page::RGBSET_Page() : CDialogEx(IDD_BACKGROUND_PAGE) {
     g_pBackgroundPage = this;
@@ -53,9 +59,14 @@ void RGBSET_Page::DoDataExchange(fw::CDataExchange& dx) {
     fw::DDX_Control(dx, IDC_BUTTON_SET, m_btnSet);
     // Runs once, while the window is created: the device's defaults, black.
     m_radioFollow.SetCheck(BST_CHECKED);
+    ResetDisplays();
+}
+
+void RGBSET_Page::ResetDisplays() {
     for (const fw::CEdit* edit : {&m_editR, &m_editG, &m_editB}) {
         edit->SetWindowText(L"0");
     }
+    Invalidate(false);
 }
 
 void RGBSET_Page::OnBnClickedSet() {
@@ -86,17 +97,9 @@ void RGBSET_Page::OnBnClickedRead() {
     Invalidate(false);
 }
 
-void RGBSET_Page::ApplyFocusLossRule(const fw::CEdit& edit) {
-    // Only out-of-range numbers and the empty text are rewritten; anything
-    // else stays as typed ("012", " 7", "12ab", "abc").
-    const std::wstring text = edit.GetWindowText();
-    const std::int32_t value = chroma::ParseValue(text);
-    if (value > kComponentMax) {
-        edit.SetWindowText(L"255");
-    }
-    if (value < 0 || text.empty()) {
-        edit.SetWindowText(L"0");
-    }
+void RGBSET_Page::ApplyFocusLoss(const fw::CEdit& edit) {
+    // Unlike the chroma key page, the empty text becomes "0" too.
+    pages::ApplyFocusLoss(edit, pages::EmptyText::Zero);
     Invalidate(false);
 }
 
@@ -106,8 +109,7 @@ void RGBSET_Page::OnPaint() {
 }
 
 void RGBSET_Page::DrawColourPreview(HDC dc) const {
-    const COLORREF colour = RGB(background::PreviewComponent(m_editR.GetWindowText()),
-                                background::PreviewComponent(m_editG.GetWindowText()),
-                                background::PreviewComponent(m_editB.GetWindowText()));
-    background::PaintPreview(dc, background::PreviewFrame(m_editB.GetRectIn(m_hWnd)), colour);
+    const COLORREF colour =
+        RGB(pages::ComponentOf(m_editR), pages::ComponentOf(m_editG), pages::ComponentOf(m_editB));
+    pages::PaintSwatch(dc, pages::SwatchFrame(m_editB.GetRectIn(m_hWnd), kSwatchDivisor), colour);
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <span>
+
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 
@@ -11,6 +13,12 @@ class RGBSET_Page : public fw::CDialogEx {
 public:
     RGBSET_Page();
     ~RGBSET_Page() override;
+
+    // Puts the colour boxes back to "0", black, and repaints the swatch; the
+    // radio buttons keep their state.
+    void ResetDisplays();
+    // The page's controls that work only with a device attached.
+    static std::span<const int> DeviceControlIds();
 
     // Draws the swatch of the colour the three edits hold into `dc`, in the
     // page's client coordinates.
@@ -32,10 +40,10 @@ protected:
 private:
     void OnBnClickedSet();
     void OnBnClickedRead();
-    void OnEnKillfocusR() { ApplyFocusLossRule(m_editR); }
-    void OnEnKillfocusG() { ApplyFocusLossRule(m_editG); }
-    void OnEnKillfocusB() { ApplyFocusLossRule(m_editB); }
-    void ApplyFocusLossRule(const fw::CEdit& edit);
+    void OnEnKillfocusR() { ApplyFocusLoss(m_editR); }
+    void OnEnKillfocusG() { ApplyFocusLoss(m_editG); }
+    void OnEnKillfocusB() { ApplyFocusLoss(m_editB); }
+    void ApplyFocusLoss(const fw::CEdit& edit);
     void OnPaint();
 };
 

@@ -19,6 +19,11 @@ BtnSet_Page::~BtnSet_Page() {
     }
 }
 
+std::span<const int> BtnSet_Page::DeviceControlIds() {
+    static constexpr int kIds[] = {IDC_BUTTON_READ, IDC_BUTTON_SET, IDC_RADIO_NORMAL, IDC_RADIO_LOOPBACK};
+    return kIds;
+}
+
 BEGIN_MESSAGE_MAP(BtnSet_Page)
 ON_BN_CLICKED(IDC_BUTTON_SET, OnBnClickedSet)
 ON_BN_CLICKED(IDC_BUTTON_READ, OnBnClickedRead)

@@ -2,6 +2,8 @@
 // or switches to the other one.
 #pragma once
 
+#include <span>
+
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 
@@ -9,6 +11,9 @@ class BtnSet_Page : public fw::CDialogEx {
 public:
     BtnSet_Page();
     ~BtnSet_Page() override;
+
+    // The page's controls that work only with a device attached.
+    static std::span<const int> DeviceControlIds();
 
     fw::CButton m_radioNormal;
     fw::CButton m_radioLoopback;

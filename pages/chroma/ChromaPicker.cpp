@@ -6,7 +6,7 @@
 #include "app/MainPage.h"
 #include "pages/chroma/ColourConversion.h"
 #include "pages/chroma/ColourPicker.h"
-#include "pages/chroma/ValueParse.h"
+#include "pages/common/ComponentBox.h"
 
 namespace {
 
@@ -74,9 +74,8 @@ void CQuorvinDlg::Pick(COLORREF colour) {
         }
     }
 
-    const chroma::YCbCr ycbcr = chroma::RgbToYCbCr(chroma::ParseValue(m_editRefR.GetWindowText()),
-                                                   chroma::ParseValue(m_editRefG.GetWindowText()),
-                                                   chroma::ParseValue(m_editRefB.GetWindowText()));
+    const chroma::YCbCr ycbcr = chroma::RgbToYCbCr(pages::ValueOf(m_editRefR), pages::ValueOf(m_editRefG),
+                                                   pages::ValueOf(m_editRefB));
     const int values[] = {ycbcr.y, ycbcr.cb, ycbcr.cr};
     for (const GroupControls* group : {&kReferenceGroup, &kTopGroup, &kBottomGroup}) {
         for (int i = 0; i < 3; ++i) {

@@ -7,7 +7,7 @@
 #include "device/DeviceSessions.h"
 #include "pages/chroma/AboutDlg.h"
 #include "pages/chroma/ColourConversion.h"
-#include "pages/chroma/ValueParse.h"
+#include "pages/common/ComponentBox.h"
 #include "res/resource.h"
 
 CQuorvinDlg* g_pChromaPage = nullptr;
@@ -17,9 +17,7 @@ namespace {
 constexpr int kTrackbarMin = 0;
 constexpr int kTrackbarMax = 255;
 
-int ValueOf(const fw::CWnd& box) {
-    return chroma::ParseValue(box.GetWindowText());
-}
+using pages::ValueOf;
 
 }  // namespace
 
@@ -41,14 +39,34 @@ const CQuorvinDlg::GroupControls CQuorvinDlg::kTopGroup = {
     {&CQuorvinDlg::m_sliderTopY, &CQuorvinDlg::m_sliderTopCb, &CQuorvinDlg::m_sliderTopCr},
 };
 
-const CQuorvinDlg::Row CQuorvinDlg::kRows[6] = {
-    {&CQuorvinDlg::m_editBottomY, &CQuorvinDlg::m_sliderBottomY, Group::Bottom},
-    {&CQuorvinDlg::m_editBottomCb, &CQuorvinDlg::m_sliderBottomCb, Group::Bottom},
-    {&CQuorvinDlg::m_editBottomCr, &CQuorvinDlg::m_sliderBottomCr, Group::Bottom},
-    {&CQuorvinDlg::m_editTopY, &CQuorvinDlg::m_sliderTopY, Group::Top},
-    {&CQuorvinDlg::m_editTopCb, &CQuorvinDlg::m_sliderTopCb, Group::Top},
-    {&CQuorvinDlg::m_editTopCr, &CQuorvinDlg::m_sliderTopCr, Group::Top},
+// The texts the page shows when it is created, in the order a reset writes
+// them: zeros, except the Bottom and Top G boxes, which start at the G of the
+// all-zero Y, Cb, Cr.
+const CQuorvinDlg::InitialText CQuorvinDlg::kInitialTexts[] = {
+    {&CQuorvinDlg::m_editRefR, L"0"},     {&CQuorvinDlg::m_editRefG, L"0"},
+    {&CQuorvinDlg::m_editRefB, L"0"},     {&CQuorvinDlg::m_editRefY, L"0"},
+    {&CQuorvinDlg::m_editRefCb, L"0"},    {&CQuorvinDlg::m_editRefCr, L"0"},
+    {&CQuorvinDlg::m_editBottomR, L"0"},  {&CQuorvinDlg::m_editBottomG, L"77"},
+    {&CQuorvinDlg::m_editBottomB, L"0"},  {&CQuorvinDlg::m_editTopR, L"0"},
+    {&CQuorvinDlg::m_editTopG, L"77"},    {&CQuorvinDlg::m_editTopB, L"0"},
+    {&CQuorvinDlg::m_editTopY, L"0"},     {&CQuorvinDlg::m_editTopCb, L"0"},
+    {&CQuorvinDlg::m_editTopCr, L"0"},    {&CQuorvinDlg::m_editBottomY, L"0"},
+    {&CQuorvinDlg::m_editBottomCb, L"0"}, {&CQuorvinDlg::m_editBottomCr, L"0"},
 };
+
+std::span<const int> CQuorvinDlg::DeviceButtonIds() {
+    static constexpr int kIds[] = {IDC_BUTTON_PEN, IDC_BUTTON_READ, IDC_BUTTON_SET};
+    return kIds;
+}
+
+std::span<const int> CQuorvinDlg::DeviceRangeIds() {
+    static constexpr int kIds[] = {
+        IDC_SLIDER_BOTTOM_Y, IDC_SLIDER_BOTTOM_CB, IDC_SLIDER_BOTTOM_CR, IDC_SLIDER_TOP_Y,
+        IDC_SLIDER_TOP_CB,   IDC_SLIDER_TOP_CR,    IDC_EDIT_TOP_Y,       IDC_EDIT_TOP_CB,
+        IDC_EDIT_TOP_CR,     IDC_EDIT_BOTTOM_Y,    IDC_EDIT_BOTTOM_CB,   IDC_EDIT_BOTTOM_CR,
+    };
+    return kIds;
+}
 
 CQuorvinDlg::CQuorvinDlg() : CDialogEx(IDD_QUORVIN_DIALOG) {
     m_hIcon = ::LoadIconW(fw::ResourceInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
@@ -135,26 +153,24 @@ BOOL CQuorvinDlg::OnInitDialog() {
 
     RegisterForRawMouseInput();
 
-    m_editRefR.SetWindowText(L"0");
-    m_editRefG.SetWindowText(L"0");
-    m_editRefB.SetWindowText(L"0");
-    m_editBottomR.SetWindowText(L"0");
-    m_editBottomG.SetWindowText(L"77");
-    m_editBottomB.SetWindowText(L"0");
-    m_editTopR.SetWindowText(L"0");
-    m_editTopG.SetWindowText(L"77");
-    m_editTopB.SetWindowText(L"0");
-    for (fw::CEdit* box : {&m_editRefY, &m_editRefCb, &m_editRefCr, &m_editTopY, &m_editTopCb, &m_editTopCr,
-                           &m_editBottomY, &m_editBottomCb, &m_editBottomCr}) {
-        box->SetWindowText(L"0");
+    for (const GroupControls* group : {&kBottomGroup, &kTopGroup}) {
+        for (fw::CSliderCtrl CQuorvinDlg::*slider : group->sliders) {
+            (this->*slider).SetRange(kTrackbarMin, kTrackbarMax, true);
+        }
     }
-
-    for (const Row& row : kRows) {
-        const fw::CSliderCtrl& slider = this->*row.slider;
-        slider.SetRange(kTrackbarMin, kTrackbarMax, true);
-        slider.SetPos(0, true);
-    }
+    ResetDisplays();
     return TRUE;  // the framework places the initial focus
+}
+
+void CQuorvinDlg::ResetDisplays() {
+    for (const InitialText& initial : kInitialTexts) {
+        (this->*initial.box).SetWindowText(initial.text);
+    }
+    for (const GroupControls* group : {&kBottomGroup, &kTopGroup}) {
+        for (fw::CSliderCtrl CQuorvinDlg::*slider : group->sliders) {
+            (this->*slider).SetPos(0, true);
+        }
+    }
 }
 
 void CQuorvinDlg::UpdateBottomGroup() {
@@ -181,22 +197,16 @@ void CQuorvinDlg::UpdateGroup(const GroupControls& group) {
     Invalidate(false);
 }
 
-void CQuorvinDlg::UpdateGroupOf(Group group) {
-    if (group == Group::Bottom) {
-        UpdateBottomGroup();
-    } else {
-        UpdateTopGroup();
-    }
-}
-
 void CQuorvinDlg::OnHScroll(UINT /*code*/, UINT /*position*/, HWND scrollBar) {
     // Every kind of scroll, so a drag updates the row at each step.
-    for (const Row& row : kRows) {
-        const fw::CSliderCtrl& slider = this->*row.slider;
-        if (scrollBar != nullptr && slider.GetSafeHwnd() == scrollBar) {
-            (this->*row.edit).SetWindowInt(slider.GetPos());
-            UpdateGroupOf(row.group);
-            return;
+    for (const GroupControls* group : {&kBottomGroup, &kTopGroup}) {
+        for (int row = 0; row < 3; ++row) {
+            const fw::CSliderCtrl& slider = this->*group->sliders[row];
+            if (scrollBar != nullptr && slider.GetSafeHwnd() == scrollBar) {
+                (this->*group->ycbcr[row]).SetWindowInt(slider.GetPos());
+                UpdateGroup(*group);
+                return;
+            }
         }
     }
 }
@@ -211,17 +221,11 @@ void CQuorvinDlg::OnNMReleasedcaptureTop(NMHDR* /*header*/, LRESULT* result) {
     *result = 0;
 }
 
-void CQuorvinDlg::ApplyFocusLoss(const Row& row) {
-    const fw::CEdit& box = this->*row.edit;
-    const int value = ValueOf(box);
-    // Only numbers out of range are rewritten; a text without digits stays as typed.
-    if (value > kTrackbarMax) {
-        box.SetWindowText(L"255");
-    } else if (value < kTrackbarMin) {
-        box.SetWindowText(L"0");
-    }
-    (this->*row.slider).SetPos(value, true);
-    UpdateGroupOf(row.group);
+void CQuorvinDlg::ApplyFocusLoss(const GroupControls& group, int row) {
+    // A text without digits, the empty one included, stays as typed and reads as 0.
+    const int value = pages::ApplyFocusLoss(this->*group.ycbcr[row], pages::EmptyText::Kept);
+    (this->*group.sliders[row]).SetPos(value, true);
+    UpdateGroup(group);
 }
 
 void CQuorvinDlg::OnBnClickedRead() {
@@ -229,8 +233,11 @@ void CQuorvinDlg::OnBnClickedRead() {
         return;  // the session has reported; the page keeps what it shows
     }
     const ChromaKeyRange range = g_abLastRead;
-    for (size_t i = 0; i < range.size(); ++i) {
-        (this->*kRows[i].edit).SetWindowInt(range[i]);
+    for (int i = 0; i < 3; ++i) {
+        (this->*kBottomGroup.ycbcr[i]).SetWindowInt(range[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        (this->*kTopGroup.ycbcr[i]).SetWindowInt(range[3 + i]);
     }
     m_sliderBottomY.SetPos(range[0], true);
     m_sliderBottomCb.SetPos(range[1], true);
@@ -244,10 +251,11 @@ void CQuorvinDlg::OnBnClickedRead() {
 }
 
 void CQuorvinDlg::OnBnClickedSet() {
+    // The low eight bits, as the register holds them; no range check of its own.
     ChromaKeyRange range{};
-    for (size_t i = 0; i < range.size(); ++i) {
-        // The low eight bits, as the register holds them; no range check of its own.
-        range[i] = static_cast<std::uint8_t>(static_cast<unsigned>(ValueOf(this->*kRows[i].edit)) & 0xFFu);
+    for (int i = 0; i < 3; ++i) {
+        range[i] = pages::ComponentOf(this->*kBottomGroup.ycbcr[i]);
+        range[3 + i] = pages::ComponentOf(this->*kTopGroup.ycbcr[i]);
     }
     WriteChromaKey(range);
 }

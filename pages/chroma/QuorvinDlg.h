@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <span>
+
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 
@@ -15,6 +17,15 @@ public:
     // Bring a group's R, G, B, trackbars and swatch in step with its Y, Cb, Cr texts.
     void UpdateBottomGroup();
     void UpdateTopGroup();
+
+    // Puts every box and trackbar back to what the page shows when it is
+    // created. The caller repaints the page, so that the swatches follow.
+    void ResetDisplays();
+
+    // The page's controls that work only with a device attached, as two
+    // lists: the main window enables the button page's controls between them.
+    static std::span<const int> DeviceButtonIds();  // Pen, Read, Set
+    static std::span<const int> DeviceRangeIds();   // the trackbars and the Y, Cb, Cr boxes
 
 protected:
     void DoDataExchange(fw::CDataExchange& dx) override;
@@ -34,29 +45,26 @@ private:
     static const GroupControls kBottomGroup;
     static const GroupControls kTopGroup;
 
-    // One trackbar with the edit box of its row.
-    enum class Group { Bottom, Top };
-    struct Row {
-        fw::CEdit CQuorvinDlg::*edit;
-        fw::CSliderCtrl CQuorvinDlg::*slider;
-        Group group;
+    struct InitialText {
+        fw::CEdit CQuorvinDlg::*box;
+        const wchar_t* text;
     };
-    static const Row kRows[6];
+    static const InitialText kInitialTexts[18];
 
     void UpdateGroup(const GroupControls& group);
-    void UpdateGroupOf(Group group);
-    void ApplyFocusLoss(const Row& row);
+    // The focus-loss rule for row `row` (0 Y, 1 Cb, 2 Cr) of the Bottom or Top group.
+    void ApplyFocusLoss(const GroupControls& group, int row);
 
     // Message handlers
     void OnHScroll(UINT code, UINT position, HWND scrollBar);
     void OnNMReleasedcaptureBottom(NMHDR* header, LRESULT* result);
     void OnNMReleasedcaptureTop(NMHDR* header, LRESULT* result);
-    void OnEnKillfocusBottomY() { ApplyFocusLoss(kRows[0]); }
-    void OnEnKillfocusBottomCb() { ApplyFocusLoss(kRows[1]); }
-    void OnEnKillfocusBottomCr() { ApplyFocusLoss(kRows[2]); }
-    void OnEnKillfocusTopY() { ApplyFocusLoss(kRows[3]); }
-    void OnEnKillfocusTopCb() { ApplyFocusLoss(kRows[4]); }
-    void OnEnKillfocusTopCr() { ApplyFocusLoss(kRows[5]); }
+    void OnEnKillfocusBottomY() { ApplyFocusLoss(kBottomGroup, 0); }
+    void OnEnKillfocusBottomCb() { ApplyFocusLoss(kBottomGroup, 1); }
+    void OnEnKillfocusBottomCr() { ApplyFocusLoss(kBottomGroup, 2); }
+    void OnEnKillfocusTopY() { ApplyFocusLoss(kTopGroup, 0); }
+    void OnEnKillfocusTopCb() { ApplyFocusLoss(kTopGroup, 1); }
+    void OnEnKillfocusTopCr() { ApplyFocusLoss(kTopGroup, 2); }
     void OnBnClickedRead();
     void OnBnClickedSet();
     void OnBnClickedPen();

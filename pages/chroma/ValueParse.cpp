@@ -6,28 +6,27 @@
 namespace chroma {
 namespace {
 
-template <typename Char>
-bool IsAsciiSpace(Char c) {
+bool IsAsciiSpace(wchar_t c) {
     // Only ASCII: the runtime's "C" locale treats no other character as white
     // space, so a non-breaking space in front of a number makes it read as 0.
-    return c == Char(' ') || (c >= Char('\t') && c <= Char('\r'));
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
 }
 
-template <typename Char>
-bool IsAsciiDigit(Char c) {
+bool IsAsciiDigit(wchar_t c) {
     // Other scripts' digits (Arabic-Indic, full-width, ...) end the number.
-    return c >= Char('0') && c <= Char('9');
+    return c >= L'0' && c <= L'9';
 }
 
-template <typename Char>
-std::int32_t ParseDecimal(std::basic_string_view<Char> text) {
+}  // namespace
+
+std::int32_t ParseValue(std::wstring_view text) {
     std::size_t i = 0;
     while (i < text.size() && IsAsciiSpace(text[i])) {
         ++i;
     }
     bool negative = false;
-    if (i < text.size() && (text[i] == Char('+') || text[i] == Char('-'))) {
-        negative = text[i] == Char('-');
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        negative = text[i] == L'-';
         ++i;
     }
 
@@ -38,7 +37,7 @@ std::int32_t ParseDecimal(std::basic_string_view<Char> text) {
     std::int64_t magnitude = 0;
     for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
         if (magnitude <= kMaxNegative) {
-            magnitude = magnitude * 10 + static_cast<std::int64_t>(text[i] - Char('0'));
+            magnitude = magnitude * 10 + static_cast<std::int64_t>(text[i] - L'0');
         }
     }
 
@@ -48,16 +47,6 @@ std::int32_t ParseDecimal(std::basic_string_view<Char> text) {
     }
     return magnitude >= kMaxPositive ? std::numeric_limits<std::int32_t>::max()
                                      : static_cast<std::int32_t>(magnitude);
-}
-
-}  // namespace
-
-std::int32_t ParseValue(std::wstring_view text) {
-    return ParseDecimal(text);
-}
-
-std::int32_t ParseValue(std::string_view text) {
-    return ParseDecimal(text);
 }
 
 }  // namespace chroma

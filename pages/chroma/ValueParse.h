@@ -15,8 +15,4 @@ namespace chroma {
 // limit. Only the characters of the view are read, each at most once.
 std::int32_t ParseValue(std::wstring_view text);
 
-// The same rule for single-byte text, as the colour swatch converts its edit
-// texts before parsing them.
-std::int32_t ParseValue(std::string_view text);
-
 }  // namespace chroma

@@ -40,15 +40,12 @@ std::int32_t Model(std::basic_string_view<Char> text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The same bytes as narrow text, as wide text of the same characters, and
-    // as UTF-16 units.
-    const std::string narrow(reinterpret_cast<const char*>(data), size);
+    // The bytes as characters 0 to 255 each, which reaches the ASCII rules
+    // quickly, and as UTF-16 units, which reaches every other character.
     const std::wstring widened(data, data + size);
     const std::wstring units = fuzz::Utf16Units(data, size);
 
-    const std::int32_t fromNarrow = chroma::ParseValue(std::string_view(narrow));
-    FUZZ_CHECK(fromNarrow == Model(std::string_view(narrow)));
-    FUZZ_CHECK(chroma::ParseValue(std::wstring_view(widened)) == fromNarrow);
+    FUZZ_CHECK(chroma::ParseValue(std::wstring_view(widened)) == Model(std::wstring_view(widened)));
     FUZZ_CHECK(chroma::ParseValue(std::wstring_view(units)) == Model(std::wstring_view(units)));
     return 0;
 }

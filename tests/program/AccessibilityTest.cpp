@@ -180,8 +180,8 @@ private:
 TEST_F(AccessibilityTest, ControlsGetOnlySystemColours) {
     SystemColours colours;
     testing_support::PumpMessages();
-    const fw::CWindowDC windowDc(window_->GetSafeHwnd());
-    const HDC dc = windowDc.GetSafeHdc();
+    const fw::CClientDC clientDc(window_->GetSafeHwnd());
+    const HDC dc = clientDc.GetSafeHdc();
     for (const fw::CDialogEx* dialog : Dialogs()) {
         for (HWND child = ::GetWindow(dialog->GetSafeHwnd(), GW_CHILD); child != nullptr;
              child = ::GetWindow(child, GW_HWNDNEXT)) {

@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BackgroundPageTest, PreviewIgnoresAndRestoresTheObjectsInTheDc) {
     SetColourTexts({L"10", L"20", L"30"});
     const RECT client = Page().GetClientRect();
-    fw::CWindowDC screen(Page().GetSafeHwnd());
+    fw::CClientDC screen(Page().GetSafeHwnd());
     MemoryDC memory(screen.GetSafeHdc());
     const HDC dc = memory.Get();
     ASSERT_NE(dc, nullptr);

@@ -1,6 +1,6 @@
 // Driving the button behaviour and background colour pages as a user would:
 // selecting their tab, clicking, leaving an edit, and reading back what the
-// page shows (control states, static texts, screen pixels, device traffic).
+// page shows (control states, static texts, screen pixels).
 #pragma once
 
 #include <windows.h>
@@ -66,17 +66,6 @@ inline std::vector<std::wstring> StaticTexts(const fw::CDialogEx& page) {
     return texts;
 }
 
-// The reads and writes that reached the emulated device since its log was cleared.
-inline std::vector<sim::LogEntry> Transfers() {
-    std::vector<sim::LogEntry> transfers;
-    for (const sim::LogEntry& entry : sim::Load().log) {
-        if (entry.operation == sim::Operation::Read || entry.operation == sim::Operation::Write) {
-            transfers.push_back(entry);
-        }
-    }
-    return transfers;
-}
-
 // Paints what is pending on `page` now.
 inline void Repaint(const fw::CDialogEx& page) {
     ::UpdateWindow(page.GetSafeHwnd());
@@ -88,7 +77,7 @@ inline void RepaintAll(const fw::CDialogEx& page) {
 
 // The colour on screen at a point of the page's client area.
 inline COLORREF PixelAt(const fw::CDialogEx& page, int x, int y) {
-    fw::CWindowDC dc(page.GetSafeHwnd());
+    fw::CClientDC dc(page.GetSafeHwnd());
     return ::GetPixel(dc.GetSafeHdc(), x, y);
 }
 

@@ -186,48 +186,4 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, ButtonPageFailedTransfer,
                                            FailureCase{"Set", IDC_BUTTON_SET, L"Write failed"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Enter and Escape on either page, with the focus on one of its controls as
-// after a user's click: Enter changes nothing, Escape hides the page until its
-// tab is selected again after another one.
-class PageKeys : public ::testing::TestWithParam<int> {};
-
-void PressKey(HWND focus, WPARAM key) {
-    ::SetFocus(focus);
-    MSG message{focus, WM_KEYDOWN, key, 0, 0, {}};
-    if (!fw::CDialogEx::PreTranslateMessage(message)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-    PumpMessages();
-}
-
-TEST_P(PageKeys, EnterDoesNothingEscapeHidesThePage) {
-    const int tab = GetParam();
-    SetDevice();
-    auto window = CreateMainWindow();
-    SelectTab(*window, tab);
-    const fw::CDialogEx& page = *window->Page(tab);
-    ChooseRadio(page, IDC_RADIO_SECOND);
-    HWND focus = page.GetDlgItem(IDC_RADIO_SECOND);
-
-    PressKey(focus, VK_RETURN);
-    EXPECT_TRUE(page.IsWindowVisible());
-    EXPECT_TRUE(window->IsWindowVisible());
-    EXPECT_TRUE(IsChecked(page, IDC_RADIO_SECOND));
-
-    PressKey(focus, VK_ESCAPE);
-    EXPECT_FALSE(page.IsWindowVisible());
-    EXPECT_TRUE(window->IsWindowVisible());
-
-    SelectTab(*window, 0);
-    SelectTab(*window, tab);
-    EXPECT_TRUE(page.IsWindowVisible());
-    EXPECT_TRUE(IsChecked(page, IDC_RADIO_SECOND));
-}
-
-INSTANTIATE_TEST_SUITE_P(ButtonAndBackground, PageKeys, ::testing::Values(kButtonTab, kBackgroundTab),
-                         [](const auto& info) {
-                             return std::string(info.param == kButtonTab ? "Button" : "Background");
-                         });
-
 }  // namespace

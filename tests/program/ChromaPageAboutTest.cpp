@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ChromaPageTestSupport.h"
 
@@ -49,6 +52,63 @@ TEST_F(ChromaPageAbout, TheAboutCommandRunsTheAboutBoxModally) {
         EXPECT_TRUE(Window().IsWindowEnabled());
         EXPECT_TRUE(Page().IsWindowVisible());
     }
+}
+
+// The About windows of this process that are shown, newest first.
+std::vector<HWND> ShownAboutBoxes() {
+    std::vector<HWND> boxes;
+    for (HWND box = ::FindWindowExW(nullptr, nullptr, nullptr, L"About Quorvin"); box != nullptr;
+         box = ::FindWindowExW(nullptr, box, nullptr, L"About Quorvin")) {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(box, &process);
+        if (process == ::GetCurrentProcessId() && ::IsWindowVisible(box)) {
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+// Two About commands posted at once (only another program does that) open a
+// second box from inside the first one's run. Closed from another thread, as
+// another program closes them, each run ends at once, and the main window is
+// enabled again without waiting for some later message.
+TEST_F(ChromaPageAbout, TwoAboutBoxesClosedFromOutsideLeaveTheMainWindowEnabled) {
+    // Nothing of ours on screen, so that no repaint wakes a waiting run either.
+    Window().ShowWindow(SW_HIDE);
+    HWND main = Window().GetSafeHwnd();
+    std::atomic<bool> bothSeen{false};
+    std::atomic<bool> enabledInTime{false};
+    std::thread outside([&] {
+        const ULONGLONG deadline = ::GetTickCount64() + 10000;
+        std::vector<HWND> boxes;
+        while ((boxes = ShownAboutBoxes()).size() < 2 && ::GetTickCount64() < deadline) {
+            ::Sleep(10);
+        }
+        bothSeen = boxes.size() == 2;
+        for (HWND box : boxes) {
+            ::SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }
+        const ULONGLONG enabledBy = ::GetTickCount64() + 2000;
+        while (!::IsWindowEnabled(main) && ::GetTickCount64() < enabledBy) {
+            ::Sleep(10);
+        }
+        enabledInTime = ::IsWindowEnabled(main) != FALSE;
+        // A run still waiting would wait for ever here: a message of any kind ends it.
+        for (int i = 0; i < 2; ++i) {
+            ::PostMessageW(main, WM_NULL, 0, 0);
+        }
+    });
+
+    for (int i = 0; i < 2; ++i) {
+        ::PostMessageW(Page().GetSafeHwnd(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    }
+    testing_support::PumpMessages();
+    outside.join();
+
+    EXPECT_TRUE(bothSeen);
+    EXPECT_TRUE(enabledInTime);
+    EXPECT_TRUE(ShownAboutBoxes().empty());
+    EXPECT_TRUE(Window().IsWindowEnabled());
 }
 
 TEST_F(ChromaPageAbout, OtherSystemCommandsGetTheDefaultHandling) {

@@ -72,16 +72,6 @@ TEST_F(ChromaPageControls, StartsWithTheInitialValues) {
     }
 }
 
-TEST_F(ChromaPageControls, EnterDoesNothingAndEscapeHidesThePage) {
-    const PageValues before = Values();
-    Click(IDOK);
-    EXPECT_TRUE(Page().IsWindowVisible());
-    EXPECT_EQ(Values(), before);
-    Click(IDCANCEL);
-    EXPECT_FALSE(Page().IsWindowVisible());
-    EXPECT_TRUE(Window().IsWindowVisible());
-}
-
 // ---- Trackbar rule ---------------------------------------------------------
 
 struct ScrollCase {

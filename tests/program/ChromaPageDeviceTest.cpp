@@ -15,6 +15,7 @@
 
 using namespace chroma_testing;
 using testing_support::ResultText;
+using testing_support::Transfers;
 
 namespace {
 
@@ -23,16 +24,6 @@ using Bytes = std::array<std::uint8_t, 6>;
 std::wstring RgbText(int y, int cb, int cr) {
     const chroma::Rgb rgb = chroma::YCbCrToRgb(y, cb, cr);
     return Triple(rgb.r, rgb.g, rgb.b);
-}
-
-std::vector<sim::LogEntry> Transfers() {
-    std::vector<sim::LogEntry> transfers;
-    for (const sim::LogEntry& entry : sim::Load().log) {
-        if (entry.operation == sim::Operation::Read || entry.operation == sim::Operation::Write) {
-            transfers.push_back(entry);
-        }
-    }
-    return transfers;
 }
 
 class ChromaPageDevice : public ChromaPageTest {

@@ -44,7 +44,7 @@ protected:
     }
 
     COLORREF PixelAt(int x, int y) const {
-        fw::CWindowDC dc(Page().GetSafeHwnd());
+        fw::CClientDC dc(Page().GetSafeHwnd());
         return ::GetPixel(dc.GetSafeHdc(), x, y);
     }
 

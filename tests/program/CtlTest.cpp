@@ -56,8 +56,8 @@ CtlRun RunCtl(const std::wstring& arguments) {
         const std::wstring exe = ExeFolder() + L"\\qrt48ctl.exe";
         std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
         PROCESS_INFORMATION info{};
-        if (::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                             nullptr, &startup, &info)) {
+        if (::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                             nullptr, nullptr, &startup, &info)) {
             if (::WaitForSingleObject(info.hProcess, 60000) != WAIT_OBJECT_0) {
                 ::TerminateProcess(info.hProcess, 0xFFFFFFFF);
                 ::WaitForSingleObject(info.hProcess, 10000);
@@ -220,7 +220,8 @@ std::string GoodProfile() {
            "    \"top\": {\"y\": 235, \"cb\": 240, \"cr\": 240}\n"
            "  },\n"
            "  \"button\": {\"mode\": \"normal\"},\n"
-           "  \"background\": {\"mode\": \"follow\", \"r\": 0, \"g\": 0, \"b\": 0, \"y\": 16, \"cb\": 128, \"cr\": 128}\n"
+           "  \"background\": {\"mode\": \"follow\", \"r\": 0, \"g\": 0, \"b\": 0, \"y\": 16, \"cb\": 128, "
+           "\"cr\": 128}\n"
            "}\n";
 }
 
@@ -249,17 +250,17 @@ TEST_P(CtlBadFile, IsRefusedWithNothingSent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CtlBadFile,
-    ::testing::Values(BadFileCase{"syntax", Replaced(GoodProfile(), "\"firmware\": 10,", "\"firmware\": 10"), "line 4"},
-                      BadFileCase{"missing_field", Replaced(GoodProfile(), "\"cb\": 128, \"cr\": 128}", "\"cb\": 128}"),
-                                  "chroma.bottom.cr"},
-                      BadFileCase{"out_of_range", Replaced(GoodProfile(), "\"y\": 235", "\"y\": 256"),
-                                  "line 6: chroma.top.y"},
-                      BadFileCase{"wrong_type", Replaced(GoodProfile(), "\"mode\": \"normal\"", "\"mode\": 1"),
-                                  "line 8: button.mode"},
-                      BadFileCase{"unknown_key", Replaced(GoodProfile(), "\"firmware\": 10,", "\"firmware\": 10, \"gain\": 3,"),
-                                  "gain"},
-                      BadFileCase{"empty", "", "empty"},
-                      BadFileCase{"huge", std::string(200 * 1024, ' '), "bytes long"}),
+    ::testing::Values(
+        BadFileCase{"syntax", Replaced(GoodProfile(), "\"firmware\": 10,", "\"firmware\": 10"), "line 4"},
+        BadFileCase{"missing_field", Replaced(GoodProfile(), "\"cb\": 128, \"cr\": 128}", "\"cb\": 128}"),
+                    "chroma.bottom.cr"},
+        BadFileCase{"out_of_range", Replaced(GoodProfile(), "\"y\": 235", "\"y\": 256"),
+                    "line 6: chroma.top.y"},
+        BadFileCase{"wrong_type", Replaced(GoodProfile(), "\"mode\": \"normal\"", "\"mode\": 1"),
+                    "line 8: button.mode"},
+        BadFileCase{"unknown_key",
+                    Replaced(GoodProfile(), "\"firmware\": 10,", "\"firmware\": 10, \"gain\": 3,"), "gain"},
+        BadFileCase{"empty", "", "empty"}, BadFileCase{"huge", std::string(200 * 1024, ' '), "bytes long"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,13 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "DebugOutputCapture.h"
+#include "ImportHook.h"
+#include "ProcessFiles.h"
 #include "TestSupport.h"
-#include "app/DeviceControls.h"
 #include "res/resource.h"
 
 using namespace testing_support;
@@ -41,16 +43,6 @@ LRESULT SendDeviceChange(const Main_page& window, UINT event, const void* record
     return window.SendMessage(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(record));
 }
 
-bool DeviceControlsEnabled(const Main_page& window, bool enabled) {
-    for (const DeviceControl& control : kDeviceControls) {
-        HWND item = window.Page(static_cast<int>(control.page))->GetDlgItem(control.id);
-        if (item != nullptr && (::IsWindowEnabled(item) != FALSE) != enabled) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void SetText(const fw::CDialogEx& page, int id, const wchar_t* text) {
     fw::CWnd(page.GetDlgItem(id)).SetWindowText(text);
 }
@@ -64,21 +56,80 @@ protected:
     void SetUp() override { SetDevice(); }
 };
 
-TEST_F(DeviceChangeTest, RegistersForUsbDeviceInterfaceNotifications) {
+// What the program asked of the system's device notification service.
+struct Registrations {
+    int registered = 0;
+    HANDLE recipient = nullptr;
+    DWORD flags = 0;
+    DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+    HDEVNOTIFY handle = nullptr;
+    std::vector<HDEVNOTIFY> unregistered;
+};
+Registrations g_registrations;
+ImportHook* g_registerHook = nullptr;
+ImportHook* g_unregisterHook = nullptr;
+
+HDEVNOTIFY WINAPI RecordRegistration(HANDLE recipient, LPVOID filter, DWORD flags) {
+    Registrations& r = g_registrations;
+    ++r.registered;
+    r.recipient = recipient;
+    r.flags = flags;
+    if (filter != nullptr) {
+        const DWORD size = static_cast<const DEV_BROADCAST_HDR*>(filter)->dbch_size;
+        std::memcpy(&r.filter, filter, std::min<std::size_t>(size, sizeof(r.filter)));
+    }
+    r.handle = g_registerHook->Original<decltype(&::RegisterDeviceNotificationW)>()(recipient, filter, flags);
+    return r.handle;
+}
+
+BOOL WINAPI RecordUnregistration(HDEVNOTIFY handle) {
+    g_registrations.unregistered.push_back(handle);
+    return g_unregisterHook->Original<decltype(&::UnregisterDeviceNotification)>()(handle);
+}
+
+TEST_F(DeviceChangeTest, RegistersForUsbDeviceInterfaceNotificationsForTheWindowsLife) {
+    g_registrations = {};
+    ImportHook registerHook("user32.dll", "RegisterDeviceNotificationW",
+                            reinterpret_cast<const void*>(&RecordRegistration));
+    ImportHook unregisterHook("user32.dll", "UnregisterDeviceNotification",
+                              reinterpret_cast<const void*>(&RecordUnregistration));
+    ASSERT_TRUE(registerHook.Installed());
+    ASSERT_TRUE(unregisterHook.Installed());
+    g_registerHook = &registerHook;
+    g_unregisterHook = &unregisterHook;
+
     auto window = CreateMainWindow();
-    EXPECT_NE(window->m_hDevNotify, nullptr);
+    const Registrations& r = g_registrations;
+    ASSERT_EQ(r.registered, 1);
+    EXPECT_EQ(r.recipient, window->GetSafeHwnd());
+    EXPECT_EQ(r.flags, static_cast<DWORD>(DEVICE_NOTIFY_WINDOW_HANDLE));
+    EXPECT_EQ(r.filter.dbcc_size, 32u);
+    EXPECT_EQ(r.filter.dbcc_devicetype, static_cast<DWORD>(DBT_DEVTYP_DEVICEINTERFACE));
+    EXPECT_EQ(r.filter.dbcc_reserved, 0u);
+    // {A5DCBF10-6530-11D2-901F-00C04FB951ED}: every USB device, whatever its class.
+    const GUID usbDevice = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
+    EXPECT_TRUE(::IsEqualGUID(r.filter.dbcc_classguid, usbDevice));
+    EXPECT_EQ(r.filter.dbcc_name[0], L'\0');
+    ASSERT_NE(r.handle, nullptr);
+    EXPECT_EQ(window->m_hDevNotify, r.handle);
+    EXPECT_TRUE(r.unregistered.empty());
+
+    window.reset();
+    EXPECT_EQ(r.unregistered, std::vector<HDEVNOTIFY>{r.handle});
+    g_registerHook = nullptr;
+    g_unregisterHook = nullptr;
 }
 
 TEST_F(DeviceChangeTest, ArrivalRunsTheFirmwareCheckAndEnablesTheControls) {
     SetDevice([](sim::State& s) { s.scsi = false; });
     auto window = CreateMainWindow();
-    ASSERT_TRUE(DeviceControlsEnabled(*window, false));
+    ASSERT_TRUE(DeviceControlsAre(*window, false));
 
     SetDevice();
     DebugOutputCapture debug;
     const auto record = InterfaceRecord(kUsualPath);
     EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEARRIVAL, record.data()), TRUE);
-    EXPECT_TRUE(DeviceControlsEnabled(*window, true));
+    EXPECT_TRUE(DeviceControlsAre(*window, true));
     EXPECT_EQ(ResultText(), L"Connected");
     EXPECT_EQ(FirmwareText(), L"0x0a");
     EXPECT_EQ(debug.Texts(), std::vector<std::wstring>{L"VID_3E1F&PID_6C2B Device arrival\n"});
@@ -90,7 +141,7 @@ TEST_F(DeviceChangeTest, ArrivalWithoutAnAnsweringDeviceLeavesTheControlsDisable
     const auto record = InterfaceRecord(
         L"\\\\?\\usb#vid_3e1f&pid_6c2b#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}");
     SendDeviceChange(*window, DBT_DEVICEARRIVAL, record.data());
-    EXPECT_TRUE(DeviceControlsEnabled(*window, false));
+    EXPECT_TRUE(DeviceControlsAre(*window, false));
     EXPECT_EQ(ResultText(), L"Device not found!!");
 }
 
@@ -119,7 +170,7 @@ TEST_F(DeviceChangeTest, RemovalResetsTheDisplaysAndKeepsTheRadioButtons) {
     EXPECT_EQ(debug.Texts(), std::vector<std::wstring>{L"VID_3E1F&PID_6C2B Device remove\n"});
     EXPECT_EQ(ResultText(), L"Device not found!!");
     EXPECT_EQ(FirmwareText(), L"");
-    EXPECT_TRUE(DeviceControlsEnabled(*window, false));
+    EXPECT_TRUE(DeviceControlsAre(*window, false));
     for (int id :
          {IDC_EDIT_REF_R, IDC_EDIT_REF_G, IDC_EDIT_REF_B, IDC_EDIT_REF_Y, IDC_EDIT_REF_CB, IDC_EDIT_REF_CR,
           IDC_EDIT_BOTTOM_R, IDC_EDIT_BOTTOM_B, IDC_EDIT_TOP_R, IDC_EDIT_TOP_B, IDC_EDIT_TOP_Y,
@@ -141,7 +192,7 @@ TEST_F(DeviceChangeTest, RemovalResetsTheDisplaysAndKeepsTheRadioButtons) {
     // A following arrival enables the controls and leaves the displayed values as they are.
     SetText(chroma, IDC_EDIT_BOTTOM_Y, L"42");
     SendDeviceChange(*window, DBT_DEVICEARRIVAL, record.data());
-    EXPECT_TRUE(DeviceControlsEnabled(*window, true));
+    EXPECT_TRUE(DeviceControlsAre(*window, true));
     EXPECT_EQ(TextOf(chroma, IDC_EDIT_BOTTOM_Y), L"42");
 }
 
@@ -185,7 +236,7 @@ TEST_F(DeviceChangeTest, OtherDevicesAndMalformedRecordsChangeNothing) {
             EXPECT_EQ(SendDeviceChange(*window, event, c.record.data()), TRUE);
             EXPECT_EQ(ResultText(), L"unchanged");
             EXPECT_EQ(FirmwareText(), L"0x0a");
-            EXPECT_TRUE(DeviceControlsEnabled(*window, true));
+            EXPECT_TRUE(DeviceControlsAre(*window, true));
         }
     }
     for (UINT event : {static_cast<UINT>(DBT_DEVICEARRIVAL), static_cast<UINT>(DBT_DEVICEREMOVECOMPLETE)}) {
@@ -206,7 +257,7 @@ TEST_F(DeviceChangeTest, QueryRemoveIsGrantedAndOnlyTraced) {
     EXPECT_EQ(debug.Texts(),
               (std::vector<std::wstring>{L"Device query remove\n", L"DEVICEQUERYREMOVEFAILED\n"}));
     EXPECT_EQ(ResultText(), L"unchanged");
-    EXPECT_TRUE(DeviceControlsEnabled(*window, true));
+    EXPECT_TRUE(DeviceControlsAre(*window, true));
 }
 
 }  // namespace
@@ -216,10 +267,7 @@ namespace {
 // Runs build/bin/devsim.exe with `arguments` while this thread keeps handling
 // its windows' messages (devsim sends its notification to them); its exit code.
 DWORD RunDevsimPumping(const std::wstring& arguments) {
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring exe(self);
-    exe = exe.substr(0, exe.find_last_of(L'\\') + 1) + L"devsim.exe";
+    const std::wstring exe = ExeFolder() + L"\\devsim.exe";
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
 
     STARTUPINFOW startup{};
@@ -243,15 +291,15 @@ DWORD RunDevsimPumping(const std::wstring& arguments) {
 
 TEST_F(DeviceChangeTest, DevsimPlugAndUnplugReachTheRunningTool) {
     auto window = CreateMainWindow();
-    ASSERT_TRUE(DeviceControlsEnabled(*window, true));
+    ASSERT_TRUE(DeviceControlsAre(*window, true));
 
     EXPECT_EQ(RunDevsimPumping(L"unplug"), 0u);
-    EXPECT_TRUE(DeviceControlsEnabled(*window, false));
+    EXPECT_TRUE(DeviceControlsAre(*window, false));
     EXPECT_EQ(ResultText(), L"Device not found!!");
     EXPECT_EQ(FirmwareText(), L"");
 
     EXPECT_EQ(RunDevsimPumping(L"plug --uvc --fw 0x0b"), 0u);
-    EXPECT_TRUE(DeviceControlsEnabled(*window, true));
+    EXPECT_TRUE(DeviceControlsAre(*window, true));
     EXPECT_EQ(ResultText(), L"Connected");
     EXPECT_EQ(FirmwareText(), L"0x0b");
 }

@@ -33,23 +33,6 @@ protected:
     }
 
     static std::vector<sim::LogEntry> Log() { return sim::Load().log; }
-    static std::vector<sim::LogEntry> Transfers() {
-        std::vector<sim::LogEntry> transfers;
-        for (const sim::LogEntry& entry : Log()) {
-            if (entry.operation == sim::Operation::Read || entry.operation == sim::Operation::Write) {
-                transfers.push_back(entry);
-            }
-        }
-        return transfers;
-    }
-    // True when COM is not initialised on this thread (so sessions left it balanced).
-    static bool ComIsReleased() {
-        const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        if (SUCCEEDED(hr)) {
-            ::CoUninitialize();
-        }
-        return hr == S_OK;
-    }
 
     std::unique_ptr<Main_page> window_;
 };

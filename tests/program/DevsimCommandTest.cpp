@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ProcessFiles.h"
+#include "TestSupport.h"
 #include "sim/DevsimCommand.h"
+#include "sim/LineOutput.h"
 #include "sim/SimState.h"
 
 namespace {
@@ -253,7 +259,31 @@ TEST_F(DevsimCommandTest, StatusShowsTheAttachmentAndFaults) {
             shown[line.substr(0, colon)] = line.substr(colon + 2);
         }
         EXPECT_EQ(shown, changed ? modified : defaults);
+        EXPECT_EQ(outcome.err, L"");
     }
+}
+
+TEST_F(DevsimCommandTest, StatusWarnsAboutTheLinesItCouldNotRead) {
+    {
+        std::ofstream file(std::filesystem::path(sim::StatePath()), std::ios::binary | std::ios::trunc);
+        file << "# a comment, then a blank line\n\nscsi: perhaps\nuvc: yes\nthe device\n"
+                "device0 0x11: 01 02\nlog: scsi explode\nfail_next: 2\n";
+    }
+
+    const Outcome outcome = Run({L"status"});
+
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(Lines(outcome.err),
+              (std::vector<std::wstring>{
+                  L"devsim: warning: line 3 of the state file could not be read and was skipped",
+                  L"devsim: warning: line 5 of the state file could not be read and was skipped",
+                  L"devsim: warning: line 6 of the state file could not be read and was skipped",
+                  L"devsim: warning: line 7 of the state file could not be read and was skipped",
+              }));
+    // What could be read still shows.
+    const std::vector<std::wstring> shown = Lines(outcome.out);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), L"uvc: yes"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), L"fail_next: 2"), shown.end());
 }
 
 // ---- Bad arguments -----------------------------------------------------------
@@ -347,44 +377,108 @@ private:
     HANDLE handle_;
 };
 
-// Runs devsim.exe from the test program's folder with its output discarded;
-// its exit code, or -1 if it did not run.
-int RunDevsimExe(const std::wstring& arguments) {
-    std::wstring folder(MAX_PATH, L'\0');
-    folder.resize(::GetModuleFileNameW(nullptr, folder.data(), static_cast<DWORD>(folder.size())));
-    folder.resize(folder.find_last_of(L"\\/") + 1);
-    std::wstring commandLine = L"\"" + folder + L"devsim.exe\" " + arguments;
+// A temporary file that a started program writes as its standard output or
+// error; deleted when closed.
+class OutputFile {
+public:
+    OutputFile() {
+        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+        wchar_t folder[MAX_PATH + 1] = {};
+        wchar_t path[MAX_PATH + 1] = {};
+        ::GetTempPathW(MAX_PATH + 1, folder);
+        ::GetTempFileNameW(folder, L"qdo", 0, path);
+        handle_ = ::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                &inherit, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    }
+    ~OutputFile() { ::CloseHandle(handle_); }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
 
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const OwnedHandle nul(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                                        nullptr));
+    HANDLE Get() const { return handle_; }
+    // Everything written to it, as bytes.
+    std::string Bytes() const {
+        std::string bytes;
+        ::SetFilePointer(handle_, 0, nullptr, FILE_BEGIN);
+        char chunk[4096];
+        DWORD got = 0;
+        while (::ReadFile(handle_, chunk, sizeof(chunk), &got, nullptr) && got > 0) {
+            bytes.append(chunk, got);
+        }
+        return bytes;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+struct ExeOutcome {
+    int exitCode;     // -1 if it did not run
+    std::string out;  // the bytes of its standard output
+    std::string err;  // and of its standard error
+};
+
+// Runs devsim.exe from the test program's folder with its output in files.
+ExeOutcome RunDevsimExe(const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + testing_support::ExeFolder() + L"\\devsim.exe\" " + arguments;
+    const OutputFile out;
+    const OutputFile err;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.Get();
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = out.Get();
+    startup.hStdError = err.Get();
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                           &process)) {
-        return -1;
+        return {-1, {}, {}};
     }
     const OwnedHandle processHandle(process.hProcess);
     const OwnedHandle threadHandle(process.hThread);
     if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
         ::TerminateProcess(process.hProcess, 99);
-        return -1;
+        return {-1, {}, {}};
     }
     DWORD exitCode = 0;
     ::GetExitCodeProcess(process.hProcess, &exitCode);
-    return static_cast<int>(exitCode);
+    return {static_cast<int>(exitCode), out.Bytes(), err.Bytes()};
 }
 
 TEST_F(DevsimCommandTest, DevsimExeWorksOnTheSameStateFile) {
-    EXPECT_EQ(RunDevsimExe(L"set 0x12 7"), 0);
+    EXPECT_EQ(RunDevsimExe(L"set 0x12 7").exitCode, 0);
     EXPECT_EQ(sim::Load().devices[0].buttonMode[0], 7);
-    EXPECT_EQ(RunDevsimExe(L"plug --uvc"), 0);
+    EXPECT_EQ(RunDevsimExe(L"plug --uvc").exitCode, 0);
     EXPECT_TRUE(sim::Load().uvc);
-    EXPECT_EQ(RunDevsimExe(L"set 0x12 256"), 2);
+    EXPECT_EQ(RunDevsimExe(L"set 0x12 256").exitCode, 2);
+}
+
+// Whole lines in UTF-8, whatever the characters: a path beyond Latin-1 is
+// written out in full, and a bad argument's message still ends with the usage.
+TEST_F(DevsimCommandTest, DevsimExeWritesWholeLinesInUtf8) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         (L"qrt48_\u65e5\u672c_" + std::to_wstring(::GetCurrentProcessId()));
+    std::filesystem::create_directory(folder);
+    const std::wstring path = (folder / L"\u72b6\u614b.txt").wstring();
+    {
+        const testing_support::ScopedEnvironmentVariable state(L"QRT48_SIM_STATE", path.c_str());
+        ASSERT_TRUE(sim::Reset());
+
+        const ExeOutcome status = RunDevsimExe(L"status");
+        EXPECT_EQ(status.exitCode, 0);
+        EXPECT_EQ(status.err, "");
+        const std::string lastLine = sim::Utf8(L"state_file: " + path + L"\n");
+        ASSERT_GE(status.out.size(), lastLine.size());
+        EXPECT_EQ(status.out.substr(status.out.size() - lastLine.size()), lastLine);
+        EXPECT_EQ(status.out.substr(0, 10), "scsi: yes\n");
+
+        const ExeOutcome bad = RunDevsimExe(L"plug --fw \uFF19");
+        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_EQ(bad.out, "");
+        EXPECT_EQ(bad.err, sim::Utf8(L"devsim: not a firmware version (0..255): \uFF19\n") +
+                               sim::Utf8(sim::kDevsimUsageLine) + "\n");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "ButtonBackgroundPageSupport.h"
 #include "ChromaPageTestSupport.h"
 #include "TestSupport.h"
 #include "pages/chroma/ColourConversion.h"
@@ -21,6 +23,8 @@ using chroma_testing::ChromaPageTest;
 using chroma_testing::GroupIds;
 using chroma_testing::kBottom;
 using chroma_testing::kTop;
+using page_driving::ChooseRadio;
+using page_driving::SelectTab;
 using testing_support::PumpMessages;
 using testing_support::SetDevice;
 
@@ -228,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardArrows,
 
 struct EnterEscapeCase {
     const char* name;
-    bool onPage;  // the focus is on a control of the chroma key page
+    int tab;      // the tab selected first
+    bool onPage;  // the focus is on a control of that tab's page, else of the main window
     int id;
     WPARAM key;
     bool pageVisible;
@@ -238,36 +243,80 @@ void PrintTo(const EnterEscapeCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class KeyboardEnterEscape : public ChromaPageTest, public ::testing::WithParamInterface<EnterEscapeCase> {};
+// Everything a page shows, control by control: text, check state, trackbar position.
+std::vector<std::wstring> PageState(const fw::CDialogEx& page) {
+    std::vector<std::wstring> state;
+    for (HWND child = ::GetWindow(page.GetSafeHwnd(), GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = {};
+        ::GetClassNameW(child, className, static_cast<int>(std::size(className)));
+        std::wstring value = testing_support::TextOf(child);
+        if (::lstrcmpiW(className, L"Button") == 0) {
+            value += L" check " + std::to_wstring(::SendMessageW(child, BM_GETCHECK, 0, 0));
+        } else if (::lstrcmpiW(className, TRACKBAR_CLASSW) == 0) {
+            value += L" at " + std::to_wstring(::SendMessageW(child, TBM_GETPOS, 0, 0));
+        }
+        state.push_back(value);
+    }
+    return state;
+}
 
-// Enter closes nothing; Escape hides the page when the focus is in it, and
-// ends the main window (hidden here, as it runs without its modal loop) when
-// the focus is on one of the main window's own controls.
+class KeyboardEnterEscape : public ::testing::TestWithParam<EnterEscapeCase> {
+protected:
+    void SetUp() override {
+        SetDevice();
+        window_ = testing_support::CreateMainWindow();
+        window_->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override { window_.reset(); }
+
+    std::unique_ptr<Main_page> window_;
+};
+
+// Enter closes nothing and changes nothing. Escape hides a page when the focus
+// is in it, until its tab is selected again, and ends the main window (hidden
+// here, as it runs without its modal loop) when the focus is on one of the main
+// window's own controls.
 TEST_P(KeyboardEnterEscape, ActOnTheDialogThatHoldsTheFocus) {
     const EnterEscapeCase& c = GetParam();
-    Window().ShowWindow(SW_SHOW);
-    const chroma_testing::PageValues before = Values();
-    ::SetFocus(c.onPage ? Item(c.id) : Window().GetDlgItem(c.id));
+    SelectTab(*window_, c.tab);
+    const fw::CDialogEx& page = *window_->Page(c.tab);
+    if (c.tab != 0) {
+        ChooseRadio(page, IDC_RADIO_SECOND);  // not the default, so that a reset would show
+    }
+    const std::vector<std::wstring> before = PageState(page);
+    ::SetFocus(c.onPage ? page.GetDlgItem(c.id) : window_->GetDlgItem(c.id));
 
     PressKey(c.key);
 
     const auto shown = [](HWND window) { return (::GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; };
-    EXPECT_EQ(shown(Page().GetSafeHwnd()), c.pageVisible);
-    EXPECT_EQ(shown(Window().GetSafeHwnd()), c.mainVisible);
-    EXPECT_EQ(Values(), before);
+    EXPECT_EQ(shown(page.GetSafeHwnd()), c.pageVisible);
+    EXPECT_EQ(shown(window_->GetSafeHwnd()), c.mainVisible);
+    EXPECT_EQ(PageState(page), before);
+
+    SelectTab(*window_, c.tab == 0 ? 1 : 0);
+    SelectTab(*window_, c.tab);
+    EXPECT_TRUE(shown(page.GetSafeHwnd()));
+    EXPECT_EQ(PageState(page), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardEnterEscape,
     ::testing::Values(
-        EnterEscapeCase{"EnterOnTheTabControl", false, IDC_TAB_PAGES, VK_RETURN, true, true},
-        EnterEscapeCase{"EnterOnTheResultBox", false, IDC_EDIT_RESULT, VK_RETURN, true, true},
-        EnterEscapeCase{"EnterOnAPageBox", true, IDC_EDIT_BOTTOM_Y, VK_RETURN, true, true},
-        EnterEscapeCase{"EnterOnAPageTrackbar", true, IDC_SLIDER_TOP_CB, VK_RETURN, true, true},
-        EnterEscapeCase{"EscapeOnAPageBox", true, IDC_EDIT_TOP_CR, VK_ESCAPE, false, true},
-        EnterEscapeCase{"EscapeOnAPageTrackbar", true, IDC_SLIDER_BOTTOM_Y, VK_ESCAPE, false, true},
-        EnterEscapeCase{"EscapeOnTheTabControl", false, IDC_TAB_PAGES, VK_ESCAPE, true, false},
-        EnterEscapeCase{"EscapeOnTheFirmwareBox", false, IDC_EDIT_FW_VERSION, VK_ESCAPE, true, false}),
+        EnterEscapeCase{"EnterOnTheTabControl", 0, false, IDC_TAB_PAGES, VK_RETURN, true, true},
+        EnterEscapeCase{"EnterOnTheResultBox", 0, false, IDC_EDIT_RESULT, VK_RETURN, true, true},
+        EnterEscapeCase{"EnterOnAChromaPageBox", 0, true, IDC_EDIT_BOTTOM_Y, VK_RETURN, true, true},
+        EnterEscapeCase{"EnterOnAChromaPageTrackbar", 0, true, IDC_SLIDER_TOP_CB, VK_RETURN, true, true},
+        EnterEscapeCase{"EnterOnAButtonPageRadio", 1, true, IDC_RADIO_SECOND, VK_RETURN, true, true},
+        EnterEscapeCase{"EnterOnABackgroundPageRadio", 2, true, IDC_RADIO_SECOND, VK_RETURN, true, true},
+        EnterEscapeCase{"EnterOnABackgroundPageBox", 2, true, IDC_EDIT_G, VK_RETURN, true, true},
+        EnterEscapeCase{"EscapeOnAChromaPageBox", 0, true, IDC_EDIT_TOP_CR, VK_ESCAPE, false, true},
+        EnterEscapeCase{"EscapeOnAChromaPageTrackbar", 0, true, IDC_SLIDER_BOTTOM_Y, VK_ESCAPE, false, true},
+        EnterEscapeCase{"EscapeOnAButtonPageRadio", 1, true, IDC_RADIO_SECOND, VK_ESCAPE, false, true},
+        EnterEscapeCase{"EscapeOnABackgroundPageRadio", 2, true, IDC_RADIO_SECOND, VK_ESCAPE, false, true},
+        EnterEscapeCase{"EscapeOnABackgroundPageBox", 2, true, IDC_EDIT_B, VK_ESCAPE, false, true},
+        EnterEscapeCase{"EscapeOnTheTabControl", 0, false, IDC_TAB_PAGES, VK_ESCAPE, true, false},
+        EnterEscapeCase{"EscapeOnTheFirmwareBox", 0, false, IDC_EDIT_FW_VERSION, VK_ESCAPE, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // After Tab carried the focus into the page, Escape still reaches the page

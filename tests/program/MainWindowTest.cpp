@@ -1,5 +1,6 @@
-// The main window driven in-process: title, tabs, the firmware gate, Enter and
-// Escape, and the two page-placement rules.
+// The main window driven in-process: title, tabs, the firmware gate, the end
+// of its modal run, and the two page-placement rules. Enter and Escape in the
+// window and its pages: KeyboardTest.cpp.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -9,25 +10,11 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/DeviceControls.h"
 #include "res/resource.h"
 
 using namespace testing_support;
 
 namespace {
-
-bool AllDeviceControls(const Main_page& window, bool enabled) {
-    bool all = true;
-    for (const DeviceControl& control : kDeviceControls) {
-        const fw::CDialogEx* page = window.Page(static_cast<int>(control.page));
-        HWND item = page->GetDlgItem(control.id);
-        if (item == nullptr) {
-            continue;  // a page whose controls are not built yet
-        }
-        all = all && ((::IsWindowEnabled(item) != FALSE) == enabled);
-    }
-    return all;
-}
 
 RECT RectInParent(const fw::CWnd& child) {
     return child.GetRectIn(::GetParent(child.GetSafeHwnd()));
@@ -65,7 +52,7 @@ TEST_P(FirmwareGate, DecidesTheDeviceControls) {
         s.devices[0].firmware = {0x00, 0x00, static_cast<std::uint8_t>(c.firmware)};
     });
     auto window = CreateMainWindow();
-    EXPECT_TRUE(AllDeviceControls(*window, c.enabled));
+    EXPECT_TRUE(DeviceControlsAre(*window, c.enabled));
     EXPECT_EQ(ResultText(), c.result);
     EXPECT_EQ(FirmwareText(), c.firmwareText);
     if (!c.enabled) {
@@ -83,36 +70,6 @@ INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGate,
                                            GateCase{"v0", true, 0, false, L"Connected", L"0x00"},
                                            GateCase{"none", false, 10, false, L"Device not found!!", L""}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(MainWindow, EnterDoesNothingOnTheWindowOrAPage) {
-    SetDevice();
-    auto window = CreateMainWindow();
-    for (HWND target : {window->m_tabCtrl.GetSafeHwnd(), window->m_pageChroma.GetSafeHwnd()}) {
-        ::SetFocus(target);
-        MSG key{target, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
-        if (!fw::CDialogEx::PreTranslateMessage(key)) {
-            ::DispatchMessageW(&key);
-        }
-        PumpMessages();
-        EXPECT_TRUE(window->IsWindowVisible());
-        EXPECT_TRUE(window->m_pageChroma.IsWindowVisible());
-    }
-}
-
-TEST(MainWindow, EscapeOnAPageHidesOnlyThatPageUntilItsTabIsSelectedAgain) {
-    SetDevice();
-    auto window = CreateMainWindow();
-    window->m_pageChroma.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
-    EXPECT_FALSE(window->m_pageChroma.IsWindowVisible());
-    EXPECT_TRUE(window->IsWindowVisible());
-
-    NMHDR header{window->m_tabCtrl.GetSafeHwnd(), IDC_TAB_PAGES, static_cast<UINT>(TCN_SELCHANGE)};
-    for (int tab : {1, 0}) {
-        window->m_tabCtrl.SetCurSel(tab);
-        window->SendMessage(WM_NOTIFY, IDC_TAB_PAGES, reinterpret_cast<LPARAM>(&header));
-    }
-    EXPECT_TRUE(window->m_pageChroma.IsWindowVisible());
-}
 
 // Escape and the close box end the modal run, which ends the program.
 TEST(MainWindow, EscapeEndsTheModalRun) {

@@ -42,7 +42,9 @@ TEST(Robustness, TenThousandRepaintsOfEachPageLeaveTheGdiObjectCountUnchanged) {
         ASSERT_TRUE(::IsWindowVisible(page));
         ::RedrawWindow(page, nullptr, nullptr,
                        RDW_INVALIDATE | RDW_UPDATENOW);  // first paint's one-off setup
-        const std::int64_t before = soak::CountsNow().gdiObjects;
+        const soak::ProcessCounts counts = soak::CountsNow();
+        const std::int64_t before = counts.gdiObjects;
+        ASSERT_GT(before, 0) << "the GDI objects were not counted: " << counts.how;
         for (int i = 0; i < 10000; ++i) {
             ::RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         }

@@ -73,7 +73,7 @@ std::int64_t GdiTableCount() {
                             ? *reinterpret_cast<const GdiTableEntry* const*>(peb + kPebGdiSharedHandleTable)
                             : nullptr;
     if (table == nullptr) {
-        return -1;
+        return kNotCounted;
     }
     const auto self = static_cast<std::uint16_t>(::GetCurrentProcessId());
     std::int64_t count = 0;
@@ -84,7 +84,7 @@ std::int64_t GdiTableCount() {
     }
     return count;
 #else
-    return -1;
+    return kNotCounted;  // the table's place in a 32-bit process is not looked up here
 #endif
 }
 
@@ -131,7 +131,7 @@ ProcessCounts CountsNow() {
         counts.how += "GDI: GetGuiResources; ";
     } else {
         counts.gdiObjects = GdiTableCount();
-        counts.how += "GDI: GDI handle table; ";
+        counts.how += counts.gdiObjects == kNotCounted ? "GDI: not counted; " : "GDI: GDI handle table; ";
     }
     if (GuiResources(GR_USEROBJECTS, counts.userObjects)) {
         counts.how += "USER: GetGuiResources; ";

@@ -11,8 +11,11 @@
 
 namespace soak {
 
+// A figure that no counter of this platform could give.
+inline constexpr std::int64_t kNotCounted = -1;
+
 struct ProcessCounts {
-    std::int64_t handles = 0;
+    std::int64_t handles = 0;  // each figure kNotCounted or at least 0
     std::int64_t gdiObjects = 0;
     std::int64_t userObjects = 0;
     std::int64_t privateBytes = 0;

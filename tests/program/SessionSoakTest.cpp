@@ -25,15 +25,6 @@ namespace {
 
 constexpr int kSessions = 2000;
 
-// True when COM is not initialised on this thread, so every session undid its own.
-bool ComIsReleased() {
-    const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    if (SUCCEEDED(hr)) {
-        ::CoUninitialize();
-    }
-    return hr == S_OK;
-}
-
 enum class Outcome { Found, NotFound, Failed };
 
 struct DeviceScenario {
@@ -133,6 +124,11 @@ TEST_F(SessionSoak, TwoThousandSessionsLeaveNothingBehind) {
     }
     PumpMessages();
     const soak::ProcessCounts before = soak::CountsNow();
+    // A figure that was not counted would compare equal to itself and hide any leak.
+    ASSERT_GT(before.handles, 0) << before.how;
+    ASSERT_GT(before.gdiObjects, 0) << before.how;
+    ASSERT_GT(before.userObjects, 0) << before.how;
+    ASSERT_GT(before.privateBytes, 0) << before.how;
 
     for (int i = 0; i < kSessions; ++i) {
         ASSERT_TRUE(RunNumbered(i)) << "session " << i;

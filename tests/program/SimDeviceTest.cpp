@@ -19,6 +19,9 @@
 #include <tuple>
 #include <vector>
 
+#include "DebugOutputCapture.h"
+#include "ProcessFiles.h"
+#include "TestSupport.h"
 #include "device/VendorApi.h"
 #include "framework/ScopedCom.h"
 #include "sim/DevsimCommand.h"
@@ -66,15 +69,14 @@ private:
     HMODULE module_;
 };
 
-std::wstring ExeFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path.substr(0, path.find_last_of(L"\\/") + 1);
+// The folder of the program's libraries, ready for a file name.
+std::wstring LibraryFolder() {
+    return testing_support::ExeFolder() + L"\\";
 }
 
 struct VendorLibraries {
-    Library scsi{ExeFolder() + L"P2pdSCSICommon.dll"};
-    Library uvc{ExeFolder() + L"P2pdUVCCommon.dll"};
+    Library scsi{LibraryFolder() + L"P2pdSCSICommon.dll"};
+    Library uvc{LibraryFolder() + L"P2pdUVCCommon.dll"};
     GetBridgeCDROMHandleFn getScsi = scsi.Entry<GetBridgeCDROMHandleFn>("GetBridgeCDROMHandle");
     I2CTransferFn scsiRead = scsi.Entry<I2CTransferFn>("Scsi_I2CM_Read");
     I2CTransferFn scsiWrite = scsi.Entry<I2CTransferFn>("Scsi_I2CM_Write");
@@ -775,36 +777,16 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnvironmentVariable {
-public:
-    ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : name_(name) {
-        std::wstring old(32768, L'\0');
-        const DWORD length = ::GetEnvironmentVariableW(name, old.data(), static_cast<DWORD>(old.size()));
-        if (length > 0 && length < old.size()) {
-            old_ = old.substr(0, length);
-        }
-        ::SetEnvironmentVariableW(name, value);
-    }
-    ~ScopedEnvironmentVariable() { ::SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
-    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
-    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
-
-private:
-    const wchar_t* name_;
-    std::optional<std::wstring> old_;
-};
-
 TEST_F(SimDeviceTest, WithoutTheVariableTheStateFileLiesBesideTheCallingModule) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("qrt48_sim_module_" + std::to_string(::GetCurrentProcessId()));
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(std::filesystem::create_directory(folder));
     const std::filesystem::path copy = folder / "ScsiCopy.dll";
-    std::filesystem::copy_file(ExeFolder() + L"P2pdSCSICommon.dll", copy);
+    std::filesystem::copy_file(LibraryFolder() + L"P2pdSCSICommon.dll", copy);
     {
-        const ScopedEnvironmentVariable unset(L"QRT48_SIM_STATE", nullptr);
-        EXPECT_EQ(sim::StatePath(), ExeFolder() + L"qrt48-sim-state.txt");
+        const testing_support::ScopedEnvironmentVariable unset(L"QRT48_SIM_STATE", nullptr);
+        EXPECT_EQ(sim::StatePath(), LibraryFolder() + L"qrt48-sim-state.txt");
 
         const Library library(copy.wstring());
         const auto getScsi = library.Entry<GetBridgeCDROMHandleFn>("GetBridgeCDROMHandle");
@@ -817,6 +799,108 @@ TEST_F(SimDeviceTest, WithoutTheVariableTheStateFileLiesBesideTheCallingModule) 
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
+
+// ---- A state file that cannot be used -----------------------------------------------
+
+struct UnusableFile {
+    const char* name;
+    // Makes the state path unusable inside `folder`, a fresh folder; returns it.
+    std::function<std::filesystem::path(const std::filesystem::path& folder)> make;
+    const wchar_t* problem;
+};
+void PrintTo(const UnusableFile& file, std::ostream* os) {
+    *os << file.name;
+}
+
+class UnusableStateFileTest : public SimDeviceTest, public ::testing::WithParamInterface<UnusableFile> {
+protected:
+    void SetUp() override {
+        SimDeviceTest::SetUp();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("qrt48_unusable_state_" + std::to_string(::GetCurrentProcessId()));
+        std::filesystem::remove_all(folder_);
+        ASSERT_TRUE(std::filesystem::create_directory(folder_));
+    }
+    void TearDown() override {
+        if (s_held != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(s_held);
+            s_held = INVALID_HANDLE_VALUE;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+public:
+    // Keeps `handle` open until the test ends.
+    static void Hold(HANDLE handle) { s_held = handle; }
+
+protected:
+    static inline HANDLE s_held = INVALID_HANDLE_VALUE;
+    std::filesystem::path folder_;
+};
+
+// A device that cannot keep its state does nothing and says so: no transfer
+// passes for done, no search finds it, and devsim status tells why.
+TEST_P(UnusableStateFileTest, EveryCallFailsAndSaysWhy) {
+    // Found while the state could still be stored, as by a session whose device
+    // file then became unusable.
+    const HandleList scsi = Enumerate(Transport::Scsi);
+    ASSERT_EQ(scsi.count, 1u);
+    const std::wstring path = GetParam().make(folder_).wstring();
+    const testing_support::ScopedEnvironmentVariable unusable(L"QRT48_SIM_STATE", path.c_str());
+    testing_support::DebugOutputCapture debug;
+
+    Bytes buffer(3, kUntouched);
+    EXPECT_EQ(lib_.scsiRead(scsi.handles[0], 0x94, 1, 0x06, 3, buffer.data()), sim::kStateNotStored);
+    EXPECT_EQ(buffer, Bytes(3, kUntouched));
+    Bytes mode{1};
+    EXPECT_EQ(lib_.scsiWrite(scsi.handles[0], 0x94, 1, 0x12, 1, mode.data()), sim::kStateNotStored);
+    EXPECT_EQ(Enumerate(Transport::Scsi).count, 0u);
+
+    ASSERT_EQ(debug.Texts().size(), 3u);
+    for (const std::wstring& text : debug.Texts()) {
+        EXPECT_NE(text.find(L"cannot store the state in " + path + L" (" + GetParam().problem + L")"),
+                  std::wstring::npos)
+            << testing::PrintToString(text);
+    }
+
+    std::wostringstream out;
+    std::wostringstream err;
+    EXPECT_EQ(sim::RunDevsim({L"status"}, out, err), sim::kDevsimCannotSave);
+    EXPECT_EQ(err.str(), L"devsim: cannot use the state file " + path + L": " + GetParam().problem +
+                             L"; the emulated device fails every call until it can\n");
+    std::wostringstream changeOut;
+    std::wostringstream changeErr;
+    EXPECT_EQ(sim::RunDevsim({L"fail", L"1"}, changeOut, changeErr), sim::kDevsimCannotSave);
+    EXPECT_EQ(changeErr.str(), L"devsim: cannot write " + path + L" (" + GetParam().problem + L")\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableStateFileTest,
+    ::testing::Values(UnusableFile{"FolderInItsPlace",
+                                   [](const std::filesystem::path& folder) {
+                                       std::filesystem::create_directory(folder / "state.txt");
+                                       return folder / "state.txt";
+                                   },
+                                   L"a folder is in its place"},
+                      UnusableFile{"InAMissingFolder",
+                                   [](const std::filesystem::path& folder) {
+                                       return folder / "missing" / "state.txt";
+                                   },
+                                   L"its folder does not exist"},
+                      UnusableFile{"HeldByAnotherProgram",
+                                   [](const std::filesystem::path& folder) {
+                                       // Open without sharing its writing, as an editor may hold it.
+                                       const std::filesystem::path path = folder / "state.txt";
+                                       HANDLE held =
+                                           ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                       EXPECT_NE(held, INVALID_HANDLE_VALUE);
+                                       UnusableStateFileTest::Hold(held);
+                                       return path;
+                                   },
+                                   L"another program holds it"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- devsim sees what the tool did ---------------------------------------------------
 

@@ -7,22 +7,13 @@
 
 #include <string>
 
+#include "ProcessFiles.h"
 #include "device/SessionWait.h"
-
-namespace {
-
-std::wstring TempStatePath() {
-    wchar_t folder[MAX_PATH + 1] = {};
-    ::GetTempPathW(MAX_PATH + 1, folder);
-    return std::wstring(folder) + L"qrt48_test_state_" + std::to_wstring(::GetCurrentProcessId()) + L".txt";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 
-    const std::wstring statePath = TempStatePath();
+    const std::wstring statePath = testing_support::TempStatePath(L"test");
     ::SetEnvironmentVariableW(L"QRT48_SIM_STATE", statePath.c_str());
     device::SetSessionWaitScale(0);
 

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <objbase.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,6 +14,60 @@ void SetDevice(const std::function<void(sim::State&)>& change) {
         change(state);
     }
     ASSERT_TRUE(sim::Save(state));
+}
+
+std::vector<sim::LogEntry> Transfers() {
+    std::vector<sim::LogEntry> transfers;
+    for (const sim::LogEntry& entry : sim::Load().log) {
+        if (entry.operation == sim::Operation::Read || entry.operation == sim::Operation::Write) {
+            transfers.push_back(entry);
+        }
+    }
+    return transfers;
+}
+
+bool ComIsReleased() {
+    const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (SUCCEEDED(hr)) {
+        ::CoUninitialize();
+    }
+    return hr == S_OK;
+}
+
+::testing::AssertionResult DeviceControlsAre(const Main_page& window, bool enabled) {
+    const auto listed = [](int tab, int id) {
+        return std::any_of(
+            std::begin(kDeviceDependentControls), std::end(kDeviceDependentControls),
+            [&](const PageControl& control) { return control.tab == tab && control.id == id; });
+    };
+    for (const PageControl& control : kDeviceDependentControls) {
+        const fw::CDialogEx* page = window.Page(control.tab);
+        HWND item = page != nullptr ? page->GetDlgItem(control.id) : nullptr;
+        if (item == nullptr) {
+            return ::testing::AssertionFailure() << "tab " << control.tab << ": no control " << control.id;
+        }
+        if ((::IsWindowEnabled(item) != FALSE) != enabled) {
+            return ::testing::AssertionFailure() << "tab " << control.tab << ": control " << control.id
+                                                 << (enabled ? " disabled" : " enabled");
+        }
+    }
+    for (int tab = 0; tab < 3; ++tab) {
+        for (HWND child = ::GetWindow(window.Page(tab)->GetSafeHwnd(), GW_CHILD); child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            const int id = ::GetDlgCtrlID(child);
+            if (listed(tab, id)) {
+                continue;
+            }
+            const bool disabledByTemplate =
+                tab == 0 && (id == IDC_EDIT_REF_Y || id == IDC_EDIT_REF_CB || id == IDC_EDIT_REF_CR);
+            if ((::IsWindowEnabled(child) != FALSE) == disabledByTemplate) {
+                return ::testing::AssertionFailure()
+                       << "tab " << tab << ": control " << id << " is not device-dependent but "
+                       << (disabledByTemplate ? "enabled" : "disabled");
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 std::wstring TextOf(HWND window) {
@@ -35,19 +91,6 @@ void PumpMessages() {
             ::DispatchMessageW(&message);
         }
     }
-}
-
-std::wstring ExeFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return path.substr(0, path.find_last_of(L"\\/"));
 }
 
 std::wstring X86BinFolder() {

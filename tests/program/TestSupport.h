@@ -1,5 +1,6 @@
-// Helpers shared by the in-process tests: the emulated device's state, the
-// real main window, and dismissing the program's message boxes.
+// Helpers shared by the in-process tests: the emulated device's state and
+// log, the real main window and its device-dependent controls, COM's state on
+// this thread, and dismissing the program's message boxes.
 #pragma once
 
 #include <windows.h>
@@ -8,15 +9,26 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "ProcessFiles.h"
 #include "app/MainPage.h"
+#include "res/resource.h"
 #include "sim/SimState.h"
 
 namespace testing_support {
 
 // Puts the emulated device into a known state: the defaults, then `change`.
 void SetDevice(const std::function<void(sim::State&)>& change = {});
+
+// The reads and writes that reached the emulated device since its log was
+// cleared, oldest first.
+std::vector<sim::LogEntry> Transfers();
+
+// True when COM is not initialised on this thread, so every session undid its own.
+bool ComIsReleased();
 
 // The text of a window or of a dialog's control.
 std::wstring TextOf(HWND window);
@@ -29,9 +41,6 @@ void PumpMessages();
 // The main window, created as the program creates it (initialisation, with
 // its firmware read, included) but without a modal loop, so tests drive it.
 std::unique_ptr<Main_page> CreateMainWindow();
-
-// The folder of this test program, where the build puts the program's files.
-std::wstring ExeFolder();
 
 // The 32-bit build's bin folder, or "" when the tests were built without one.
 std::wstring X86BinFolder();
@@ -58,6 +67,49 @@ inline std::wstring ResultText() {
 inline std::wstring FirmwareText() {
     return g_pMainPage ? g_pMainPage->m_editFwVersion.GetWindowText() : L"";
 }
+
+// The controls that may be used only while a device with acceptable firmware
+// is attached, by the tab of their page. Written out here, apart from the
+// program's own lists, so that a wrong or missing id there shows.
+struct PageControl {
+    int tab;  // 0 chroma key, 1 button settings, 2 background colour
+    int id;
+};
+inline constexpr PageControl kDeviceDependentControls[] = {
+    {0, IDC_BUTTON_PEN},       {0, IDC_BUTTON_READ},      {0, IDC_BUTTON_SET},     {1, IDC_BUTTON_READ},
+    {1, IDC_BUTTON_SET},       {1, IDC_RADIO_NORMAL},     {1, IDC_RADIO_LOOPBACK}, {0, IDC_SLIDER_BOTTOM_Y},
+    {0, IDC_SLIDER_BOTTOM_CB}, {0, IDC_SLIDER_BOTTOM_CR}, {0, IDC_SLIDER_TOP_Y},   {0, IDC_SLIDER_TOP_CB},
+    {0, IDC_SLIDER_TOP_CR},    {0, IDC_EDIT_TOP_Y},       {0, IDC_EDIT_TOP_CB},    {0, IDC_EDIT_TOP_CR},
+    {0, IDC_EDIT_BOTTOM_Y},    {0, IDC_EDIT_BOTTOM_CB},   {0, IDC_EDIT_BOTTOM_CR}, {2, IDC_RADIO_FOLLOW},
+    {2, IDC_RADIO_ALWAYS_ON},  {2, IDC_EDIT_R},           {2, IDC_EDIT_G},         {2, IDC_EDIT_B},
+    {2, IDC_BUTTON_READ},      {2, IDC_BUTTON_SET},
+};
+
+// Success when every device-dependent control exists and is `enabled`, and
+// every other control of the three pages has the state its template gives it
+// (enabled, but for the chroma key page's Reference Y, Cb, Cr boxes).
+::testing::AssertionResult DeviceControlsAre(const Main_page& window, bool enabled);
+
+// Sets an environment variable for one scope and puts the old value back.
+// (Null removes it for the scope.)
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : name_(name) {
+        std::wstring old(32768, L'\0');
+        const DWORD length = ::GetEnvironmentVariableW(name, old.data(), static_cast<DWORD>(old.size()));
+        if (length > 0 && length < old.size()) {
+            old_ = old.substr(0, length);
+        }
+        ::SetEnvironmentVariableW(name, value);
+    }
+    ~ScopedEnvironmentVariable() { ::SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    const wchar_t* name_;
+    std::optional<std::wstring> old_;
+};
 
 // Watches for a top-level window of this thread titled `title` (a message box
 // or dialog) while code that shows it modally runs; answers it with `command`

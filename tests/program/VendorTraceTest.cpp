@@ -56,8 +56,9 @@ protected:
 TEST_F(VendorTrace, ALoadedLibrarySaysWhereItCameFrom) {
     BackgroundSettings settings{};
     ASSERT_EQ(ReadBackgroundSettings(settings), 1);
-    EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll loaded from " + ExeFolder() + L"\\P2pdSCSICommon.dll\n").size(),
-              1u)
+    EXPECT_EQ(
+        LinesWith(L"QRT48: P2pdSCSICommon.dll loaded from " + ExeFolder() + L"\\P2pdSCSICommon.dll\n").size(),
+        1u)
         << All();
     // Once per load: the next session uses the loaded library.
     capture_.Clear();
@@ -73,7 +74,8 @@ TEST_F(VendorTrace, EachSessionSaysTransportRegisterLengthAndReturn) {
     });
     BackgroundSettings settings{};
     ASSERT_EQ(ReadBackgroundSettings(settings), 1);
-    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x15, 4 bytes: the library returned 1\n").size(), 1u) << All();
+    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x15, 4 bytes: the library returned 1\n").size(), 1u)
+        << All();
 
     capture_.Clear();
     ASSERT_TRUE(sim::Update([](sim::State& s) {
@@ -87,8 +89,9 @@ TEST_F(VendorTrace, EachSessionSaysTransportRegisterLengthAndReturn) {
     capture_.Clear();
     SetDevice([](sim::State& s) { s.scsi = false; });
     WriteChromaKey({1, 2, 3, 4, 5, 6});
-    EXPECT_EQ(LinesWith(L"QRT48: no device over SCSI or UVC: write of register 0x10, 6 bytes not made\n").size(),
-              1u)
+    EXPECT_EQ(
+        LinesWith(L"QRT48: no device over SCSI or UVC: write of register 0x10, 6 bytes not made\n").size(),
+        1u)
         << All();
 }
 
@@ -97,8 +100,8 @@ TEST_F(VendorTrace, AMissingLibraryIsNamedWithWhereItWasLookedFor) {
     device::SetVendorLibraryFolderForTests(empty.Path());
     EXPECT_EQ(ReadFirmwareVersion(), -1);
     for (const wchar_t* name : {L"P2pdSCSICommon.dll", L"P2pdUVCCommon.dll"}) {
-        EXPECT_EQ(LinesWith(std::wstring(L"QRT48: ") + name + L" not found in the program's folder (" + empty.Path() +
-                            L") or System32 (")
+        EXPECT_EQ(LinesWith(std::wstring(L"QRT48: ") + name + L" not found in the program's folder (" +
+                            empty.Path() + L") or System32 (")
                       .size(),
                   1u)
             << All();
@@ -138,7 +141,8 @@ TEST_F(VendorTrace, ALibraryWithoutOneExportNamesItAndIsNotUsed) {
     device::SetVendorLibraryFolderForTests(folder.Path());
     EXPECT_EQ(ReadFirmwareVersion(), 10);
     EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll has no export Scsi_I2CM_Write: ").size(), 1u) << All();
-    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x06, 3 bytes: the library returned 0\n").size(), 1u) << All();
+    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x06, 3 bytes: the library returned 0\n").size(), 1u)
+        << All();
 }
 
 }  // namespace

@@ -91,11 +91,12 @@ std::vector<ParseCase> ParseCases() {
         {std::wstring(100000, L' ') + L"-3", -3},
         {L"7" + std::wstring(100000, L'x'), 7},
         // Only ASCII digits and ASCII white space count.
-        {L"\u0661\u0662", 0},  // Arabic-Indic one two
-        {L"\uFF11\uFF12", 0},  // full-width one two
-        {L"1\uFF12", 1},       // a full-width digit ends the number
-        {L"\u00A05", 0},       // no-break space
-        {L"\u30005", 0},       // ideographic space
+        {L"\u0661\u0662", 0},   // Arabic-Indic one two
+        {L"\uFF11\uFF12", 0},   // full-width one two
+        {L"1\uFF12", 1},        // a full-width digit ends the number
+        {L"\u00A05", 0},        // no-break space
+        {L"\u00B9\u00B25", 0},  // superscript one two: not digits either
+        {L"\u30005", 0},        // ideographic space
         {L"\u2212"
          L"5",
          0},  // minus sign, not hyphen-minus
@@ -111,29 +112,6 @@ TEST(ParseValue, ReadsTheTabledTexts) {
         SCOPED_TRACE(Printable(c.text));
         EXPECT_EQ(ParseExact(c.text), c.value);
     }
-}
-
-TEST(ParseValue, SingleByteTextFollowsTheSameRule) {
-    for (const ParseCase& c : ParseCases()) {
-        std::string narrow;
-        bool ascii = true;
-        for (wchar_t ch : c.text) {
-            ascii = ascii && static_cast<unsigned long>(ch) < 0x80;
-            narrow += static_cast<char>(ch);
-        }
-        if (!ascii) {
-            continue;
-        }
-        SCOPED_TRACE(Printable(c.text));
-        EXPECT_EQ(ParseValue(ExactText<char>(narrow).view()), c.value);
-    }
-    // Bytes above 0x7F are signed chars on most compilers; none is a digit.
-    EXPECT_EQ(ParseValue(std::string_view("\xB9\xB2"
-                                          "5")),
-              0);
-    EXPECT_EQ(ParseValue(std::string_view("\xA0"
-                                          "5")),
-              0);
 }
 
 TEST(ParseValue, StopsAtTheEndOfTheView) {

@@ -33,15 +33,16 @@ int Record(void* handle, std::uint8_t slave, std::uint8_t one, std::uint32_t ind
     return static_cast<int>(index * 1000 + length);
 }
 
-extern "C" __attribute__((noinline, cdecl)) int CdeclTransfer(void* handle, std::uint8_t slave, std::uint8_t one,
-                                                             std::uint32_t index, std::uint16_t length,
-                                                             std::uint8_t* buffer) {
+extern "C" __attribute__((noinline, cdecl)) int CdeclTransfer(void* handle, std::uint8_t slave,
+                                                              std::uint8_t one, std::uint32_t index,
+                                                              std::uint16_t length, std::uint8_t* buffer) {
     return Record(handle, slave, one, index, length, buffer);
 }
 
 extern "C" __attribute__((noinline, stdcall)) int StdcallTransfer(void* handle, std::uint8_t slave,
-                                                                 std::uint8_t one, std::uint32_t index,
-                                                                 std::uint16_t length, std::uint8_t* buffer) {
+                                                                  std::uint8_t one, std::uint32_t index,
+                                                                  std::uint16_t length,
+                                                                  std::uint8_t* buffer) {
     return Record(handle, slave, one, index, length, buffer);
 }
 
@@ -52,7 +53,7 @@ extern "C" __attribute__((noinline, stdcall)) void StdcallEnumerate(HandleList* 
 }
 
 extern "C" __attribute__((noinline, stdcall)) void StdcallEnumerateUvc(HandleList* list, const char* vendorId,
-                                                                      const char* productId) {
+                                                                       const char* productId) {
     g_seen = {};
     g_seen.list = list;
     g_seen.vendorId = vendorId;
@@ -60,7 +61,7 @@ extern "C" __attribute__((noinline, stdcall)) void StdcallEnumerateUvc(HandleLis
 }
 
 extern "C" __attribute__((noinline, cdecl)) void CdeclEnumerateUvc(HandleList* list, const char* vendorId,
-                                                                  const char* productId) {
+                                                                   const char* productId) {
     StdcallEnumerateUvc(list, vendorId, productId);
 }
 
@@ -141,11 +142,11 @@ TEST_P(VendorCallThunk, KeepsTheStackAndPassesEveryArgumentManyTimes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothConventions, VendorCallThunk,
-                         ::testing::Values(ConventionCase{"cdecl", reinterpret_cast<const void*>(&CdeclTransfer)},
-                                           ConventionCase{"stdcall",
-                                                          reinterpret_cast<const void*>(&StdcallTransfer)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BothConventions, VendorCallThunk,
+    ::testing::Values(ConventionCase{"cdecl", reinterpret_cast<const void*>(&CdeclTransfer)},
+                      ConventionCase{"stdcall", reinterpret_cast<const void*>(&StdcallTransfer)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VendorCallThunk, TheMeasurementSeesAStdcallCalleeMisreadAsCdecl) {
     std::array<std::uint8_t, 6> buffer{};
@@ -177,8 +178,8 @@ TEST(VendorCallThunk, TypedCallsReachStdcallExports) {
 
     std::array<std::uint8_t, 4> buffer{};
     for (int i = 0; i < 1000; ++i) {
-        ASSERT_EQ(device::CallTransfer(reinterpret_cast<I2CTransferFn>(&StdcallTransfer), &list, 0x94, 1, 0x15, 4,
-                                       buffer.data()),
+        ASSERT_EQ(device::CallTransfer(reinterpret_cast<I2CTransferFn>(&StdcallTransfer), &list, 0x94, 1,
+                                       0x15, 4, buffer.data()),
                   0x15 * 1000 + 4);
     }
     EXPECT_EQ(buffer[3], 0x18);

@@ -1,0 +1,25 @@
+// A colour component's edit box as both pages read and rewrite it: the value
+// its text stands for, the byte its swatch shows, and the focus-loss rule.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/Window.h"
+#include "pages/common/FocusLoss.h"
+
+namespace pages {
+
+// The box's whole text by the pages' one parse rule.
+int ValueOf(const fw::CWnd& box);
+
+// The box's value kept to its low eight bits, as a swatch shows it ("-1" is
+// 255). The boxes the program writes only ever hold 0 to 255, but a typed
+// text of any length gives a component too.
+std::uint8_t ComponentOf(const fw::CWnd& box);
+
+// Rewrites the box as TextAfterFocusLoss says, touching it only when the text
+// changes (so the caret and the selection stay where they are otherwise).
+// Returns the value the text had before.
+int ApplyFocusLoss(const fw::CWnd& box, EmptyText empty);
+
+}  // namespace pages
