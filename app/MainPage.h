@@ -61,6 +61,3 @@ private:
 
 // The one main window; the pages and the device sessions report through it.
 extern Main_page* g_pMainPage;
-
-// Replaces the Result box's text, when the main window exists.
-using device::ReportResult;

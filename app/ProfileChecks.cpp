@@ -90,7 +90,7 @@ private:
         profile.firmware = static_cast<std::uint8_t>(*firmware);
 
         const std::optional<ChromaKeyBounds> chromaKey = ChromaKey();
-        const std::optional<ButtonMode> buttonMode = chromaKey ? Button() : std::nullopt;
+        const std::optional<device::ButtonMode> buttonMode = chromaKey ? Button() : std::nullopt;
         const std::optional<BackgroundColour> background = buttonMode ? Background() : std::nullopt;
         if (!background) {
             return std::nullopt;
@@ -156,13 +156,13 @@ private:
         return chroma::YCbCr{*y, *cb, *cr};
     }
 
-    std::optional<ButtonMode> Button() {
+    std::optional<device::ButtonMode> Button() {
         const JsonPath button{keys::kButton};
         if (!Object(button, {keys::kMode})) {
             return std::nullopt;
         }
-        return ModeAt(Child(button, keys::kMode), ButtonModeNamed, ButtonModeName(Normal),
-                      ButtonModeName(Loopback));
+        return ModeAt(Child(button, keys::kMode), ButtonModeNamed, ButtonModeName(device::ButtonMode::Normal),
+                      ButtonModeName(device::ButtonMode::Loopback));
     }
 
     std::optional<BackgroundColour> Background() {
@@ -171,9 +171,10 @@ private:
                     {keys::kMode, keys::kR, keys::kG, keys::kB, keys::kY, keys::kCb, keys::kCr})) {
             return std::nullopt;
         }
-        const std::optional<BackgroundMode> mode =
-            ModeAt(Child(background, keys::kMode), BackgroundModeNamed, BackgroundModeName(FollowChromaKey),
-                   BackgroundModeName(AlwaysOn));
+        const std::optional<device::BackgroundMode> mode =
+            ModeAt(Child(background, keys::kMode), BackgroundModeNamed,
+                   BackgroundModeName(device::BackgroundMode::FollowChromaKey),
+                   BackgroundModeName(device::BackgroundMode::AlwaysOn));
         const std::optional<int> r = mode ? Byte(Child(background, keys::kR)) : std::nullopt;
         const std::optional<int> g = r ? Byte(Child(background, keys::kG)) : std::nullopt;
         const std::optional<int> b = g ? Byte(Child(background, keys::kB)) : std::nullopt;

@@ -18,63 +18,68 @@ chroma::YCbCr Triple(std::uint8_t y, std::uint8_t cb, std::uint8_t cr) {
 
 }  // namespace
 
-std::string_view ButtonModeName(ButtonMode mode) {
-    return mode == Loopback ? kLoopback : kNormal;
+std::string_view ButtonModeName(device::ButtonMode mode) {
+    return mode == device::ButtonMode::Loopback ? kLoopback : kNormal;
 }
 
-std::string_view BackgroundModeName(BackgroundMode mode) {
-    return mode == FollowChromaKey ? kFollow : kAlways;
+std::string_view BackgroundModeName(device::BackgroundMode mode) {
+    return mode == device::BackgroundMode::FollowChromaKey ? kFollow : kAlways;
 }
 
-std::optional<ButtonMode> ButtonModeNamed(std::string_view name) {
+std::optional<device::ButtonMode> ButtonModeNamed(std::string_view name) {
     if (name == kNormal) {
-        return Normal;
+        return device::ButtonMode::Normal;
     }
     if (name == kLoopback) {
-        return Loopback;
+        return device::ButtonMode::Loopback;
     }
     return std::nullopt;
 }
 
-std::optional<BackgroundMode> BackgroundModeNamed(std::string_view name) {
+std::optional<device::BackgroundMode> BackgroundModeNamed(std::string_view name) {
     if (name == kFollow) {
-        return FollowChromaKey;
+        return device::BackgroundMode::FollowChromaKey;
     }
     if (name == kAlways) {
-        return AlwaysOn;
+        return device::BackgroundMode::AlwaysOn;
     }
     return std::nullopt;
 }
 
-ChromaKeyBounds ChromaKeyFromRegister(const ChromaKeyRange& bytes) {
+ChromaKeyBounds ChromaKeyFromRegister(const device::ChromaKeyRange& bytes) {
     return ChromaKeyBounds{Triple(bytes[0], bytes[1], bytes[2]), Triple(bytes[3], bytes[4], bytes[5])};
 }
 
-ButtonMode ButtonModeFromRegister(std::uint8_t byte) {
-    return byte == Loopback ? Loopback : Normal;
+device::ButtonMode ButtonModeFromRegister(std::uint8_t byte) {
+    return byte == device::ButtonMode::Loopback ? device::ButtonMode::Loopback : device::ButtonMode::Normal;
 }
 
-BackgroundColour BackgroundFromRegister(const BackgroundSettings& bytes) {
-    return BackgroundColour{bytes[0] == FollowChromaKey ? FollowChromaKey : AlwaysOn,
+BackgroundColour BackgroundFromRegister(const device::BackgroundSettings& bytes) {
+    return BackgroundColour{bytes[0] == device::BackgroundMode::FollowChromaKey
+                                ? device::BackgroundMode::FollowChromaKey
+                                : device::BackgroundMode::AlwaysOn,
                             Triple(bytes[1], bytes[2], bytes[3])};
 }
 
-ChromaKeyRange ChromaKeyRegister(const ChromaKeyBounds& bounds) {
-    return ChromaKeyRange{LowByte(bounds.bottom.y), LowByte(bounds.bottom.cb), LowByte(bounds.bottom.cr),
-                          LowByte(bounds.top.y),    LowByte(bounds.top.cb),    LowByte(bounds.top.cr)};
+device::ChromaKeyRange ChromaKeyRegister(const ChromaKeyBounds& bounds) {
+    return device::ChromaKeyRange{LowByte(bounds.bottom.y),  LowByte(bounds.bottom.cb),
+                                  LowByte(bounds.bottom.cr), LowByte(bounds.top.y),
+                                  LowByte(bounds.top.cb),    LowByte(bounds.top.cr)};
 }
 
-std::uint8_t ButtonModeRegister(ButtonMode mode) {
-    return mode == Loopback ? Loopback : Normal;
+std::uint8_t ButtonModeRegister(device::ButtonMode mode) {
+    return mode == device::ButtonMode::Loopback ? device::ButtonMode::Loopback : device::ButtonMode::Normal;
 }
 
-BackgroundSettings BackgroundRegister(const BackgroundColour& background) {
-    const std::uint8_t mode = background.mode == FollowChromaKey ? FollowChromaKey : AlwaysOn;
-    return BackgroundSettings{mode, LowByte(background.sent.y), LowByte(background.sent.cb),
-                              LowByte(background.sent.cr)};
+device::BackgroundSettings BackgroundRegister(const BackgroundColour& background) {
+    const std::uint8_t mode = background.mode == device::BackgroundMode::FollowChromaKey
+                                  ? device::BackgroundMode::FollowChromaKey
+                                  : device::BackgroundMode::AlwaysOn;
+    return device::BackgroundSettings{mode, LowByte(background.sent.y), LowByte(background.sent.cb),
+                                      LowByte(background.sent.cr)};
 }
 
-BackgroundColour BackgroundFromTypedRgb(BackgroundMode mode, chroma::Rgb typed) {
+BackgroundColour BackgroundFromTypedRgb(device::BackgroundMode mode, chroma::Rgb typed) {
     return BackgroundColour{mode, chroma::RgbToYCbCr(typed.r, typed.g, typed.b)};
 }
 

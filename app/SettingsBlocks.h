@@ -21,7 +21,7 @@ struct ChromaKeyBounds {
 // The background block. Only Y, Cb, Cr go to the device; the R, G, B that go
 // with them are always YCbCrToRgb of these, as the page shows them after a Read.
 struct BackgroundColour {
-    BackgroundMode mode;
+    device::BackgroundMode mode;
     chroma::YCbCr sent;
 };
 
@@ -36,28 +36,28 @@ inline bool operator==(const BackgroundColour& a, const BackgroundColour& b) {
 // The mode names of files and command lines: "normal" and "loopback",
 // "follow" and "always". Any value but Loopback is named "normal" and any but
 // FollowChromaKey "always", as the pages select their radio buttons.
-std::string_view ButtonModeName(ButtonMode mode);
-std::string_view BackgroundModeName(BackgroundMode mode);
+std::string_view ButtonModeName(device::ButtonMode mode);
+std::string_view BackgroundModeName(device::BackgroundMode mode);
 
 // The mode of a name, exactly as written above (letter case included).
-std::optional<ButtonMode> ButtonModeNamed(std::string_view name);
-std::optional<BackgroundMode> BackgroundModeNamed(std::string_view name);
+std::optional<device::ButtonMode> ButtonModeNamed(std::string_view name);
+std::optional<device::BackgroundMode> BackgroundModeNamed(std::string_view name);
 
 // Register bytes to blocks, as the pages' Read takes them: a button byte of
 // 0x01 is Loopback and any other Normal; a background mode byte of 0x00 is
 // FollowChromaKey and any other AlwaysOn.
-ChromaKeyBounds ChromaKeyFromRegister(const ChromaKeyRange& bytes);
-ButtonMode ButtonModeFromRegister(std::uint8_t byte);
-BackgroundColour BackgroundFromRegister(const BackgroundSettings& bytes);
+ChromaKeyBounds ChromaKeyFromRegister(const device::ChromaKeyRange& bytes);
+device::ButtonMode ButtonModeFromRegister(std::uint8_t byte);
+BackgroundColour BackgroundFromRegister(const device::BackgroundSettings& bytes);
 
 // Blocks to register bytes: the low eight bits of each component, as the
 // pages' Set sends them.
-ChromaKeyRange ChromaKeyRegister(const ChromaKeyBounds& bounds);
-std::uint8_t ButtonModeRegister(ButtonMode mode);
-BackgroundSettings BackgroundRegister(const BackgroundColour& background);
+device::ChromaKeyRange ChromaKeyRegister(const ChromaKeyBounds& bounds);
+std::uint8_t ButtonModeRegister(device::ButtonMode mode);
+device::BackgroundSettings BackgroundRegister(const BackgroundColour& background);
 
 // What the background page sends for a typed colour: RgbToYCbCr of it.
-BackgroundColour BackgroundFromTypedRgb(BackgroundMode mode, chroma::Rgb typed);
+BackgroundColour BackgroundFromTypedRgb(device::BackgroundMode mode, chroma::Rgb typed);
 
 // The colour a background block stands for, as the page shows it after a Read.
 chroma::Rgb ShownRgb(const BackgroundColour& background);

@@ -35,7 +35,7 @@ nlohmann::ordered_json ChromaKeyJson(const ChromaKeyBounds& bounds) {
     return object;
 }
 
-nlohmann::ordered_json ButtonJson(ButtonMode mode) {
+nlohmann::ordered_json ButtonJson(device::ButtonMode mode) {
     nlohmann::ordered_json object;
     object[keys::kMode] = std::string(ButtonModeName(mode));
     return object;

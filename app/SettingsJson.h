@@ -35,7 +35,7 @@ namespace app {
 
 // Each block as a JSON object, its keys in the order above.
 nlohmann::ordered_json ChromaKeyJson(const ChromaKeyBounds& bounds);
-nlohmann::ordered_json ButtonJson(ButtonMode mode);
+nlohmann::ordered_json ButtonJson(device::ButtonMode mode);
 nlohmann::ordered_json BackgroundJson(const BackgroundColour& background);
 
 // An object as text lines of one value each, named by its dotted path:

@@ -28,8 +28,8 @@ bool HoldsNothing(std::string_view text) {
 
 }  // namespace
 
-SettingsProfile ProfileFromRegisters(std::uint8_t firmware, const ChromaKeyRange& chromaKey,
-                                     std::uint8_t buttonMode, const BackgroundSettings& background) {
+SettingsProfile ProfileFromRegisters(std::uint8_t firmware, const device::ChromaKeyRange& chromaKey,
+                                     std::uint8_t buttonMode, const device::BackgroundSettings& background) {
     SettingsProfile profile;
     profile.firmware = firmware;
     profile.chromaKey = ChromaKeyFromRegister(chromaKey);

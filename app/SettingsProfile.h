@@ -35,8 +35,8 @@ inline constexpr std::size_t kMaxProfileBytes = 64 * 1024;
 struct SettingsProfile {
     std::uint8_t firmware = 0;
     ChromaKeyBounds chromaKey{};
-    ButtonMode buttonMode = Normal;
-    BackgroundColour background{FollowChromaKey, {16, 128, 128}};
+    device::ButtonMode buttonMode = device::ButtonMode::Normal;
+    BackgroundColour background{device::BackgroundMode::FollowChromaKey, {16, 128, 128}};
 };
 
 inline bool operator==(const SettingsProfile& a, const SettingsProfile& b) {
@@ -45,8 +45,8 @@ inline bool operator==(const SettingsProfile& a, const SettingsProfile& b) {
 }
 
 // The profile of what the device's registers hold, read as the pages read them.
-SettingsProfile ProfileFromRegisters(std::uint8_t firmware, const ChromaKeyRange& chromaKey,
-                                     std::uint8_t buttonMode, const BackgroundSettings& background);
+SettingsProfile ProfileFromRegisters(std::uint8_t firmware, const device::ChromaKeyRange& chromaKey,
+                                     std::uint8_t buttonMode, const device::BackgroundSettings& background);
 
 // The file's text: UTF-8, two-space indents, one value a line, ending in a
 // line feed.

@@ -34,16 +34,16 @@ const SessionKind kKinds[] = {
      },
      500},
     {"ReadButtonMode", [] { ReadButtonMode(); }, 500},
-    {"WriteButtonMode", [] { WriteButtonMode(Loopback); }, 500},
+    {"WriteButtonMode", [] { WriteButtonMode(device::ButtonMode::Loopback); }, 500},
     {"ReadBackgroundSettings",
      [] {
-         BackgroundSettings settings{};
+         device::BackgroundSettings settings{};
          ReadBackgroundSettings(settings);
      },
      500},
     {"WriteBackgroundSettings",
      [] {
-         WriteBackgroundSettings({AlwaysOn, 0x10, 0x80, 0x80});
+         WriteBackgroundSettings({device::BackgroundMode::AlwaysOn, 0x10, 0x80, 0x80});
      },
      500},
 };
@@ -58,7 +58,7 @@ double LibraryCallsMs() {
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
         sim::Reset();
-        ChromaKeyRange buffer{};
+        device::ChromaKeyRange buffer{};
         HandleList list{};
         const double start = NowMs();
         scsi->GetBridgeCDROMHandle(&list);

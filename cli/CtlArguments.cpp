@@ -120,7 +120,7 @@ ArgumentsResult SetButton(std::span<const std::wstring_view> rest) {
     if (rest.empty()) {
         return Refused("set button needs the mode: normal or loopback", usage::kSetButton);
     }
-    const std::optional<ButtonMode> mode = app::ButtonModeNamed(ToUtf8(rest.front()));
+    const std::optional<device::ButtonMode> mode = app::ButtonModeNamed(ToUtf8(rest.front()));
     if (!mode) {
         return Refused(
             "set button: " + Quoted(rest.front()) + " is not a button mode; give normal or loopback",
@@ -137,7 +137,7 @@ ArgumentsResult SetBackground(std::span<const std::wstring_view> rest) {
         return Refused("set background needs the mode, follow or always, and the colour R G B",
                        usage::kSetBackground);
     }
-    const std::optional<BackgroundMode> mode = app::BackgroundModeNamed(ToUtf8(rest.front()));
+    const std::optional<device::BackgroundMode> mode = app::BackgroundModeNamed(ToUtf8(rest.front()));
     if (!mode) {
         return Refused("set background: " + Quoted(rest.front()) +
                            " is not a background mode; give follow or always, then R G B",

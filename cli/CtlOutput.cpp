@@ -31,7 +31,7 @@ std::string FormatSettings(const SettingsShown& settings, bool json) {
     return json ? object.dump(2) + "\n" : app::PlainLines(object);
 }
 
-std::string FormatBackgroundSet(BackgroundMode mode, chroma::Rgb typed) {
+std::string FormatBackgroundSet(device::BackgroundMode mode, chroma::Rgb typed) {
     SettingsShown shown;
     shown.background = app::BackgroundFromTypedRgb(mode, typed);
     std::string text = FormatSettings(shown, false);

@@ -14,7 +14,7 @@ namespace cli {
 // The blocks a command has at hand; those it did not read stay empty.
 struct SettingsShown {
     std::optional<app::ChromaKeyBounds> chromaKey;
-    std::optional<ButtonMode> buttonMode;
+    std::optional<device::ButtonMode> buttonMode;
     std::optional<app::BackgroundColour> background;
 };
 
@@ -30,6 +30,6 @@ std::string FormatSettings(const SettingsShown& settings, bool json);
 // stands for and its Y, Cb, Cr), then, when the device will hold another
 // colour than the one typed, a line that says so:
 // "note: 0 255 0 is held by the device as 0 255 1".
-std::string FormatBackgroundSet(BackgroundMode mode, chroma::Rgb typed);
+std::string FormatBackgroundSet(device::BackgroundMode mode, chroma::Rgb typed);
 
 }  // namespace cli

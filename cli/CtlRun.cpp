@@ -96,8 +96,8 @@ ExitCode Status() {
 }
 
 // The blocks of `block`, read one session after the other into `shown`.
-ExitCode ReadBlocks(Block block, SettingsShown& shown, ChromaKeyRange& chromaBytes, int& buttonByte,
-                    BackgroundSettings& backgroundBytes) {
+ExitCode ReadBlocks(Block block, SettingsShown& shown, device::ChromaKeyRange& chromaBytes, int& buttonByte,
+                    device::BackgroundSettings& backgroundBytes) {
     if (block == Block::Chroma || block == Block::All) {
         ReadChromaKey();
         if (const ExitCode code = OutcomeCode("chroma key read"); code != ExitCode::Done) {
@@ -126,9 +126,9 @@ ExitCode ReadBlocks(Block block, SettingsShown& shown, ChromaKeyRange& chromaByt
 ExitCode Get(const Command& command) {
     ConsoleHost host;
     SettingsShown shown;
-    ChromaKeyRange chroma{};
+    device::ChromaKeyRange chroma{};
     int button = 0;
-    BackgroundSettings background{};
+    device::BackgroundSettings background{};
     if (const ExitCode code = ReadBlocks(command.block, shown, chroma, button, background);
         code != ExitCode::Done) {
         return code;
@@ -175,9 +175,9 @@ ExitCode Save(const Command& command) {
         return code;
     }
     SettingsShown shown;
-    ChromaKeyRange chroma{};
+    device::ChromaKeyRange chroma{};
     int button = 0;
-    BackgroundSettings background{};
+    device::BackgroundSettings background{};
     if (const ExitCode code = ReadBlocks(Block::All, shown, chroma, button, background);
         code != ExitCode::Done) {
         return Fail(code, "nothing was saved");

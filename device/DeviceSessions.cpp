@@ -7,7 +7,7 @@
 #include "device/DeviceSession.h"
 #include "device/SessionHost.h"
 
-ChromaKeyRange g_abLastRead{};
+device::ChromaKeyRange g_abLastRead{};
 
 namespace {
 
@@ -91,15 +91,16 @@ int ReadFirmwareVersion() {
 }
 
 bool ReadChromaKey() {
-    const SessionOutcome outcome = ReadBlock<std::tuple_size_v<ChromaKeyRange>>(
-        device::kChromaKeyReadIndex, false, [](const ChromaKeyRange& bytes) { g_abLastRead = bytes; });
+    const SessionOutcome outcome = ReadBlock<std::tuple_size_v<device::ChromaKeyRange>>(
+        device::kChromaKeyReadIndex, false,
+        [](const device::ChromaKeyRange& bytes) { g_abLastRead = bytes; });
     if (outcome == SessionOutcome::NotFound) {
         ReportResult(kNotFound);
     }
     return outcome == SessionOutcome::Transferred;
 }
 
-void WriteChromaKey(const ChromaKeyRange& range) {
+void WriteChromaKey(const device::ChromaKeyRange& range) {
     WriteBlock(device::kChromaKeyWriteIndex, range);
 }
 
@@ -123,9 +124,9 @@ int WriteButtonMode(std::uint8_t mode) {
                                                                                            : kDeviceNotFound;
 }
 
-int ReadBackgroundSettings(BackgroundSettings& settings) {
-    const SessionOutcome outcome = ReadBlock<std::tuple_size_v<BackgroundSettings>>(
-        device::kBackgroundReadIndex, false, [&](const BackgroundSettings& bytes) {
+int ReadBackgroundSettings(device::BackgroundSettings& settings) {
+    const SessionOutcome outcome = ReadBlock<std::tuple_size_v<device::BackgroundSettings>>(
+        device::kBackgroundReadIndex, false, [&](const device::BackgroundSettings& bytes) {
             ReportResult(kReadOk);
             settings = bytes;
         });
@@ -135,7 +136,7 @@ int ReadBackgroundSettings(BackgroundSettings& settings) {
     return ReadResult(outcome, 1);
 }
 
-int WriteBackgroundSettings(const BackgroundSettings& settings) {
+int WriteBackgroundSettings(const device::BackgroundSettings& settings) {
     return WriteBlock(device::kBackgroundWriteIndex, settings) == SessionOutcome::Transferred
                ? 1
                : kDeviceNotFound;

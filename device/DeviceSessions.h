@@ -19,12 +19,12 @@ inline constexpr int kReadFailed = -2;
 int ReadFirmwareVersion();
 // True when the six bytes are in g_abLastRead.
 bool ReadChromaKey();
-void WriteChromaKey(const ChromaKeyRange& range);
+void WriteChromaKey(const device::ChromaKeyRange& range);
 // The byte read (0 to 255), kDeviceNotFound or kReadFailed.
 int ReadButtonMode();
 // 1 after the transfer, kDeviceNotFound otherwise.
 int WriteButtonMode(std::uint8_t mode);
 // 1 with `settings` filled, kDeviceNotFound or kReadFailed with it untouched.
-int ReadBackgroundSettings(BackgroundSettings& settings);
+int ReadBackgroundSettings(device::BackgroundSettings& settings);
 // 1 after the transfer, kDeviceNotFound otherwise.
-int WriteBackgroundSettings(const BackgroundSettings& settings);
+int WriteBackgroundSettings(const device::BackgroundSettings& settings);

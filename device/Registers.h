@@ -20,12 +20,11 @@ inline constexpr std::uint8_t kButtonModeReadIndex = 0x13;
 inline constexpr std::uint8_t kBackgroundWriteIndex = 0x14;
 inline constexpr std::uint8_t kBackgroundReadIndex = 0x15;
 
-}  // namespace device
-
 // Bottom Y, Cb, Cr, then Top Y, Cb, Cr; each byte the code value itself.
 using ChromaKeyRange = std::array<std::uint8_t, 6>;
 
-// The button behaviour byte.
+// The button behaviour byte. Unscoped inside the namespace, so a mode is its
+// byte wherever a byte is sent; written ButtonMode::Loopback.
 enum ButtonMode : std::uint8_t {
     Normal = 0x00,    // pressing the same button again keeps the input
     Loopback = 0x01,  // pressing the same button again switches to the other input
@@ -39,10 +38,12 @@ enum BackgroundMode : std::uint8_t {
     AlwaysOn = 0x01,
 };
 
+}  // namespace device
+
 // The transfer entry points of the transport chosen by the last session that
 // reached its transfer; every session sets both before it transfers.
 extern I2CTransferFn g_pfnI2CRead;
 extern I2CTransferFn g_pfnI2CWrite;
 
 // The six bytes of the last chroma key read.
-extern ChromaKeyRange g_abLastRead;
+extern device::ChromaKeyRange g_abLastRead;

@@ -71,23 +71,23 @@ void RGBSET_Page::ResetDisplays() {
 
 void RGBSET_Page::OnBnClickedSet() {
     Invalidate(false);  // the swatch follows the texts that are sent
-    const std::uint8_t mode =
-        m_radioFollow.IsChecked() ? BackgroundMode::FollowChromaKey : BackgroundMode::AlwaysOn;
+    const std::uint8_t mode = m_radioFollow.IsChecked() ? device::BackgroundMode::FollowChromaKey
+                                                        : device::BackgroundMode::AlwaysOn;
     const chroma::YCbCr colour = chroma::RgbToYCbCr(ValueOf(m_editR), ValueOf(m_editG), ValueOf(m_editB));
-    const BackgroundSettings settings{mode, static_cast<std::uint8_t>(colour.y),
-                                      static_cast<std::uint8_t>(colour.cb),
-                                      static_cast<std::uint8_t>(colour.cr)};
+    const device::BackgroundSettings settings{mode, static_cast<std::uint8_t>(colour.y),
+                                              static_cast<std::uint8_t>(colour.cb),
+                                              static_cast<std::uint8_t>(colour.cr)};
     // The session's own text ("Write ok", "Write failed", "Device not found")
     // is the whole report.
     WriteBackgroundSettings(settings);
 }
 
 void RGBSET_Page::OnBnClickedRead() {
-    BackgroundSettings settings{};
+    device::BackgroundSettings settings{};
     if (ReadBackgroundSettings(settings) != 1) {
         return;  // no device or a failed read: no data, so the page stays as it was
     }
-    const bool follow = settings[0] == BackgroundMode::FollowChromaKey;
+    const bool follow = settings[0] == device::BackgroundMode::FollowChromaKey;
     m_radioFollow.SetCheck(follow ? BST_CHECKED : BST_UNCHECKED);
     m_radioAlwaysOn.SetCheck(follow ? BST_UNCHECKED : BST_CHECKED);
     const chroma::Rgb colour = chroma::YCbCrToRgb(settings[1], settings[2], settings[3]);

@@ -1,8 +1,8 @@
 #include "pages/button/BtnSetPage.h"
 
-#include "app/MainPage.h"
 #include "device/DeviceSessions.h"
 #include "device/Registers.h"
+#include "device/SessionHost.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"
 
@@ -42,14 +42,14 @@ void BtnSet_Page::DoDataExchange(fw::CDataExchange& dx) {
 void BtnSet_Page::OnBnClickedSet() {
     int outcome = 0;
     if (m_radioNormal.IsChecked()) {
-        outcome = WriteButtonMode(ButtonMode::Normal);
+        outcome = WriteButtonMode(device::ButtonMode::Normal);
     }
     if (m_radioLoopback.IsChecked()) {
-        outcome = WriteButtonMode(ButtonMode::Loopback);
+        outcome = WriteButtonMode(device::ButtonMode::Loopback);
     }
     // Otherwise the session's own "Device not found" or "Write failed" stands.
     if (outcome == 1) {
-        ReportResult(L"Write ok");
+        device::ReportResult(L"Write ok");
     }
 }
 
@@ -58,17 +58,17 @@ void BtnSet_Page::OnBnClickedRead() {
     if (mode == kReadFailed) {
         return;  // no data: the page stays as it was, with the session's "Read failed"
     }
-    if (mode == ButtonMode::Loopback) {
+    if (mode == device::ButtonMode::Loopback) {
         m_radioLoopback.SetCheck(BST_CHECKED);
         m_radioNormal.SetCheck(BST_UNCHECKED);
-        ReportResult(L"Read ok");
+        device::ReportResult(L"Read ok");
         return;
     }
     // Every other byte, and no device at all, shows the default.
     m_radioLoopback.SetCheck(BST_UNCHECKED);
     m_radioNormal.SetCheck(BST_CHECKED);
     if (mode != kDeviceNotFound) {
-        ReportResult(L"Read ok");
+        device::ReportResult(L"Read ok");
     }
 }
 

@@ -3,7 +3,7 @@
 // cursor into the Reference, Bottom and Top groups.
 #include "pages/chroma/QuorvinDlg.h"
 
-#include "app/MainPage.h"
+#include "device/SessionHost.h"
 #include "pages/chroma/ColourConversion.h"
 #include "pages/chroma/ColourPicker.h"
 #include "pages/common/ComponentBox.h"
@@ -30,14 +30,11 @@ void CQuorvinDlg::RegisterForRawMouseInput() const {
 }
 
 void CQuorvinDlg::OnBnClickedPen() {
-    if (g_pMainPage != nullptr) {
-        g_pMainPage->ShowWindow(SW_MINIMIZE);
-    }
+    // The tool's window goes out of the way of the colour to pick.
+    MainWindow().ShowWindow(SW_MINIMIZE);
     g_bPicking = true;
     m_btnPen.EnableWindow(false);
-    if (g_pMainPage != nullptr) {
-        g_pMainPage->SetResultText(L"");
-    }
+    device::ReportResult(L"");
 
     // The picking cursor is optional: without the file the arrow stays as it is.
     if (HCURSOR cursor = ::LoadCursorFromFileW(kPickingCursorFile)) {
@@ -91,9 +88,7 @@ void CQuorvinDlg::Pick(COLORREF colour) {
 
     g_bPicking = false;
     m_btnPen.EnableWindow(true);
-    if (g_pMainPage != nullptr) {
-        g_pMainPage->ShowWindow(SW_SHOWNORMAL);
-    }
+    MainWindow().ShowWindow(SW_SHOWNORMAL);
     chroma::CurrentPickerPlatform().restoreSystemCursors();
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/MainPage.h"
 #include "device/DeviceSessions.h"
+#include "device/SessionHost.h"
 #include "pages/chroma/AboutDlg.h"
 #include "pages/chroma/ColourConversion.h"
 #include "pages/common/ComponentBox.h"
@@ -232,7 +232,7 @@ void CQuorvinDlg::OnBnClickedRead() {
     if (!ReadChromaKey()) {
         return;  // the session has reported; the page keeps what it shows
     }
-    const ChromaKeyRange range = g_abLastRead;
+    const device::ChromaKeyRange range = g_abLastRead;
     for (int i = 0; i < 3; ++i) {
         (this->*kBottomGroup.ycbcr[i]).SetWindowInt(range[i]);
     }
@@ -247,12 +247,12 @@ void CQuorvinDlg::OnBnClickedRead() {
     for (fw::CEdit* box : {&m_editRefY, &m_editRefCb, &m_editRefCr, &m_editRefR, &m_editRefG, &m_editRefB}) {
         box->SetWindowText(L"0");
     }
-    ReportResult(L"Read ok");
+    device::ReportResult(L"Read ok");
 }
 
 void CQuorvinDlg::OnBnClickedSet() {
     // The low eight bits, as the register holds them; no range check of its own.
-    ChromaKeyRange range{};
+    device::ChromaKeyRange range{};
     for (int i = 0; i < 3; ++i) {
         range[i] = pages::ComponentOf(this->*kBottomGroup.ycbcr[i]);
         range[3 + i] = pages::ComponentOf(this->*kTopGroup.ycbcr[i]);

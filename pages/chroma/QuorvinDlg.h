@@ -78,6 +78,8 @@ private:
 
     // The screen colour picker (ChromaPicker.cpp)
     void RegisterForRawMouseInput() const;
+    // The tool's window, which this page sits in.
+    fw::CWnd MainWindow() const { return fw::CWnd(::GetAncestor(m_hWnd, GA_ROOT)); }
     void Pick(COLORREF colour);
 
     fw::CEdit m_editBottomY;

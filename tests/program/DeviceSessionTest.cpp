@@ -42,7 +42,7 @@ TEST_F(SessionTest, ScsiIsPreferredWhenBothTransportsAnswer) {
         s.scsi = true;
         s.uvc = true;
     });
-    BackgroundSettings settings{};
+    device::BackgroundSettings settings{};
     EXPECT_EQ(ReadBackgroundSettings(settings), 1);
     for (const sim::LogEntry& entry : Log()) {
         EXPECT_EQ(entry.transport, sim::Transport::Scsi) << sim::FormatLogEntry(entry);
@@ -56,9 +56,9 @@ TEST_F(SessionTest, UvcFallbackInitialisesComAndClosesItsHandles) {
         s.uvc = true;
         s.devices[0].background = {0x01, 0xEB, 0x80, 0x80};
     });
-    BackgroundSettings settings{};
+    device::BackgroundSettings settings{};
     EXPECT_EQ(ReadBackgroundSettings(settings), 1);
-    EXPECT_EQ(settings, (BackgroundSettings{0x01, 0xEB, 0x80, 0x80}));
+    EXPECT_EQ(settings, (device::BackgroundSettings{0x01, 0xEB, 0x80, 0x80}));
     EXPECT_EQ(ResultText(), L"Read ok");
 
     const std::vector<sim::LogEntry> log = Log();
@@ -158,7 +158,7 @@ TEST_F(SessionTest, ReadsDeliverTheDeviceBytes) {
     });
     g_abLastRead = {};
     EXPECT_TRUE(ReadChromaKey());
-    EXPECT_EQ(g_abLastRead, (ChromaKeyRange{10, 20, 30, 200, 210, 220}));
+    EXPECT_EQ(g_abLastRead, (device::ChromaKeyRange{10, 20, 30, 200, 210, 220}));
     EXPECT_EQ(ReadButtonMode(), 0xFF);
 }
 
@@ -184,14 +184,14 @@ TEST_F(SessionTest, FailedReadsLeaveTheirDestinationsAsTheyWere) {
     const auto failNextTransfer = [] { ASSERT_TRUE(sim::Update([](sim::State& s) { s.failNext = 1; })); };
 
     failNextTransfer();
-    BackgroundSettings settings{9, 9, 9, 9};
+    device::BackgroundSettings settings{9, 9, 9, 9};
     EXPECT_EQ(ReadBackgroundSettings(settings), kReadFailed);
-    EXPECT_EQ(settings, (BackgroundSettings{9, 9, 9, 9}));
+    EXPECT_EQ(settings, (device::BackgroundSettings{9, 9, 9, 9}));
 
     failNextTransfer();
     g_abLastRead = {1, 2, 3, 4, 5, 6};
     EXPECT_FALSE(ReadChromaKey());
-    EXPECT_EQ(g_abLastRead, (ChromaKeyRange{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(g_abLastRead, (device::ChromaKeyRange{1, 2, 3, 4, 5, 6}));
 
     failNextTransfer();
     window_->SetFirmwareVersionText(L"0x0b");
@@ -240,7 +240,7 @@ TEST_F(SessionTest, DeviceVanishingAfterEnumerationIsAFailedRead) {
         s.uvc = true;
         s.vanish = true;
     });
-    BackgroundSettings settings{};
+    device::BackgroundSettings settings{};
     EXPECT_EQ(ReadBackgroundSettings(settings), -2);
     EXPECT_EQ(ResultText(), L"Read failed");
     EXPECT_EQ(sim::Load().openUvcHandles, 0u);

@@ -40,14 +40,14 @@ inline int RunReadButtonMode() {
     return ReadButtonMode();
 }
 inline int RunWriteButtonMode() {
-    return WriteButtonMode(Loopback);
+    return WriteButtonMode(device::ButtonMode::Loopback);
 }
 inline int RunReadBackgroundSettings() {
-    BackgroundSettings settings{};
+    device::BackgroundSettings settings{};
     return ReadBackgroundSettings(settings);
 }
 inline int RunWriteBackgroundSettings() {
-    return WriteBackgroundSettings({AlwaysOn, 0x10, 0x80, 0x80});
+    return WriteBackgroundSettings({device::BackgroundMode::AlwaysOn, 0x10, 0x80, 0x80});
 }
 
 // With the emulated device's defaults (firmware 0x0a, registers zero).

@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(VendorTrace, ALoadedLibrarySaysWhereItCameFrom) {
-    BackgroundSettings settings{};
+    device::BackgroundSettings settings{};
     ASSERT_EQ(ReadBackgroundSettings(settings), 1);
     EXPECT_EQ(
         LinesWith(L"QRT48: P2pdSCSICommon.dll loaded from " + ExeFolder() + L"\\P2pdSCSICommon.dll\n").size(),
@@ -72,7 +72,7 @@ TEST_F(VendorTrace, EachSessionSaysTransportRegisterLengthAndReturn) {
         s.uvc = true;
         s.successResult = 1;
     });
-    BackgroundSettings settings{};
+    device::BackgroundSettings settings{};
     ASSERT_EQ(ReadBackgroundSettings(settings), 1);
     EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x15, 4 bytes: the library returned 1\n").size(), 1u)
         << All();

@@ -33,13 +33,13 @@ Command SetChromaOf(app::ChromaKeyBounds bounds) {
     return command;
 }
 
-Command SetButtonOf(ButtonMode mode) {
+Command SetButtonOf(device::ButtonMode mode) {
     Command command = Make(Action::SetButton);
     command.buttonMode = mode;
     return command;
 }
 
-Command SetBackgroundOf(BackgroundMode mode, chroma::Rgb rgb) {
+Command SetBackgroundOf(device::BackgroundMode mode, chroma::Rgb rgb) {
     Command command = Make(Action::SetBackground);
     command.backgroundMode = mode;
     command.backgroundRgb = rgb;
@@ -77,14 +77,14 @@ TEST(CtlArguments, ReadsEveryCommandOfTheGrammar) {
         {"numbers read as the tool reads them",
          {L"set", L"chroma", L"12ab", L" 7", L"+3", L"abc", L"", L"0x10"},
          SetChromaOf({{12, 7, 3}, {0, 0, 0}})},
-        {"set button normal", {L"set", L"button", L"normal"}, SetButtonOf(Normal)},
-        {"set button loopback", {L"set", L"button", L"loopback"}, SetButtonOf(Loopback)},
+        {"set button normal", {L"set", L"button", L"normal"}, SetButtonOf(device::ButtonMode::Normal)},
+        {"set button loopback", {L"set", L"button", L"loopback"}, SetButtonOf(device::ButtonMode::Loopback)},
         {"set background follow",
          {L"set", L"background", L"follow", L"0", L"255", L"0"},
-         SetBackgroundOf(FollowChromaKey, {0, 255, 0})},
+         SetBackgroundOf(device::BackgroundMode::FollowChromaKey, {0, 255, 0})},
         {"set background always",
          {L"set", L"background", L"always", L"255", L"255", L"255"},
-         SetBackgroundOf(AlwaysOn, {255, 255, 255})},
+         SetBackgroundOf(device::BackgroundMode::AlwaysOn, {255, 255, 255})},
         {"save", {L"save", L"C:\\studio\\scene A.json"}, FileOf(Action::Save, L"C:\\studio\\scene A.json")},
         {"a file name beyond ASCII",
          {L"save", L"sc\u00e8ne \U0001F3A5.json"},
@@ -206,7 +206,7 @@ TEST(CtlArguments, TakesWmainsArgumentsAfterTheProgramName) {
     const wchar_t* argv[] = {L"C:\\tools\\qrt48ctl.exe", L"set", L"button", L"loopback", nullptr};
     const ArgumentsResult result = ParseCtlArguments(4, argv);
     ASSERT_TRUE(result.command.has_value()) << result.usageError;
-    EXPECT_TRUE(*result.command == SetButtonOf(Loopback));
+    EXPECT_TRUE(*result.command == SetButtonOf(device::ButtonMode::Loopback));
 
     const wchar_t* programOnly[] = {L"qrt48ctl.exe", nullptr};
     EXPECT_FALSE(ParseCtlArguments(1, programOnly).command.has_value());

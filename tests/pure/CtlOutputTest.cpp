@@ -15,8 +15,8 @@ namespace {
 SettingsShown AllThree() {
     SettingsShown shown;
     shown.chromaKey = app::ChromaKeyBounds{{10, 20, 30}, {200, 210, 220}};
-    shown.buttonMode = Loopback;
-    shown.background = app::BackgroundColour{FollowChromaKey, {16, 128, 128}};
+    shown.buttonMode = device::ButtonMode::Loopback;
+    shown.background = app::BackgroundColour{device::BackgroundMode::FollowChromaKey, {16, 128, 128}};
     return shown;
 }
 
@@ -37,7 +37,7 @@ TEST(CtlOutput, PlainTextIsOneNamedValueALine) {
               "background.cb: 128\n"
               "background.cr: 128\n");
     SettingsShown buttonOnly;
-    buttonOnly.buttonMode = Normal;
+    buttonOnly.buttonMode = device::ButtonMode::Normal;
     EXPECT_EQ(FormatSettings(buttonOnly, false), "button.mode: normal\n");
 }
 
@@ -51,7 +51,7 @@ TEST(CtlOutput, JsonNamesTheValuesAsASettingsFileDoes) {
     const app::ProfileReadResult read = app::ReadProfile(file.dump(2));
     ASSERT_TRUE(read.profile.has_value()) << read.error.message << "\n" << printed;
     EXPECT_EQ(read.profile->chromaKey, AllThree().chromaKey);
-    EXPECT_EQ(read.profile->buttonMode, Loopback);
+    EXPECT_EQ(read.profile->buttonMode, device::ButtonMode::Loopback);
     EXPECT_EQ(read.profile->background, AllThree().background);
 
     EXPECT_EQ(FormatSettings(SettingsShown{}, true), "{}\n");
@@ -59,7 +59,7 @@ TEST(CtlOutput, JsonNamesTheValuesAsASettingsFileDoes) {
 }
 
 TEST(CtlOutput, SetBackgroundShowsTheColourTheDeviceWillHold) {
-    EXPECT_EQ(FormatBackgroundSet(AlwaysOn, {0, 255, 0}),
+    EXPECT_EQ(FormatBackgroundSet(device::BackgroundMode::AlwaysOn, {0, 255, 0}),
               "background.mode: always\n"
               "background.r: 0\n"
               "background.g: 255\n"
@@ -68,7 +68,8 @@ TEST(CtlOutput, SetBackgroundShowsTheColourTheDeviceWillHold) {
               "background.cb: 42\n"
               "background.cr: 26\n"
               "note: 0 255 0 is held by the device as 0 255 1\n");
-    const std::string unchanged = FormatBackgroundSet(FollowChromaKey, {100, 150, 200});
+    const std::string unchanged =
+        FormatBackgroundSet(device::BackgroundMode::FollowChromaKey, {100, 150, 200});
     EXPECT_NE(unchanged.find("background.r: 100\nbackground.g: 150\nbackground.b: 200\n"), std::string::npos);
     EXPECT_EQ(unchanged.find("note:"), std::string::npos) << unchanged;
 }

@@ -6,43 +6,43 @@ namespace app {
 namespace {
 
 TEST(SettingsBlocks, ModeNamesAreExactAndReadBack) {
-    EXPECT_EQ(ButtonModeNamed("normal"), Normal);
-    EXPECT_EQ(ButtonModeNamed("loopback"), Loopback);
-    EXPECT_EQ(BackgroundModeNamed("follow"), FollowChromaKey);
-    EXPECT_EQ(BackgroundModeNamed("always"), AlwaysOn);
+    EXPECT_EQ(ButtonModeNamed("normal"), device::ButtonMode::Normal);
+    EXPECT_EQ(ButtonModeNamed("loopback"), device::ButtonMode::Loopback);
+    EXPECT_EQ(BackgroundModeNamed("follow"), device::BackgroundMode::FollowChromaKey);
+    EXPECT_EQ(BackgroundModeNamed("always"), device::BackgroundMode::AlwaysOn);
     for (const char* other : {"", "Normal", "LOOPBACK", "loopback ", "always", "0", "1"}) {
         EXPECT_FALSE(ButtonModeNamed(other).has_value()) << other;
     }
     for (const char* other : {"", "Follow", "alway", "normal", "on"}) {
         EXPECT_FALSE(BackgroundModeNamed(other).has_value()) << other;
     }
-    EXPECT_EQ(ButtonModeName(Loopback), "loopback");
-    EXPECT_EQ(BackgroundModeName(FollowChromaKey), "follow");
+    EXPECT_EQ(ButtonModeName(device::ButtonMode::Loopback), "loopback");
+    EXPECT_EQ(BackgroundModeName(device::BackgroundMode::FollowChromaKey), "follow");
     // Out-of-range values are named as the pages show them.
-    EXPECT_EQ(ButtonModeName(static_cast<ButtonMode>(0x02)), "normal");
-    EXPECT_EQ(BackgroundModeName(static_cast<BackgroundMode>(0xFF)), "always");
+    EXPECT_EQ(ButtonModeName(static_cast<device::ButtonMode>(0x02)), "normal");
+    EXPECT_EQ(BackgroundModeName(static_cast<device::BackgroundMode>(0xFF)), "always");
 }
 
 TEST(SettingsBlocks, RegisterBytesKeepTheirOrder) {
-    const ChromaKeyRange bytes{0x10, 0x80, 0x80, 0xEB, 0xF0, 0xF0};
+    const device::ChromaKeyRange bytes{0x10, 0x80, 0x80, 0xEB, 0xF0, 0xF0};
     const ChromaKeyBounds bounds = ChromaKeyFromRegister(bytes);
     EXPECT_EQ(bounds, (ChromaKeyBounds{{16, 128, 128}, {235, 240, 240}}));
     EXPECT_EQ(ChromaKeyRegister(bounds), bytes);
 
-    EXPECT_EQ(BackgroundRegister(BackgroundColour{AlwaysOn, {0xEB, 0x80, 0x81}}),
-              (BackgroundSettings{0x01, 0xEB, 0x80, 0x81}));
+    EXPECT_EQ(BackgroundRegister(BackgroundColour{device::BackgroundMode::AlwaysOn, {0xEB, 0x80, 0x81}}),
+              (device::BackgroundSettings{0x01, 0xEB, 0x80, 0x81}));
     EXPECT_EQ(BackgroundFromRegister({0x00, 0x10, 0x80, 0x80}),
-              (BackgroundColour{FollowChromaKey, {16, 128, 128}}));
+              (BackgroundColour{device::BackgroundMode::FollowChromaKey, {16, 128, 128}}));
 
-    EXPECT_EQ(ButtonModeRegister(Loopback), 0x01);
-    EXPECT_EQ(ButtonModeRegister(Normal), 0x00);
-    EXPECT_EQ(ButtonModeFromRegister(0x01), Loopback);
-    EXPECT_EQ(ButtonModeFromRegister(0xFF), Normal);
+    EXPECT_EQ(ButtonModeRegister(device::ButtonMode::Loopback), 0x01);
+    EXPECT_EQ(ButtonModeRegister(device::ButtonMode::Normal), 0x00);
+    EXPECT_EQ(ButtonModeFromRegister(0x01), device::ButtonMode::Loopback);
+    EXPECT_EQ(ButtonModeFromRegister(0xFF), device::ButtonMode::Normal);
 }
 
 TEST(SettingsBlocks, ATypedColourIsSentAndHeldAsThePageSendsIt) {
-    const BackgroundColour green = BackgroundFromTypedRgb(AlwaysOn, {0, 255, 0});
-    EXPECT_EQ(BackgroundRegister(green), (BackgroundSettings{0x01, 173, 42, 26}));
+    const BackgroundColour green = BackgroundFromTypedRgb(device::BackgroundMode::AlwaysOn, {0, 255, 0});
+    EXPECT_EQ(BackgroundRegister(green), (device::BackgroundSettings{0x01, 173, 42, 26}));
     EXPECT_EQ(ShownRgb(green), (chroma::Rgb{0, 255, 1}));
     EXPECT_EQ(HeldRgb({0, 255, 0}), (chroma::Rgb{0, 255, 1}));
     EXPECT_EQ(HeldRgb({100, 150, 200}), (chroma::Rgb{100, 150, 200}));

@@ -15,8 +15,8 @@ SettingsProfile SampleProfile() {
     SettingsProfile profile;
     profile.firmware = 10;
     profile.chromaKey = {{16, 128, 128}, {235, 240, 240}};
-    profile.buttonMode = Loopback;
-    profile.background = BackgroundFromTypedRgb(AlwaysOn, {0, 255, 0});
+    profile.buttonMode = device::ButtonMode::Loopback;
+    profile.background = BackgroundFromTypedRgb(device::BackgroundMode::AlwaysOn, {0, 255, 0});
     return profile;
 }
 
@@ -87,11 +87,21 @@ TEST(SettingsProfile, ReadsBackWhatWasWritten) {
     } cases[] = {
         {"the sample", SampleProfile()},
         {"a default profile", SettingsProfile{}},
-        {"every value at its lowest", {0, {{0, 0, 0}, {0, 0, 0}}, Normal, {FollowChromaKey, {0, 0, 0}}}},
+        {"every value at its lowest",
+         {0,
+          {{0, 0, 0}, {0, 0, 0}},
+          device::ButtonMode::Normal,
+          {device::BackgroundMode::FollowChromaKey, {0, 0, 0}}}},
         {"every value at its highest",
-         {255, {{255, 255, 255}, {255, 255, 255}}, Loopback, {AlwaysOn, {255, 255, 255}}}},
+         {255,
+          {{255, 255, 255}, {255, 255, 255}},
+          device::ButtonMode::Loopback,
+          {device::BackgroundMode::AlwaysOn, {255, 255, 255}}}},
         {"Bottom above Top, as the page allows",
-         {10, {{200, 210, 220}, {10, 20, 30}}, Normal, {AlwaysOn, {81, 90, 240}}}},
+         {10,
+          {{200, 210, 220}, {10, 20, 30}},
+          device::ButtonMode::Normal,
+          {device::BackgroundMode::AlwaysOn, {81, 90, 240}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -102,12 +112,12 @@ TEST(SettingsProfile, ReadsBackWhatWasWritten) {
 }
 
 TEST(SettingsProfile, TakesTheRegistersAsThePagesReadThem) {
-    const SettingsProfile profile =
-        ProfileFromRegisters(0x0a, {10, 20, 30, 200, 210, 220}, 0x02, BackgroundSettings{0xFF, 0, 0, 0});
+    const SettingsProfile profile = ProfileFromRegisters(0x0a, {10, 20, 30, 200, 210, 220}, 0x02,
+                                                         device::BackgroundSettings{0xFF, 0, 0, 0});
     EXPECT_EQ(profile.firmware, 0x0a);
     EXPECT_EQ(profile.chromaKey, (ChromaKeyBounds{{10, 20, 30}, {200, 210, 220}}));
-    EXPECT_EQ(profile.buttonMode, Normal);         // only 0x01 is Loopback
-    EXPECT_EQ(profile.background.mode, AlwaysOn);  // only 0x00 follows the chroma key
+    EXPECT_EQ(profile.buttonMode, device::ButtonMode::Normal);             // only 0x01 is Loopback
+    EXPECT_EQ(profile.background.mode, device::BackgroundMode::AlwaysOn);  // only 0x00 follows the chroma key
     // An all-zero background (a failed read) stands for 0, 77, 0 and is kept as read.
     const std::string text = ProfileText(profile);
     EXPECT_NE(text.find(R"("r": 0,
@@ -118,7 +128,7 @@ TEST(SettingsProfile, TakesTheRegistersAsThePagesReadThem) {
         << text;
     const ProfileReadResult read = ReadProfile(text);
     ASSERT_TRUE(read.profile.has_value()) << read.error.message;
-    EXPECT_EQ(BackgroundRegister(read.profile->background), (BackgroundSettings{0x01, 0, 0, 0}));
+    EXPECT_EQ(BackgroundRegister(read.profile->background), (device::BackgroundSettings{0x01, 0, 0, 0}));
 }
 
 TEST(SettingsProfile, AcceptsWhatEditorsAddAroundTheObject) {
