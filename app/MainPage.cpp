@@ -56,6 +56,7 @@ BEGIN_MESSAGE_MAP(Main_page)
 ON_NOTIFY(TCN_SELCHANGE, IDC_TAB_PAGES, OnTcnSelchangeTab)
 ON_WM_DEVICECHANGE()
 ON_WM_DESTROY()
+ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 BOOL Main_page::OnInitDialog() {
@@ -94,6 +95,7 @@ BOOL Main_page::OnInitDialog() {
     m_hDevNotify = ::RegisterDeviceNotificationW(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
 
     m_editFwVersion.Attach(GetDlgItem(IDC_EDIT_FW_VERSION));
+    AddSettingsFileItems();
 
     UpdateDeviceControls(ReadFirmwareVersion());
 
@@ -102,6 +104,7 @@ BOOL Main_page::OnInitDialog() {
 }
 
 void Main_page::UpdateDeviceControls(int version) {
+    m_nFirmwareVersion = version;
     if (version >= kMinimumFirmware) {
         SetDeviceControlsEnabled(true);
         return;
@@ -122,6 +125,7 @@ void Main_page::SetDeviceControlsEnabled(bool enable) {
     EnableControls(g_pButtonPage, BtnSet_Page::DeviceControlIds(), enable);
     EnableControls(g_pChromaPage, CQuorvinDlg::DeviceRangeIds(), enable);
     EnableControls(g_pBackgroundPage, RGBSET_Page::DeviceControlIds(), enable);
+    EnableSettingsFileItems(enable);
 }
 
 void Main_page::OnTcnSelchangeTab(NMHDR* /*header*/, LRESULT* result) {

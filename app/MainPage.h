@@ -53,6 +53,16 @@ private:
     void OnDeviceArrival();
     void OnDeviceRemoval();
     void OnDestroy();
+    void OnSysCommand(UINT command, LPARAM position);
+
+    // Settings files, from the system menu (SettingsFiles.cpp)
+    void AddSettingsFileItems();
+    void EnableSettingsFileItems(bool enable);
+    void OnSaveSettings();
+    void OnLoadSettings();
+    void ShowSettingsFileProblem(const std::wstring& caption, const std::string& problem);
+
+    int m_nFirmwareVersion = -1;  // from the last firmware read: what a saved file records
     // device::SessionHost
     void ReportResult(const std::wstring& text) override { SetResultText(text); }
     void ShowFirmwareVersion(const std::wstring& text) override { SetFirmwareVersionText(text); }

@@ -14,7 +14,8 @@ namespace sim {
 
 const wchar_t kDevsimUsageLine[] =
     L"usage: devsim status | plug [--scsi|--uvc|--both] [--fw N] [--second] | unplug"
-    L" | set [--second] INDEX BYTE... | get [--second] INDEX | fail N | vanish | log [--clear] | reset";
+    L" | set [--second] INDEX BYTE... | get [--second] INDEX | fail N [--after M] | vanish | log [--clear] | "
+    L"reset";
 
 namespace {
 
@@ -95,9 +96,9 @@ int Status(Args args, Context& context) {
     context.out << L"scsi: " << YesNo(state.scsi) << L'\n' << L"uvc: " << YesNo(state.uvc) << L'\n'
                 << L"second: " << YesNo(state.second) << L'\n' << L"firmware: "
                 << Widen(HexNumber(state.Firmware())) << L'\n' << L"fail_next: " << state.failNext << L'\n'
-                << L"vanish: " << YesNo(state.vanish) << L'\n' << L"open_uvc_handles: "
-                << state.openUvcHandles << L'\n' << L"log_entries: " << state.log.size() << L'\n'
-                << L"state_file: " << StatePath() << L'\n';
+                << L"fail_after: " << state.failAfter << L'\n' << L"vanish: " << YesNo(state.vanish) << L'\n'
+                << L"open_uvc_handles: " << state.openUvcHandles << L'\n' << L"log_entries: "
+                << state.log.size() << L'\n' << L"state_file: " << StatePath() << L'\n';
     // What the file could not give is shown as the defaults: say so, rather
     // than let the defaults pass for what the file holds.
     for (const std::size_t line : report.unreadLines) {
@@ -218,15 +219,23 @@ int Get(Args args, Context& context) {
     return kDevsimOk;
 }
 
+// fail N [--after M]: the next N transfers fail, once M more have worked.
 int Fail(Args args, Context& context) {
-    if (args.size() != 1) {
-        return Usage(context, L"fail needs exactly one count");
+    if (args.size() != 1 && !(args.size() == 3 && args[1] == L"--after")) {
+        return Usage(context, L"fail needs one count, and --after another if any");
     }
     const auto count = Number(args.front(), 0xFFFFFFFFu);
     if (!count) {
         return Usage(context, L"not a count: " + args.front());
     }
-    const bool saved = Update([&](State& state) { state.failNext = *count; });
+    const auto after = args.size() == 3 ? Number(args[2], 0xFFFFFFFFu) : std::optional<std::uint32_t>(0);
+    if (!after) {
+        return Usage(context, L"not a count: " + args[2]);
+    }
+    const bool saved = Update([&](State& state) {
+        state.failNext = *count;
+        state.failAfter = *after;
+    });
     return saved ? kDevsimOk : SaveFailed(context);
 }
 

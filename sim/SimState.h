@@ -114,7 +114,8 @@ struct State {
     bool uvc = false;     // the device answers over UVC
     bool second = false;  // a second device answers on the same transport(s), as the list's second handle
     std::array<DeviceRegisters, 2> devices{};  // [0] the first device, [1] the second
-    std::uint32_t failNext = 0;                // this many next transfers that reach a device fail
+    std::uint32_t failNext = 0;                // this many next transfers that reach a device fail ...
+    std::uint32_t failAfter = 0;               // ... once this many more have worked
     // What a successful transfer returns: 0 by default; a library may as well
     // answer 1 (TRUE) or a byte count.
     std::int32_t successResult = 0;

@@ -194,10 +194,12 @@ bool ApplyLine(State& state, std::string_view key, std::string_view value) {
         }
         return flag.has_value();
     }
-    if (key == "fail_next" || key == "open_uvc_handles") {
+    if (key == "fail_next" || key == "fail_after" || key == "open_uvc_handles") {
         const auto number = ParseU32(value);
         if (number) {
-            (key == "fail_next" ? state.failNext : state.openUvcHandles) = *number;
+            (key == "fail_next"    ? state.failNext
+             : key == "fail_after" ? state.failAfter
+                                   : state.openUvcHandles) = *number;
         }
         return number.has_value();
     }
@@ -318,6 +320,7 @@ std::string FormatState(const State& state) {
     text += std::string("uvc: ") + YesNo(state.uvc) + '\n';
     text += std::string("second: ") + YesNo(state.second) + '\n';
     text += "fail_next: " + std::to_string(state.failNext) + '\n';
+    text += "fail_after: " + std::to_string(state.failAfter) + '\n';
     text += "success_result: " + std::to_string(state.successResult) + '\n';
     text += std::string("vanish: ") + YesNo(state.vanish) + '\n';
     text += "open_uvc_handles: " + std::to_string(state.openUvcHandles) + '\n';

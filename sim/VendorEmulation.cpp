@@ -80,8 +80,12 @@ int ApplyTransfer(State& state, const TransferCall& call, LogEntry& entry) {
         return kNotAttached;
     }
     if (state.failNext > 0) {
-        --state.failNext;
-        return kInjectedFailure;
+        if (state.failAfter > 0) {
+            --state.failAfter;  // this one still works
+        } else {
+            --state.failNext;
+            return kInjectedFailure;
+        }
     }
 
     const std::span<std::uint8_t> registers = state.devices[device].Bytes(block->block);

@@ -87,6 +87,10 @@ void RGBSET_Page::OnBnClickedRead() {
     if (ReadBackgroundSettings(settings) != 1) {
         return;  // no device or a failed read: no data, so the page stays as it was
     }
+    ShowBackgroundSettings(settings);
+}
+
+void RGBSET_Page::ShowBackgroundSettings(const device::BackgroundSettings& settings) {
     const bool follow = settings[0] == device::BackgroundMode::FollowChromaKey;
     m_radioFollow.SetCheck(follow ? BST_CHECKED : BST_UNCHECKED);
     m_radioAlwaysOn.SetCheck(follow ? BST_UNCHECKED : BST_CHECKED);

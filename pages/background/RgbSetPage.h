@@ -7,6 +7,7 @@
 #include <span>
 
 #include "framework/Controls.h"
+#include "device/Registers.h"
 #include "framework/Dialog.h"
 
 class RGBSET_Page : public fw::CDialogEx {
@@ -17,6 +18,9 @@ public:
     // Puts the colour boxes back to "0", black, and repaints the swatch; the
     // radio buttons keep their state.
     void ResetDisplays();
+    // Shows a background block as a Read shows what it read: the mode's radio
+    // button and the colour as R, G, B, with its swatch.
+    void ShowBackgroundSettings(const device::BackgroundSettings& settings);
     // The page's controls that work only with a device attached.
     static std::span<const int> DeviceControlIds();
 

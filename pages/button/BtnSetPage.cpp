@@ -58,18 +58,17 @@ void BtnSet_Page::OnBnClickedRead() {
     if (mode == kReadFailed) {
         return;  // no data: the page stays as it was, with the session's "Read failed"
     }
-    if (mode == device::ButtonMode::Loopback) {
-        m_radioLoopback.SetCheck(BST_CHECKED);
-        m_radioNormal.SetCheck(BST_UNCHECKED);
-        device::ReportResult(L"Read ok");
-        return;
-    }
-    // Every other byte, and no device at all, shows the default.
-    m_radioLoopback.SetCheck(BST_UNCHECKED);
-    m_radioNormal.SetCheck(BST_CHECKED);
+    // No device at all shows the default too.
+    ShowButtonMode(mode);
     if (mode != kDeviceNotFound) {
         device::ReportResult(L"Read ok");
     }
+}
+
+void BtnSet_Page::ShowButtonMode(int mode) {
+    const bool loopback = mode == device::ButtonMode::Loopback;
+    m_radioLoopback.SetCheck(loopback ? BST_CHECKED : BST_UNCHECKED);
+    m_radioNormal.SetCheck(loopback ? BST_UNCHECKED : BST_CHECKED);
 }
 
 void BtnSet_Page::OnPaint() {

@@ -14,6 +14,9 @@ public:
 
     // The page's controls that work only with a device attached.
     static std::span<const int> DeviceControlIds();
+    // Selects the radio button of a mode byte as a Read does: Loopback for
+    // 0x01, Normal for any other.
+    void ShowButtonMode(int mode);
 
     fw::CButton m_radioNormal;
     fw::CButton m_radioLoopback;

@@ -232,7 +232,11 @@ void CQuorvinDlg::OnBnClickedRead() {
     if (!ReadChromaKey()) {
         return;  // the session has reported; the page keeps what it shows
     }
-    const device::ChromaKeyRange range = g_abLastRead;
+    ShowChromaKey(g_abLastRead);
+    device::ReportResult(L"Read ok");
+}
+
+void CQuorvinDlg::ShowChromaKey(const device::ChromaKeyRange& range) {
     for (int i = 0; i < 3; ++i) {
         (this->*kBottomGroup.ycbcr[i]).SetWindowInt(range[i]);
     }
@@ -247,7 +251,6 @@ void CQuorvinDlg::OnBnClickedRead() {
     for (fw::CEdit* box : {&m_editRefY, &m_editRefCb, &m_editRefCr, &m_editRefR, &m_editRefG, &m_editRefB}) {
         box->SetWindowText(L"0");
     }
-    device::ReportResult(L"Read ok");
 }
 
 void CQuorvinDlg::OnBnClickedSet() {

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "framework/Controls.h"
+#include "device/Registers.h"
 #include "framework/Dialog.h"
 
 class CQuorvinDlg : public fw::CDialogEx {
@@ -21,6 +22,9 @@ public:
     // Puts every box and trackbar back to what the page shows when it is
     // created. The caller repaints the page, so that the swatches follow.
     void ResetDisplays();
+    // Shows a chroma key range as a Read shows what it read: both groups, the
+    // Bottom trackbars, and the Reference back to "0".
+    void ShowChromaKey(const device::ChromaKeyRange& range);
 
     // The page's controls that work only with a device attached, as two
     // lists: the main window enables the button page's controls between them.

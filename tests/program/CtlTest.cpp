@@ -74,16 +74,6 @@ CtlRun RunCtl(const std::wstring& arguments) {
     return run;
 }
 
-std::vector<sim::LogEntry> TransfersOf(sim::Operation operation) {
-    std::vector<sim::LogEntry> transfers;
-    for (const sim::LogEntry& entry : sim::Load().log) {
-        if (entry.operation == operation) {
-            transfers.push_back(entry);
-        }
-    }
-    return transfers;
-}
-
 struct CommandCase {
     const char* name;
     std::function<void(sim::State&)> device;
@@ -199,6 +189,26 @@ TEST(Ctl, SaveThenLoadPutsTheSettingsBack) {
     EXPECT_EQ(load.exitCode, 0u) << load.err;
     EXPECT_EQ(load.out, "chroma: written\nbutton: written\nbackground: written\n");
     EXPECT_EQ(sim::Load().devices[0], saved);
+}
+
+TEST(Ctl, ATransferFailingPartWayThroughALoadSaysWhatWasWritten) {
+    const TempFolder folder(L"qrt48_ctl_partial_load");
+    const std::wstring file = folder.Path() + L"\\setup.json";
+    SetDevice([](sim::State& s) { s.devices[0].buttonMode = {1}; });
+    ASSERT_EQ(RunCtl(L"save \"" + file + L"\"").exitCode, 0u);
+
+    // The firmware read and the chroma key write work, the button write fails.
+    SetDevice([](sim::State& s) {
+        s.failNext = 1;
+        s.failAfter = 2;
+    });
+    const CtlRun load = RunCtl(L"load \"" + file + L"\"");
+    EXPECT_EQ(load.exitCode, 3u);
+    EXPECT_EQ(load.out, "chroma: written\n");
+    EXPECT_NE(load.err.find("the button block was not written; written before it: chroma"), std::string::npos)
+        << load.err;
+    EXPECT_EQ(sim::Load().devices[0].buttonMode, (std::array<std::uint8_t, 1>{0}));
+    EXPECT_EQ(TransfersOf(sim::Operation::Write).size(), 2u) << "the load went on after the failure";
 }
 
 struct BadFileCase {

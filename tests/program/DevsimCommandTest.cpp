@@ -187,6 +187,14 @@ const std::vector<GoodCommand>& GoodCommands() {
         {{L"fail", L"3"}, nullptr, [](sim::State& s) { s.failNext = 3; }, L"", {}},
         {{L"fail", L"0x10"}, nullptr, [](sim::State& s) { s.failNext = 16; }, L"", {}},
         {{L"fail", L"0"}, Modified, [](sim::State& s) { s.failNext = 0; }, L"", {}},
+        {{L"fail", L"1", L"--after", L"2"},
+         nullptr,
+         [](sim::State& s) {
+             s.failNext = 1;
+             s.failAfter = 2;
+         },
+         L"",
+         {}},
         {{L"vanish"}, nullptr, [](sim::State& s) { s.vanish = true; }, L"", {}},
         {{L"log"},
          Modified,
@@ -228,9 +236,11 @@ TEST_F(DevsimCommandTest, GoodCommandsChangeAndShowTheState) {
 
 TEST_F(DevsimCommandTest, StatusShowsTheAttachmentAndFaults) {
     const std::map<std::wstring, std::wstring> defaults{
-        {L"scsi", L"yes"},           {L"uvc", L"no"},        {L"second", L"no"},
-        {L"firmware", L"0x0a"},      {L"fail_next", L"0"},   {L"vanish", L"no"},
-        {L"open_uvc_handles", L"0"}, {L"log_entries", L"0"}, {L"state_file", sim::StatePath()}};
+        {L"scsi", L"yes"},      {L"uvc", L"no"},
+        {L"second", L"no"},     {L"firmware", L"0x0a"},
+        {L"fail_next", L"0"},   {L"fail_after", L"0"},
+        {L"vanish", L"no"},     {L"open_uvc_handles", L"0"},
+        {L"log_entries", L"0"}, {L"state_file", sim::StatePath()}};
     std::map<std::wstring, std::wstring> modified = defaults;
     modified.insert_or_assign(L"scsi", L"no");
     modified.insert_or_assign(L"uvc", L"yes");
@@ -331,6 +341,8 @@ const std::vector<Args>& BadArguments() {
         {L"fail", L"4294967296"},
         {L"fail", L"1.5"},
         {L"fail", L"1", L"2"},
+        {L"fail", L"1", L"--after"},
+        {L"fail", L"1", L"--after", L"x"},
         {L"vanish", L"1"},
         {L"log", L"--all"},
         {L"log", L"--clear", L"--clear"},

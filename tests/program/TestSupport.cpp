@@ -26,6 +26,12 @@ std::vector<sim::LogEntry> Transfers() {
     return transfers;
 }
 
+std::vector<sim::LogEntry> TransfersOf(sim::Operation operation) {
+    std::vector<sim::LogEntry> transfers = Transfers();
+    std::erase_if(transfers, [&](const sim::LogEntry& entry) { return entry.operation != operation; });
+    return transfers;
+}
+
 bool ComIsReleased() {
     const HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     if (SUCCEEDED(hr)) {

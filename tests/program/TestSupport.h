@@ -26,6 +26,8 @@ void SetDevice(const std::function<void(sim::State&)>& change = {});
 // The reads and writes that reached the emulated device since its log was
 // cleared, oldest first.
 std::vector<sim::LogEntry> Transfers();
+// ... only the reads, or only the writes.
+std::vector<sim::LogEntry> TransfersOf(sim::Operation operation);
 
 // True when COM is not initialised on this thread, so every session undid its own.
 bool ComIsReleased();

@@ -1,0 +1,21 @@
+// Where the user picks a settings file: the system's Save As and Open dialogs.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class SettingsFileDialog { Save, Open };
+
+// The file the user picked, or nothing when they cancelled.
+std::optional<std::wstring> ChooseSettingsFile(HWND owner, SettingsFileDialog dialog);
+
+// Tests only: answers the choice instead of the system's dialogs (null
+// restores them). Returns the previous chooser.
+using SettingsFileChooser = std::optional<std::wstring> (*)(HWND owner, SettingsFileDialog dialog);
+SettingsFileChooser SetSettingsFileChooserForTests(SettingsFileChooser chooser);
+
+}  // namespace app

@@ -1,0 +1,140 @@
+// The main window's "Save settings..." and "Load settings...": the device's
+// three blocks to a settings file and back, through the same sessions as the
+// pages' Read and Set.
+#include <string>
+
+#include "app/MainPage.h"
+#include "app/ProfileFile.h"
+#include "app/SettingsFileDialog.h"
+#include "device/DeviceSession.h"
+#include "device/DeviceSessions.h"
+#include "res/resource.h"
+
+namespace {
+
+bool Transferred() {
+    return device::LastSession().outcome == device::SessionOutcome::Transferred;
+}
+
+std::wstring Wide(const std::string& utf8) {
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+}  // namespace
+
+void Main_page::AddSettingsFileItems() {
+    if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING, IDM_SAVE_SETTINGS, L"Save settings...");
+        ::AppendMenuW(menu, MF_STRING, IDM_LOAD_SETTINGS, L"Load settings...");
+    }
+}
+
+// Like the device controls: usable only with a device of firmware 0x0a or later.
+void Main_page::EnableSettingsFileItems(bool enable) {
+    if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
+        const UINT state = MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED);
+        ::EnableMenuItem(menu, IDM_SAVE_SETTINGS, state);
+        ::EnableMenuItem(menu, IDM_LOAD_SETTINGS, state);
+    }
+}
+
+void Main_page::OnSysCommand(UINT command, LPARAM /*position*/) {
+    switch (command & 0xFFF0u) {
+    case IDM_SAVE_SETTINGS:
+        OnSaveSettings();
+        return;
+    case IDM_LOAD_SETTINGS:
+        OnLoadSettings();
+        return;
+    default:
+        Default();
+    }
+}
+
+void Main_page::ShowSettingsFileProblem(const std::wstring& caption, const std::string& problem) {
+    ::MessageBoxW(m_hWnd, Wide(problem).c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void Main_page::OnSaveSettings() {
+    const std::optional<std::wstring> path = app::ChooseSettingsFile(m_hWnd, app::SettingsFileDialog::Save);
+    if (!path) {
+        return;
+    }
+    // Each read reports as the pages' Read does; the first that fails ends
+    // the save with its report in the Result box and no file written.
+    if (!ReadChromaKey()) {
+        return;
+    }
+    const device::ChromaKeyRange chromaKey = g_abLastRead;
+    const int buttonMode = ReadButtonMode();
+    if (!Transferred()) {
+        return;
+    }
+    device::BackgroundSettings background{};
+    if (ReadBackgroundSettings(background) != 1) {
+        return;
+    }
+    const app::SettingsProfile profile =
+        app::ProfileFromRegisters(static_cast<std::uint8_t>(m_nFirmwareVersion), chromaKey,
+                                  static_cast<std::uint8_t>(buttonMode), background);
+    std::string error;
+    if (!app::WriteProfileFile(*path, profile, error)) {
+        SetResultText(L"Save failed");
+        ShowSettingsFileProblem(L"Save settings", error);
+        return;
+    }
+    SetResultText(L"Settings saved");
+}
+
+void Main_page::OnLoadSettings() {
+    const std::optional<std::wstring> path = app::ChooseSettingsFile(m_hWnd, app::SettingsFileDialog::Open);
+    if (!path) {
+        return;
+    }
+    const app::ProfileFileRead file = app::ReadProfileFile(*path);
+    if (!file.profile) {
+        SetResultText(L"Load failed");
+        ShowSettingsFileProblem(L"Load settings", file.error + "\n\nNothing was sent to the device.");
+        return;
+    }
+    const app::SettingsProfile& profile = *file.profile;
+    const device::ChromaKeyRange chromaKey = app::ChromaKeyRegister(profile.chromaKey);
+    const std::uint8_t buttonMode = app::ButtonModeRegister(profile.buttonMode);
+    const device::BackgroundSettings background = app::BackgroundRegister(profile.background);
+
+    // Block by block; a write that fails leaves its report ("Write failed",
+    // "Device not found") and says which blocks the device took before it.
+    const char* written = nullptr;
+    const auto failed = [&](const char* block) {
+        ShowSettingsFileProblem(L"Load settings",
+                                std::string("The ") + block + " settings were not written" +
+                                    (written != nullptr ? std::string("; written before them: ") + written
+                                                        : std::string("; nothing was written before them")) +
+                                    ".");
+    };
+    WriteChromaKey(chromaKey);
+    if (!Transferred()) {
+        return failed("chroma key");
+    }
+    written = "chroma key";
+    WriteButtonMode(buttonMode);
+    if (!Transferred()) {
+        return failed("button");
+    }
+    written = "chroma key, button";
+    WriteBackgroundSettings(background);
+    if (!Transferred()) {
+        return failed("background colour");
+    }
+
+    // What the device now holds, shown as the pages' Read shows it.
+    g_abLastRead = chromaKey;
+    m_pageChroma.ShowChromaKey(chromaKey);
+    m_pageButton.ShowButtonMode(buttonMode);
+    m_pageBackground.ShowBackgroundSettings(background);
+    SetResultText(L"Settings loaded");
+}

@@ -1,0 +1,173 @@
+// "Save settings..." and "Load settings..." in the main window's system menu,
+// chosen as a user chooses them (WM_SYSCOMMAND), with the file dialog's
+// answer given by the test.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "TestSupport.h"
+#include "app/ProfileFile.h"
+#include "app/SettingsFileDialog.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::wstring g_chosenFile;  // what the file dialog answers; empty: the user cancels
+int g_dialogsShown = 0;
+
+std::optional<std::wstring> AnswerWithTheChosenFile(HWND, app::SettingsFileDialog) {
+    ++g_dialogsShown;
+    return g_chosenFile.empty() ? std::nullopt : std::optional<std::wstring>(g_chosenFile);
+}
+
+UINT MenuState(HWND window, UINT id) {
+    return ::GetMenuState(::GetSystemMenu(window, FALSE), id, MF_BYCOMMAND);
+}
+
+std::wstring MenuText(HWND window, UINT id) {
+    wchar_t text[64] = {};
+    ::GetMenuStringW(::GetSystemMenu(window, FALSE), id, text, static_cast<int>(std::size(text)), MF_BYCOMMAND);
+    return text;
+}
+
+class SettingsFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = app::SetSettingsFileChooserForTests(AnswerWithTheChosenFile);
+        g_chosenFile = folder_.Path() + L"\\settings.json";
+        g_dialogsShown = 0;
+    }
+    void TearDown() override {
+        window_.reset();
+        app::SetSettingsFileChooserForTests(previous_);
+    }
+
+    void Open(const std::function<void(sim::State&)>& device = {}) {
+        SetDevice(device);
+        window_ = CreateMainWindow();
+        ASSERT_TRUE(sim::ClearLog());
+    }
+    void Choose(UINT id) {
+        ::SendMessageW(window_->GetSafeHwnd(), WM_SYSCOMMAND, id, 0);
+        PumpMessages();
+    }
+    void WriteFile(const std::string& text) const {
+        std::ofstream out(g_chosenFile.c_str(), std::ios::binary);
+        out << text;
+    }
+
+    TempFolder folder_{L"qrt48_settings_files"};
+    app::SettingsFileChooser previous_ = nullptr;
+    std::unique_ptr<Main_page> window_;
+};
+
+TEST_F(SettingsFiles, TheItemsAreGreyWithoutAUsableDevice) {
+    struct Case {
+        const char* name;
+        std::function<void(sim::State&)> device;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"firmware 0x0a", [](sim::State&) {}, true},
+        {"firmware 0x09", [](sim::State& s) { s.devices[0].firmware[2] = 9; }, false},
+        {"no device", [](sim::State& s) { s.scsi = false; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.device);
+        HWND hwnd = window_->GetSafeHwnd();
+        EXPECT_EQ(MenuText(hwnd, IDM_SAVE_SETTINGS), L"Save settings...");
+        EXPECT_EQ(MenuText(hwnd, IDM_LOAD_SETTINGS), L"Load settings...");
+        for (const UINT id : {IDM_SAVE_SETTINGS, IDM_LOAD_SETTINGS}) {
+            EXPECT_EQ((MenuState(hwnd, id) & MF_GRAYED) == 0, c.enabled);
+        }
+        window_.reset();
+    }
+    // Greyed with the device controls when the device goes.
+    Open();
+    window_->SetDeviceControlsEnabled(false);
+    EXPECT_TRUE(MenuState(window_->GetSafeHwnd(), IDM_SAVE_SETTINGS) & MF_GRAYED);
+}
+
+TEST_F(SettingsFiles, SaveWritesWhatTheDeviceHolds) {
+    Open([](sim::State& s) {
+        s.devices[0].chromaKey = {16, 128, 128, 235, 240, 240};
+        s.devices[0].buttonMode = {1};
+        s.devices[0].background = {1, 173, 42, 26};
+    });
+    Choose(IDM_SAVE_SETTINGS);
+    EXPECT_EQ(ResultText(), L"Settings saved");
+    const app::ProfileFileRead saved = app::ReadProfileFile(g_chosenFile);
+    ASSERT_TRUE(saved.profile) << saved.error;
+    EXPECT_EQ(*saved.profile, app::ProfileFromRegisters(10, {16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26}));
+    EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
+}
+
+TEST_F(SettingsFiles, CancellingTheDialogDoesNothing) {
+    Open();
+    g_chosenFile.clear();
+    window_->SetResultText(L"before");
+    Choose(IDM_SAVE_SETTINGS);
+    Choose(IDM_LOAD_SETTINGS);
+    EXPECT_EQ(g_dialogsShown, 2);
+    EXPECT_EQ(ResultText(), L"before");
+    EXPECT_TRUE(sim::Load().log.empty());
+}
+
+TEST_F(SettingsFiles, LoadWritesTheDeviceAndShowsTheValuesOnEveryPage) {
+    Open();
+    app::SettingsProfile profile =
+        app::ProfileFromRegisters(10, {20, 100, 110, 200, 210, 220}, 1, {1, 173, 42, 26});
+    std::string error;
+    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, profile, error)) << error;
+
+    Choose(IDM_LOAD_SETTINGS);
+    EXPECT_EQ(ResultText(), L"Settings loaded");
+    const sim::DeviceRegisters device = sim::Load().devices[0];
+    EXPECT_EQ(device.chromaKey, (std::array<std::uint8_t, 6>{20, 100, 110, 200, 210, 220}));
+    EXPECT_EQ(device.buttonMode, (std::array<std::uint8_t, 1>{1}));
+    EXPECT_EQ(device.background, (std::array<std::uint8_t, 4>{1, 173, 42, 26}));
+
+    EXPECT_EQ(TextOf(*g_pChromaPage, IDC_EDIT_BOTTOM_Y), L"20");
+    EXPECT_EQ(TextOf(*g_pChromaPage, IDC_EDIT_TOP_CR), L"220");
+    EXPECT_EQ(::IsDlgButtonChecked(g_pButtonPage->GetSafeHwnd(), IDC_RADIO_LOOPBACK), BST_CHECKED);
+    EXPECT_EQ(::IsDlgButtonChecked(g_pBackgroundPage->GetSafeHwnd(), IDC_RADIO_ALWAYS_ON), BST_CHECKED);
+    EXPECT_EQ(TextOf(*g_pBackgroundPage, IDC_EDIT_G), L"255");
+    EXPECT_EQ(TextOf(*g_pBackgroundPage, IDC_EDIT_B), L"1");
+}
+
+TEST_F(SettingsFiles, ABadFileIsExplainedAndNothingIsSent) {
+    Open();
+    WriteFile("{\n  \"format_version\": 1,\n  \"firmware\": \"ten\"\n}\n");
+    ModalWatcher box(L"Load settings");
+    Choose(IDM_LOAD_SETTINGS);
+    ASSERT_TRUE(box.Seen());
+    EXPECT_NE(box.MessageText().find(L"line 1: chroma is missing"), std::wstring::npos) << box.MessageText();
+    EXPECT_NE(box.MessageText().find(L"Nothing was sent"), std::wstring::npos);
+    EXPECT_EQ(ResultText(), L"Load failed");
+    EXPECT_TRUE(sim::Load().log.empty());
+}
+
+TEST_F(SettingsFiles, AWriteFailingPartWaySaysWhatWasWritten) {
+    Open();
+    std::string error;
+    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, app::ProfileFromRegisters(10, {}, 1, {}), error));
+    ASSERT_TRUE(sim::Update([](sim::State& s) {
+        s.failNext = 1;
+        s.failAfter = 1;  // the chroma key write works, the button write fails
+    }));
+    ModalWatcher box(L"Load settings");
+    Choose(IDM_LOAD_SETTINGS);
+    ASSERT_TRUE(box.Seen());
+    EXPECT_EQ(box.MessageText(), L"The button settings were not written; written before them: chroma key.");
+    EXPECT_EQ(ResultText(), L"Write failed");
+    EXPECT_EQ(TransfersOf(sim::Operation::Write).size(), 2u);
+}
+
+}  // namespace
