@@ -4,10 +4,25 @@
 
 #include <utility>
 
+#include "device/VendorLibrary.h"
+
 namespace app {
 namespace {
 
 SettingsFileChooser g_chooser = nullptr;
+
+using FileDialogFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
+
+// comdlg32 is loaded the first time a file dialog is wanted: linked, it would
+// be loaded, with the shell libraries it pulls in, at every start of the tool.
+FileDialogFn CommonDialog(const char* name) {
+    static const device::ModuleHandle module(
+        ::LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    if (module.Get() == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<FileDialogFn>(reinterpret_cast<void*>(::GetProcAddress(module.Get(), name)));
+}
 
 std::optional<std::wstring> SystemDialog(HWND owner, SettingsFileDialog dialog) {
     wchar_t path[MAX_PATH * 4] = {};
@@ -21,17 +36,11 @@ std::optional<std::wstring> SystemDialog(HWND owner, SettingsFileDialog dialog) 
     // The current directory stays where it is: the picking cursor is found
     // relative to it.
     file.Flags = OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    BOOL chosen = FALSE;
-    if (dialog == SettingsFileDialog::Save) {
-        file.lpstrTitle = L"Save settings";
-        file.Flags |= OFN_OVERWRITEPROMPT;
-        chosen = ::GetSaveFileNameW(&file);
-    } else {
-        file.lpstrTitle = L"Load settings";
-        file.Flags |= OFN_FILEMUSTEXIST;
-        chosen = ::GetOpenFileNameW(&file);
-    }
-    if (!chosen) {
+    const bool save = dialog == SettingsFileDialog::Save;
+    file.lpstrTitle = save ? L"Save settings" : L"Load settings";
+    file.Flags |= save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+    const FileDialogFn show = CommonDialog(save ? "GetSaveFileNameW" : "GetOpenFileNameW");
+    if (show == nullptr || !show(&file)) {
         return std::nullopt;
     }
     return std::wstring(path);

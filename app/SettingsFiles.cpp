@@ -17,7 +17,8 @@ bool Transferred() {
 }
 
 std::wstring Wide(const std::string& utf8) {
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
     return wide;
@@ -44,14 +45,14 @@ void Main_page::EnableSettingsFileItems(bool enable) {
 
 void Main_page::OnSysCommand(UINT command, LPARAM /*position*/) {
     switch (command & 0xFFF0u) {
-    case IDM_SAVE_SETTINGS:
-        OnSaveSettings();
-        return;
-    case IDM_LOAD_SETTINGS:
-        OnLoadSettings();
-        return;
-    default:
-        Default();
+        case IDM_SAVE_SETTINGS:
+            OnSaveSettings();
+            return;
+        case IDM_LOAD_SETTINGS:
+            OnLoadSettings();
+            return;
+        default:
+            Default();
     }
 }
 

@@ -32,7 +32,8 @@ UINT MenuState(HWND window, UINT id) {
 
 std::wstring MenuText(HWND window, UINT id) {
     wchar_t text[64] = {};
-    ::GetMenuStringW(::GetSystemMenu(window, FALSE), id, text, static_cast<int>(std::size(text)), MF_BYCOMMAND);
+    ::GetMenuStringW(::GetSystemMenu(window, FALSE), id, text, static_cast<int>(std::size(text)),
+                     MF_BYCOMMAND);
     return text;
 }
 
@@ -105,7 +106,8 @@ TEST_F(SettingsFiles, SaveWritesWhatTheDeviceHolds) {
     EXPECT_EQ(ResultText(), L"Settings saved");
     const app::ProfileFileRead saved = app::ReadProfileFile(g_chosenFile);
     ASSERT_TRUE(saved.profile) << saved.error;
-    EXPECT_EQ(*saved.profile, app::ProfileFromRegisters(10, {16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26}));
+    EXPECT_EQ(*saved.profile,
+              app::ProfileFromRegisters(10, {16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26}));
     EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
 }
 
