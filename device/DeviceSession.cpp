@@ -40,8 +40,8 @@ SessionOutcome Transfer(Transport transport, I2CTransferFn read, I2CTransferFn w
     g_pfnI2CRead = read;
     g_pfnI2CWrite = write;
     const I2CTransferFn transfer = request.direction == Direction::Read ? g_pfnI2CRead : g_pfnI2CWrite;
-    const int status = CallTransfer(transfer, list.handles[0], kSlaveAddress, kThirdArgument, request.index,
-                                    request.length, buffer);
+    const int status = CallVendor(transfer, list.handles[0], kSlaveAddress, kThirdArgument, request.index,
+                                  request.length, buffer);
     Trace(std::wstring(transport == Transport::Scsi ? L"SCSI" : L"UVC") + L" " + Describe(request) +
           L": the library returned " + std::to_wstring(status));
     const SessionOutcome outcome =
@@ -67,7 +67,7 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
 
     HandleList list{};
     if (const ScsiLibrary* scsi = LoadScsiLibrary()) {
-        CallGetBridgeCDROMHandle(scsi->GetBridgeCDROMHandle, &list);
+        CallVendor(scsi->GetBridgeCDROMHandle, &list);
         if (HasDevice(list)) {
             // SCSI handles have no close operation in the vendor library.
             return Transfer(Transport::Scsi, scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, list, request,
@@ -79,11 +79,11 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
     const fw::ScopedCom com(COINIT_APARTMENTTHREADED);
     const UvcLibrary* uvc = LoadUvcLibrary();
     if (uvc != nullptr) {
-        CallGetBridgeUVCHandle(uvc->GetBridgeUVCHandle, &list, kVendorIdText, kProductIdText);
+        CallVendor(uvc->GetBridgeUVCHandle, &list, kVendorIdText, kProductIdText);
     }
     if (!HasDevice(list)) {
         if (uvc != nullptr && list.count != 0) {
-            CallCloseBridgeUVCHandle(uvc->CloseBridgeUVCHandle, &list);  // whatever it opened, it gets back
+            CallVendor(uvc->CloseBridgeUVCHandle, &list);  // whatever it opened, it gets back
         }
         Trace(L"no device over SCSI or UVC: " + Describe(request) + L" not made");
         g_lastSession = {};
@@ -91,7 +91,7 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
     }
     const SessionOutcome outcome = Transfer(Transport::Uvc, uvc->UVC_I2CM_Read, uvc->UVC_I2CM_Write, list,
                                             request, buffer, afterTransfer);
-    CallCloseBridgeUVCHandle(uvc->CloseBridgeUVCHandle, &list);
+    CallVendor(uvc->CloseBridgeUVCHandle, &list);
     return outcome;  // COM is uninitialised as `com` goes out of scope, after the close
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "device/VendorApi.h"
 
@@ -25,54 +26,30 @@ namespace device {
 
 #ifdef QRT48_VENDOR_CALL_THUNK
 namespace detail {
-template <class Fn>
-const void* EntryOf(Fn fn) {
-    return reinterpret_cast<const void*>(fn);
-}
+// Each argument as its 32-bit stack slot: a byte or 16-bit value takes a whole
+// slot in both x86 conventions, and the callee reads its low part.
 template <class T>
 std::uint32_t Word(T* pointer) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
+inline std::uint32_t Word(std::uint32_t value) {
+    return value;
+}
 }  // namespace detail
 #endif
 
-inline void CallGetBridgeCDROMHandle(GetBridgeCDROMHandleFn fn, HandleList* list) {
+// Calls the vendor's entry point `fn` with `args`, as its type declares them.
+template <class R, class... Params, class... Args>
+R CallVendor(R(QRT48_VENDOR_CDECL* fn)(Params...), Args... args) {
+    static_assert(sizeof...(Params) == sizeof...(Args), "one argument for each parameter");
 #ifdef QRT48_VENDOR_CALL_THUNK
-    const std::uint32_t args[] = {detail::Word(list)};
-    qrt48_call_preserving_stack(detail::EntryOf(fn), args, 1);
+    const std::uint32_t words[] = {detail::Word(static_cast<Params>(args))...};
+    const int result = qrt48_call_preserving_stack(reinterpret_cast<const void*>(fn), words, sizeof...(Args));
+    if constexpr (!std::is_void_v<R>) {
+        return static_cast<R>(result);
+    }
 #else
-    fn(list);
-#endif
-}
-
-inline void CallGetBridgeUVCHandle(GetBridgeUVCHandleFn fn, HandleList* list, const char* vendorId,
-                                   const char* productId) {
-#ifdef QRT48_VENDOR_CALL_THUNK
-    const std::uint32_t args[] = {detail::Word(list), detail::Word(vendorId), detail::Word(productId)};
-    qrt48_call_preserving_stack(detail::EntryOf(fn), args, 3);
-#else
-    fn(list, vendorId, productId);
-#endif
-}
-
-inline void CallCloseBridgeUVCHandle(CloseBridgeUVCHandleFn fn, HandleList* list) {
-#ifdef QRT48_VENDOR_CALL_THUNK
-    const std::uint32_t args[] = {detail::Word(list)};
-    qrt48_call_preserving_stack(detail::EntryOf(fn), args, 1);
-#else
-    fn(list);
-#endif
-}
-
-// A byte or 16-bit argument takes a whole 32-bit stack slot in both x86
-// conventions; the callee reads its low part.
-inline int CallTransfer(I2CTransferFn fn, void* handle, std::uint8_t slave, std::uint8_t one,
-                        std::uint32_t index, std::uint16_t length, std::uint8_t* buffer) {
-#ifdef QRT48_VENDOR_CALL_THUNK
-    const std::uint32_t args[] = {detail::Word(handle), slave, one, index, length, detail::Word(buffer)};
-    return qrt48_call_preserving_stack(detail::EntryOf(fn), args, 6);
-#else
-    return fn(handle, slave, one, index, length, buffer);
+    return fn(static_cast<Params>(args)...);
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "device/DeviceTrace.h"
+#include "framework/ModulePath.h"
 
 namespace device {
 
@@ -101,22 +102,6 @@ bool IsFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::wstring ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return path.substr(0, path.find_last_of(L'\\'));
-}
-
 std::wstring SystemFolder() {
     wchar_t path[MAX_PATH + 1] = {};
     const UINT length = ::GetSystemDirectoryW(path, MAX_PATH + 1);
@@ -128,7 +113,7 @@ std::wstring SystemFolder() {
 // picked up); its own dependencies come from its folder and System32. Each
 // attempt says in the trace where the library came from, or why it did not.
 HMODULE LoadVendorModule(const std::wstring& name) {
-    const std::wstring programFolder = g_testFolder.empty() ? ProgramFolder() : g_testFolder;
+    const std::wstring programFolder = g_testFolder.empty() ? fw::ModuleFolder(nullptr) : g_testFolder;
     const std::wstring systemFolder = SystemFolder();
     bool found = false;
     for (const std::wstring& folder : {programFolder, systemFolder}) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ModulePath.h"
+
 #include "sim/SimState.h"
 
 namespace sim {
@@ -41,20 +43,8 @@ std::wstring ModuleFolder() {
             reinterpret_cast<LPCWSTR>(&ModuleFolder), &module)) {
         module = nullptr;
     }
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+    const std::wstring folder = fw::ModuleFolder(module);
+    return folder.empty() ? std::wstring() : folder + L"\\";
 }
 
 // One mutex per state file, whatever the spelling of its path's letters.

@@ -9,20 +9,13 @@
 
 #include <string>
 
+#include "framework/ModulePath.h"
+
 namespace testing_support {
 
 // The folder of this process's EXE, without a trailing separator.
 inline std::wstring ExeFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return path.substr(0, path.find_last_of(L"\\/"));
+    return fw::ModuleFolder(nullptr);
 }
 
 // A state file for this process alone in the temp folder, e.g.

@@ -162,7 +162,7 @@ TEST(VendorCallThunk, TheMeasurementSeesAStdcallCalleeMisreadAsCdecl) {
 // __cdecl types the program declares.
 TEST(VendorCallThunk, TypedCallsReachStdcallExports) {
     HandleList list{};
-    device::CallGetBridgeCDROMHandle(reinterpret_cast<GetBridgeCDROMHandleFn>(&StdcallEnumerate), &list);
+    device::CallVendor(reinterpret_cast<GetBridgeCDROMHandleFn>(&StdcallEnumerate), &list);
     EXPECT_EQ(g_seen.list, &list);
     EXPECT_EQ(list.count, 1u);
 
@@ -170,7 +170,7 @@ TEST(VendorCallThunk, TypedCallsReachStdcallExports) {
     const char product[] = "6c2b";
     for (const auto entry : {reinterpret_cast<GetBridgeUVCHandleFn>(&StdcallEnumerateUvc),
                              reinterpret_cast<GetBridgeUVCHandleFn>(&CdeclEnumerateUvc)}) {
-        device::CallGetBridgeUVCHandle(entry, &list, vendor, product);
+        device::CallVendor(entry, &list, vendor, product);
         EXPECT_EQ(g_seen.list, &list);
         EXPECT_EQ(g_seen.vendorId, vendor);
         EXPECT_EQ(g_seen.productId, product);
@@ -178,8 +178,8 @@ TEST(VendorCallThunk, TypedCallsReachStdcallExports) {
 
     std::array<std::uint8_t, 4> buffer{};
     for (int i = 0; i < 1000; ++i) {
-        ASSERT_EQ(device::CallTransfer(reinterpret_cast<I2CTransferFn>(&StdcallTransfer), &list, 0x94, 1,
-                                       0x15, 4, buffer.data()),
+        ASSERT_EQ(device::CallVendor(reinterpret_cast<I2CTransferFn>(&StdcallTransfer), &list, 0x94, 1, 0x15,
+                                     4, buffer.data()),
                   0x15 * 1000 + 4);
     }
     EXPECT_EQ(buffer[3], 0x18);
