@@ -3,29 +3,10 @@
 #include <windows.h>
 
 #include "cli/Utf8.h"
+#include "framework/FileHandle.h"
 
 namespace app {
 namespace {
-
-// A file handle closed with CloseHandle.
-class File {
-public:
-    explicit File(HANDLE handle) : m_handle(handle) {}
-    ~File() { Close(); }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-
-    HANDLE Get() const { return m_handle; }
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    bool Close() {
-        const bool closed = !IsOpen() || ::CloseHandle(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE m_handle;
-};
 
 // "the system's own words for `error`", without the line end it comes with.
 std::string SystemMessage(DWORD error) {
@@ -48,8 +29,8 @@ std::string SystemMessage(DWORD error) {
 
 ProfileFileRead ReadProfileFile(const std::wstring& path) {
     const std::string name = cli::ToUtf8(path);
-    File file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    fw::FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.IsOpen()) {
         return {std::nullopt, name + ": cannot be opened: " + SystemMessage(::GetLastError())};
     }
@@ -80,8 +61,8 @@ ProfileFileRead ReadProfileFile(const std::wstring& path) {
 bool WriteProfileFile(const std::wstring& path, const SettingsProfile& profile, std::string& error) {
     const std::string text = ProfileText(profile);
     const std::wstring partial = path + L".partial";
-    File file(::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
+    fw::FileHandle file(::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) {
         error = cli::ToUtf8(partial) + ": cannot be created: " + SystemMessage(::GetLastError());
         return false;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "device/DeviceTrace.h"
+#include "framework/FileHandle.h"
 #include "framework/ModulePath.h"
 
 namespace device {
@@ -55,23 +56,6 @@ const wchar_t* MachineName(WORD machine) {
     }
 }
 
-// A file handle closed with CloseHandle.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    ~FileHandle() {
-        if (m_handle != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(m_handle);
-        }
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 bool ReadAt(HANDLE file, LONG offset, void* bytes, DWORD size) {
     DWORD read = 0;
     return ::SetFilePointer(file, offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
@@ -81,11 +65,11 @@ bool ReadAt(HANDLE file, LONG offset, void* bytes, DWORD size) {
 // The machine a PE file is built for, from its headers; 0 when the file is no
 // PE image or cannot be read.
 WORD MachineOfFile(const std::wstring& path) {
-    const FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    const fw::FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     IMAGE_DOS_HEADER dos{};
-    if (file.Get() == INVALID_HANDLE_VALUE || !ReadAt(file.Get(), 0, &dos, sizeof dos) ||
-        dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew <= 0) {
+    if (!file.IsOpen() || !ReadAt(file.Get(), 0, &dos, sizeof dos) || dos.e_magic != IMAGE_DOS_SIGNATURE ||
+        dos.e_lfanew <= 0) {
         return 0;
     }
     DWORD signature = 0;
