@@ -8,20 +8,13 @@
 #include "app/SettingsFileDialog.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceSessions.h"
+#include "framework/Utf8Text.h"
 #include "res/resource.h"
 
 namespace {
 
 bool Transferred() {
     return device::LastSession().outcome == device::SessionOutcome::Transferred;
-}
-
-std::wstring Wide(const std::string& utf8) {
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
 }
 
 }  // namespace
@@ -57,7 +50,7 @@ void Main_page::OnSysCommand(UINT command, LPARAM /*position*/) {
 }
 
 void Main_page::ShowSettingsFileProblem(const std::wstring& caption, const std::string& problem) {
-    ::MessageBoxW(m_hWnd, Wide(problem).c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    ::MessageBoxW(m_hWnd, fw::WideFromUtf8(problem).c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void Main_page::OnSaveSettings() {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "framework/Utf8Text.h"
+
 namespace cli {
 namespace {
 
@@ -14,10 +16,7 @@ void Write(DWORD which, std::string_view utf8) {
     }
     DWORD mode = 0;
     if (::GetConsoleMode(handle, &mode)) {
-        const int length =
-            ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(length), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+        const std::wstring wide = fw::WideFromUtf8(utf8);
         DWORD written = 0;
         ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
         return;
