@@ -15,3 +15,8 @@ set(QRT48_PURE_SOURCE_FILES
   cli/CtlArguments.cpp
   cli/CtlHelp.cpp
   cli/CtlOutput.cpp)
+# The device layer's modules without Windows headers: how the vendor's
+# libraries name their exports, and what their handle list holds.
+set(QRT48_DEVICE_PURE_SOURCE_FILES
+  device/ExportNames.cpp
+  device/HandleListLayout.cpp)
