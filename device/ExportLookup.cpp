@@ -30,7 +30,8 @@ FARPROC Address(HMODULE module, const std::string& name) {
 
 }  // namespace
 
-ExportLookup::ExportLookup(HMODULE module, std::wstring library) : m_module(module), m_library(std::move(library)) {}
+ExportLookup::ExportLookup(HMODULE module, std::wstring library)
+    : m_module(module), m_library(std::move(library)) {}
 
 const std::vector<std::string>& ExportLookup::Exports() {
     if (!m_exports) {
@@ -91,8 +92,9 @@ void ExportLookup::TraceNotFound(const EntryPoint& entry, const std::string& std
     } else if (shown.of == 0) {
         line += L"it exports no names";
     } else {
-        line += L"none of its " + std::to_wstring(shown.of) + L" exports has that name in its own; the first " +
-                std::to_wstring(shown.names.size()) + L": " + Joined(shown.names);
+        line += L"none of its " + std::to_wstring(shown.of) +
+                L" exports has that name in its own; the first " + std::to_wstring(shown.names.size()) +
+                L": " + Joined(shown.names);
     }
     Trace(line);
 }

@@ -39,7 +39,8 @@ private:
     // The library's export names, read on the first search that needs them.
     const std::vector<std::string>& Exports();
     void TraceFound(const EntryPoint& entry, const std::string& exportName, const std::wstring& what) const;
-    void TraceNotFound(const EntryPoint& entry, const std::string& stdcallName, const DecoratedChoice& choice);
+    void TraceNotFound(const EntryPoint& entry, const std::string& stdcallName,
+                       const DecoratedChoice& choice);
 
     HMODULE m_module;
     std::wstring m_library;

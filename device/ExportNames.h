@@ -73,6 +73,7 @@ struct ExportsShown {
     bool containName = false;  // they contain the name
     std::size_t of = 0;        // how many contain it, or else how many exports there are
 };
-ExportsShown ExportsToShow(std::span<const std::string> exports, std::string_view name, std::size_t limit = 20);
+ExportsShown ExportsToShow(std::span<const std::string> exports, std::string_view name,
+                           std::size_t limit = 20);
 
 }  // namespace device

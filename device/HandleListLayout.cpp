@@ -38,8 +38,9 @@ public:
     // Whether every byte from `offset` on is zero: the library wrote nothing
     // beyond the layout that ends there.
     bool ZeroFrom(std::uint64_t offset) const {
-        return offset <= m_bytes.size() && std::all_of(m_bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                                                       m_bytes.end(), [](std::byte b) { return b == std::byte{}; });
+        return offset <= m_bytes.size() &&
+               std::all_of(m_bytes.begin() + static_cast<std::ptrdiff_t>(offset), m_bytes.end(),
+                           [](std::byte b) { return b == std::byte{}; });
     }
 
 private:

@@ -14,9 +14,10 @@ namespace device {
 
 void* FirstHandleFound(const HandleListBuffer& list, ListLayouts allowed, std::wstring_view search) {
     const std::span<const std::byte> bytes = std::as_bytes(std::span(list.words));
-    const ListReading reading =
-        ReadHandleList(bytes, reinterpret_cast<std::uintptr_t>(&list), sizeof(void*), allowed, ProcessMemory{});
-    Trace(std::wstring(search) + L" search: " + fw::WideFromUtf8(DescribeListReading(reading, allowed, bytes)));
+    const ListReading reading = ReadHandleList(bytes, reinterpret_cast<std::uintptr_t>(&list), sizeof(void*),
+                                               allowed, ProcessMemory{});
+    Trace(std::wstring(search) + L" search: " +
+          fw::WideFromUtf8(DescribeListReading(reading, allowed, bytes)));
     if (reading.verdict != ListVerdict::Device) {
         return nullptr;
     }
@@ -24,7 +25,8 @@ void* FirstHandleFound(const HandleListBuffer& list, ListLayouts allowed, std::w
 }
 
 bool IsUntouched(const HandleListBuffer& list) {
-    return std::all_of(std::begin(list.words), std::end(list.words), [](void* word) { return word == nullptr; });
+    return std::all_of(std::begin(list.words), std::end(list.words),
+                       [](void* word) { return word == nullptr; });
 }
 
 }  // namespace device

@@ -29,7 +29,8 @@ bool ProcessMemory::IsReadable(std::uint64_t address, std::uint64_t size) const 
             (region.Protect & kReadableAccess) == 0) {
             return false;
         }
-        const std::uintptr_t regionLast = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize - 1;
+        const std::uintptr_t regionLast =
+            reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize - 1;
         if (regionLast >= last) {
             return true;
         }

@@ -38,7 +38,8 @@ struct DebugVector {
     Vector vector;
 };
 
-static_assert(sizeof(HandleList) <= sizeof(HandleListBuffer) && sizeof(PtrArray) <= sizeof(HandleListBuffer) &&
+static_assert(sizeof(HandleList) <= sizeof(HandleListBuffer) &&
+              sizeof(PtrArray) <= sizeof(HandleListBuffer) &&
               sizeof(DebugVector) <= sizeof(HandleListBuffer));
 
 // Where garbage points: the first 64 KiB of an address space are never mapped.
@@ -61,7 +62,8 @@ bool GrowPtrArray(PtrArray& array, std::intptr_t newSize) {
         array.maxSize = allocated;
     } else if (newSize > array.maxSize) {
         const std::intptr_t step =
-            array.growBy > 0 ? array.growBy : std::min<std::intptr_t>(1024, std::max<std::intptr_t>(4, array.size / 8));
+            array.growBy > 0 ? array.growBy
+                             : std::min<std::intptr_t>(1024, std::max<std::intptr_t>(4, array.size / 8));
         const std::intptr_t allocated = std::max(newSize, array.maxSize + step);
         void** data = NewStorage(static_cast<std::size_t>(allocated));
         if (data == nullptr) {

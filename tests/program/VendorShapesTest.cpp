@@ -32,13 +32,15 @@ struct Shape {
 };
 
 constexpr wchar_t kCPtrArrayScsi[] =
-    L"?GetBridgeCDROMHandle@@YAXAEAVCPtrArray@@@Z, void __cdecl GetBridgeCDROMHandle(class CPtrArray & __ptr64)";
+    L"?GetBridgeCDROMHandle@@YAXAEAVCPtrArray@@@Z, void __cdecl GetBridgeCDROMHandle(class CPtrArray & "
+    L"__ptr64)";
 constexpr wchar_t kCPtrArrayUvc[] =
     L"?GetBridgeUVCHandle@@YAXAEAVCPtrArray@@PEBD1@Z, void __cdecl GetBridgeUVCHandle(class CPtrArray & "
     L"__ptr64,char const * __ptr64,char const * __ptr64)";
 constexpr wchar_t kVectorScsi[] =
     L"?GetBridgeCDROMHandle@@YAXAEAV?$vector@PEAXV?$allocator@PEAX@std@@@std@@@Z, void __cdecl "
-    L"GetBridgeCDROMHandle(class std::vector<void * __ptr64,class std::allocator<void * __ptr64> > & __ptr64)";
+    L"GetBridgeCDROMHandle(class std::vector<void * __ptr64,class std::allocator<void * __ptr64> > & "
+    L"__ptr64)";
 constexpr wchar_t kVectorUvc[] =
     L"?GetBridgeUVCHandle@@YAXAEAV?$vector@PEAXV?$allocator@PEAX@std@@@std@@PEBD1@Z, void __cdecl "
     L"GetBridgeUVCHandle(class std::vector<void * __ptr64,class std::allocator<void * __ptr64> > & "
@@ -73,8 +75,8 @@ const Shape kShapes[] = {
     {"CppNamesCPtrArray", L"cpp-cptrarray", sim::ListFill::PtrArray, L"CPtrArray", kCPtrArrayScsi,
      kCPtrArrayUvc},
     {"CppNamesVector", L"cpp-vector", sim::ListFill::Vector, L"std::vector", kVectorScsi, kVectorUvc},
-    {"CppNamesDebugVector", L"cpp-vector", sim::ListFill::DebugVector, L"debug-build std::vector", kVectorScsi,
-     kVectorUvc},
+    {"CppNamesDebugVector", L"cpp-vector", sim::ListFill::DebugVector, L"debug-build std::vector",
+     kVectorScsi, kVectorUvc},
 };
 
 struct ShapeOverTransport {
@@ -152,8 +154,8 @@ TEST_P(VendorShapeTest, TheToolFindsReadsAndWritesTheDevice) {
     EXPECT_EQ(ReadBackgroundSettings(read), 1);
     EXPECT_EQ(read, (device::BackgroundSettings{0x00, 0x10, 0x80, 0x80}));
 
-    const std::wstring library = uvc ? L"P2pdUVCCommon.dll: GetBridgeUVCHandle is "
-                                     : L"P2pdSCSICommon.dll: GetBridgeCDROMHandle is ";
+    const std::wstring library =
+        uvc ? L"P2pdUVCCommon.dll: GetBridgeUVCHandle is " : L"P2pdSCSICommon.dll: GetBridgeCDROMHandle is ";
     EXPECT_EQ(LinesWith(L"QRT48: " + library + (uvc ? shape.uvcExport : shape.scsiExport) + L"\n"), 1u)
         << All();
     EXPECT_EQ(LinesWith(std::wstring(L"QRT48: ") + (uvc ? L"UVC" : L"SCSI") +
@@ -161,7 +163,8 @@ TEST_P(VendorShapeTest, TheToolFindsReadsAndWritesTheDevice) {
               3u)
         << All();
     if (uvc) {
-        EXPECT_EQ(sim::Load().openUvcHandles, 0u) << "a list was not given back whole to CloseBridgeUVCHandle";
+        EXPECT_EQ(sim::Load().openUvcHandles, 0u)
+            << "a list was not given back whole to CloseBridgeUVCHandle";
         EXPECT_EQ(LinesWith(L"QRT48: SCSI search: no device\n"), 3u) << All();
     }
 }

@@ -74,7 +74,8 @@ public:
 private:
     const std::byte* Find(std::uint64_t address, std::uint64_t size) const {
         for (const auto& [start, block] : m_blocks) {
-            if (address >= start && address - start <= block.size() && size <= block.size() - (address - start)) {
+            if (address >= start && address - start <= block.size() &&
+                size <= block.size() - (address - start)) {
                 return block.data() + (address - start);
             }
         }
@@ -88,8 +89,7 @@ private:
 
 // The list as the library left it, with the memory its pointers lead to.
 struct Scene {
-    explicit Scene(unsigned width)
-        : width(width), buffer(kHandleListBufferWords * width), memory(width) {}
+    explicit Scene(unsigned width) : width(width), buffer(kHandleListBufferWords * width), memory(width) {}
 
     // Pointer-sized words from the start of the list.
     void Words(const std::vector<std::uint64_t>& words) {
@@ -260,7 +260,9 @@ const ListCase kRefused[] = {
      },
      ListVerdict::NoLayoutFits},
     {"PtrArrayDataUnreadable",
-     [](Scene& s) { s.Words({0, kUnmapped, 1, 1, 0}); },
+     [](Scene& s) {
+         s.Words({0, kUnmapped, 1, 1, 0});
+     },
      ListVerdict::NoLayoutFits},
     {"PtrArrayDataShorterThanItsMaxSize",
      [](Scene& s) {
@@ -311,7 +313,9 @@ const ListCase kRefused[] = {
      },
      ListVerdict::NoLayoutFits},
     {"VectorStorageUnreadable",
-     [](Scene& s) { s.Words({kUnmapped, kUnmapped + s.width, kUnmapped + s.width}); },
+     [](Scene& s) {
+         s.Words({kUnmapped, kUnmapped + s.width, kUnmapped + s.width});
+     },
      ListVerdict::NoLayoutFits},
     {"VectorStorageWithoutRoom",
      [](Scene& s) {
@@ -326,7 +330,9 @@ const ListCase kRefused[] = {
      },
      ListVerdict::NoLayoutFits},
     {"VectorWithoutStorageButAnEnd",
-     [](Scene& s) { s.Words({0, 0, kDataAt}); },
+     [](Scene& s) {
+         s.Words({0, 0, kDataAt});
+     },
      ListVerdict::NoLayoutFits},
     {"DebugVectorProxyElsewhere",
      [](Scene& s) {
@@ -393,10 +399,9 @@ TEST_P(HandleListLayoutTest, ReadsWhatTheLibraryWroteOrRefusesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Taken, HandleListLayoutTest,
-                         ::testing::ValuesIn(ForBothWidths(kTaken)), CaseName);
-INSTANTIATE_TEST_SUITE_P(Refused, HandleListLayoutTest,
-                         ::testing::ValuesIn(ForBothWidths(kRefused)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Taken, HandleListLayoutTest, ::testing::ValuesIn(ForBothWidths(kTaken)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Refused, HandleListLayoutTest, ::testing::ValuesIn(ForBothWidths(kRefused)),
+                         CaseName);
 
 class SignatureLayoutTest : public ::testing::TestWithParam<unsigned> {};
 
@@ -461,15 +466,17 @@ TEST(HandleListDescription, SaysWhatWasFoundOrWhyNothingWasTaken) {
 
     const ListLayouts vectors = ListLayouts::Only(ListLayout::Vector).With(ListLayout::DebugVector);
     const std::string notVector = DescribeListReading(garbage.Read(vectors), vectors, garbage.buffer);
-    EXPECT_EQ(notVector.substr(0, notVector.find(';')),
-              "the list is not the std::vector or debug-build std::vector its signature names, so no device is "
-              "taken");
+    EXPECT_EQ(
+        notVector.substr(0, notVector.find(';')),
+        "the list is not the std::vector or debug-build std::vector its signature names, so no device is "
+        "taken");
 
     Scene ambiguous(8);
     kRefused[std::size(kRefused) - 1].build(ambiguous);
     const std::string disagree = DescribeListReading(ambiguous.Read(), ListLayouts::All(), ambiguous.buffer);
-    EXPECT_EQ(disagree.substr(0, disagree.find(';')),
-              "the list fits a CPtrArray and a debug-build std::vector, which disagree, so no device is taken");
+    EXPECT_EQ(
+        disagree.substr(0, disagree.find(';')),
+        "the list fits a CPtrArray and a debug-build std::vector, which disagree, so no device is taken");
 }
 
 }  // namespace
