@@ -2,24 +2,25 @@
 // P2pdUVCCommon.dll), as this program uses it. Plain C types only: nothing of
 // C++ crosses the DLL boundary.
 //
-// Without the vendor's header, four parts of the contract are guesses, and
+// Without the vendor's header, three parts of the contract are guesses, and
 // this file is the one place that encodes them. When the header is at hand,
 // compare and change them here (the README's "Using the vendor's libraries"
 // says how each shows itself when wrong):
-//  1. The handle list: the library gets the address of a HandleListBuffer,
-//     and afterwards the program finds which layout it filled: a plain
-//     HandleList, MFC's CPtrArray or MSVC's std::vector<void*>
-//     (device/HandleListLayout.h). The library's entry points may carry
-//     plain, __stdcall-decorated or C++-decorated names
-//     (device/ExportNames.h); a C++ name also tells the list's type.
-//  2. The calling convention on 32-bit x86: unknown, __cdecl or __stdcall.
+//  1. The calling convention on 32-bit x86: unknown, __cdecl or __stdcall.
 //     The types below say __cdecl, but the program never relies on it: every
 //     call goes through device/VendorCall.h, which survives either.
-//  3. The transfer's returned integer: only a negative value is a failure
+//  2. The transfer's returned integer: only a negative value is a failure
 //     (I2CTransferFailed).
-//  4. The architecture: the libraries are taken to be 32-bit, as programs of
+//  3. The architecture: the libraries are taken to be 32-bit, as programs of
 //     their kind usually are; then only the x86 build can load them. The
 //     loader says so in the debug trace when it meets the other kind.
+// Two more the program works out at run time, for the shapes a C++ build of
+// the libraries may have: the handle list's layout (the library fills a
+// HandleListBuffer, and the program reads whichever of a plain HandleList,
+// MFC's CPtrArray or MSVC's std::vector<void*> it finds there:
+// device/HandleListLayout.h), and the names of the entry points (plain,
+// __stdcall-decorated or C++-decorated, the last also telling the list's
+// type: device/ExportNames.h).
 #pragma once
 
 #include <stdint.h>
