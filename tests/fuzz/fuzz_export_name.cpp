@@ -17,7 +17,7 @@
 namespace {
 
 const device::EntryPoint* const kEntries[] = {
-    &device::kGetBridgeCDROMHandle, &device::kScsiRead, &device::kScsiWrite,     &device::kGetBridgeUVCHandle,
+    &device::kGetBridgeCDROMHandle, &device::kScsiRead, &device::kScsiWrite, &device::kGetBridgeUVCHandle,
     &device::kCloseBridgeUVCHandle, &device::kUvcRead,  &device::kUvcWrite,
 };
 

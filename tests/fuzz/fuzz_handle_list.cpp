@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             arena.Forget();
             const ListReading alone =
                 device::ReadHandleList(list, kListAt, width, ListLayouts::Only(layout), arena);
-            FUZZ_CHECK(alone.verdict != ListVerdict::NoLayoutFits && alone.verdict != ListVerdict::LayoutsDisagree);
+            FUZZ_CHECK(alone.verdict != ListVerdict::NoLayoutFits &&
+                       alone.verdict != ListVerdict::LayoutsDisagree);
             if (reading.verdict == ListVerdict::Device && reading.layout == layout) {
                 FUZZ_CHECK(alone.verdict == ListVerdict::Device && alone.firstHandle == reading.firstHandle &&
                            alone.count == reading.count);
