@@ -63,8 +63,10 @@ void BenchListLeak(Report& report) {
                           kSessions));
     const std::uint32_t previousScale = device::SetSessionWaitScale(0);
     const double plain = BytesLeftPerSession(sim::ListFill::Plain);
-    report.Goal("plain list (the program's own memory)", Format("%.1f bytes", plain), "< 1 byte", plain < 1.0);
-    for (const sim::ListFill list : {sim::ListFill::PtrArray, sim::ListFill::Vector, sim::ListFill::DebugVector}) {
+    report.Goal("plain list (the program's own memory)", Format("%.1f bytes", plain), "< 1 byte",
+                plain < 1.0);
+    for (const sim::ListFill list :
+         {sim::ListFill::PtrArray, sim::ListFill::Vector, sim::ListFill::DebugVector}) {
         report.Info(Format("%-40s %.1f bytes (the library's storage for 1 handle)", sim::ListFillName(list),
                            BytesLeftPerSession(list)));
     }
