@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <dbt.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
