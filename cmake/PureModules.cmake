@@ -6,8 +6,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/PureSources.cmake)
 
 list(TRANSFORM QRT48_PURE_SOURCE_FILES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE PURE_SOURCES)
 add_library(qrt48_pure STATIC ${PURE_SOURCES})
-target_include_directories(qrt48_pure PUBLIC ${CMAKE_SOURCE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/ProductVersion.cmake)
+target_include_directories(qrt48_pure PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 target_link_libraries(qrt48_pure PUBLIC qrt48_nlohmann_json)
-# qrt48ctl --version tells the project's version.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/cli/CtlHelp.cpp PROPERTIES
-  COMPILE_DEFINITIONS "QRT48_VERSION=\"${PROJECT_VERSION}\"")
