@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/setup.sh
-scripts/build.sh
+scripts/build.sh x64 --run
 export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Started from here, the tool finds its picking cursor at res\cursor1.cur.

@@ -9,6 +9,8 @@ scripts/check-format.sh
 # The 32-bit build first: the 64-bit tests check its files too.
 scripts/build.sh x86
 scripts/build.sh x64
+# Every source once more with clang, syntax only: the code stays portable beyond GCC.
+scripts/check-clang.py build
 
 # The pure modules, natively, under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-native -DQRT48_NATIVE_PURE=ON -DQRT48_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -3,13 +3,14 @@
 #include <span>
 
 #include "device/DeviceSessions.h"
+#include "res/ProductVersion.h"
 #include "res/resource.h"
 
 Main_page* g_pMainPage = nullptr;
 
 namespace {
 
-constexpr wchar_t kWindowTitle[] = L"QRT48-LMX7 Settings Tool v20.9.30.1";
+constexpr wchar_t kWindowTitle[] = L"" QRT48_WINDOW_TITLE;
 constexpr const wchar_t* kTabTexts[] = {L"  Chroma Key Settings  ", L"  Button Settings  ",
                                         L"  Background Color Settings  "};
 constexpr int kMinimumFirmware = 10;

@@ -69,5 +69,7 @@ private:
     void ShowWarning(const std::wstring& text, const std::wstring& caption) override;
 };
 
-// The one main window; the pages and the device sessions report through it.
+// The one main window, while it exists. The pages and the sessions report
+// through device::SessionHost, which the window provides; this pointer is how
+// the rest of the program reaches the window itself.
 extern Main_page* g_pMainPage;

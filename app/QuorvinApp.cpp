@@ -18,9 +18,6 @@ BOOL CQuorvinApp::InitInstance() {
     ::InitCommonControlsEx(&controls);
 
     ::RegisterApplicationRestart(nullptr, m_dwRestartManagerSupportFlags);
-    // Control containment, the shell manager, the visual manager and the
-    // settings root name are services of a class framework; a plain Win32
-    // program has nothing to set up for them and stores no settings.
 
     Main_page dialog;
     dialog.DoModal();  // its result is not examined: the program has no error exit

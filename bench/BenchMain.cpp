@@ -74,6 +74,7 @@ int main() {
     }
     PumpMessages();
     bench::BenchStartup(report, creation);
+    bench::BenchKey(report);
 
     ::DeleteFileW(statePath.c_str());
     report.Summary();

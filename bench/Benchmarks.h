@@ -27,5 +27,7 @@ struct WindowCreation {
 void BenchStartup(Report& report, const WindowCreation& creation);
 // A full repaint of the chroma key page.
 void BenchPaint(Report& report, Main_page& window);
+// The share of all colours a key range takes, and keying a 12-megapixel picture.
+void BenchKey(Report& report);
 
 }  // namespace bench

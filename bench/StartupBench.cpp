@@ -13,6 +13,7 @@
 #include "BareDialog.h"
 #include "BenchClock.h"
 #include "Benchmarks.h"
+#include "res/ProductVersion.h"
 #include "sim/SimState.h"
 #include "tests/program/ProcessFiles.h"
 
@@ -28,9 +29,9 @@ constexpr double kMemoryGoalRatio = 1.3;
 constexpr double kSizeGoalBytes = 1.5 * 1024 * 1024;
 constexpr DWORD kWindowTimeoutMs = 30000;
 
-constexpr wchar_t kToolTitle[] = L"QRT48-LMX7 Settings Tool v20.9.30.1";
+constexpr wchar_t kToolTitle[] = L"" QRT48_WINDOW_TITLE;
 constexpr wchar_t kMinimalTitle[] = L"QRT48 Bench Minimal Dialog";
-constexpr wchar_t kFloorTitle[] = L"QRT48-LMX7 Settings Tool";  // the main window template's caption
+constexpr wchar_t kFloorTitle[] = L"" QRT48_PRODUCT_NAME;  // the main window template's caption
 
 // The visible top-level window titled `title` of process `processId`.
 HWND VisibleWindowOf(DWORD processId, const wchar_t* title) {

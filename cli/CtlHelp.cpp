@@ -1,8 +1,6 @@
 #include "cli/CtlHelp.h"
 
-#ifndef QRT48_VERSION
-#error "QRT48_VERSION, the program's version text, is defined by the build (cmake/PureModules.cmake)"
-#endif
+#include "res/ProductVersion.h"
 
 namespace cli {
 namespace {
@@ -117,7 +115,7 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-    return std::string("qrt48ctl ") + QRT48_VERSION + " (QRT48-LMX7 Settings Tool)\n";
+    return "qrt48ctl " QRT48_VERSION_TEXT " (" QRT48_PRODUCT_NAME ")\n";
 }
 
 }  // namespace cli

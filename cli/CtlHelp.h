@@ -33,7 +33,7 @@ std::chrono::milliseconds LeastDuration(const Command& command);
 // value rule and the exit codes. UTF-8 (ASCII), lines ending in '\n'.
 std::string HelpText();
 
-// The --version line: "qrt48ctl 20.9.30.1 (QRT48-LMX7 Settings Tool)".
+// The --version line: "qrt48ctl VERSION (QRT48-LMX7 Settings Tool)", VERSION the build's.
 std::string VersionText();
 
 }  // namespace cli

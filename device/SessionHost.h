@@ -1,7 +1,8 @@
 // What the device sessions need of whoever runs them: somewhere to report
 // their outcome. The tool's main window is the host (its Result and FW Version
 // boxes, and the chroma key page as the warning's owner); a command-line
-// program provides its own. The device layer knows no window.
+// program provides its own. The device layer knows no window: it decides what
+// is said (a result, a warning and its caption), the host how it is shown.
 #pragma once
 
 #include <string>

@@ -15,7 +15,9 @@ root=$PWD
 build=${QRT48_BUILD:-build}
 dpis=${QRT48_DPIS:-"96 144 192"}
 out=docs/screens
-title="QRT48-LMX7 Settings Tool v20.9.30.1"
+# The tool's title, as the build made it from the project's version.
+title=$(sed -n 's/^#define QRT48_PRODUCT_NAME "\(.*\)"$/\1/p' "$build/res/ProductVersion.h")
+title="$title v$(sed -n 's/^#define QRT48_VERSION_TEXT "\(.*\)"$/\1/p' "$build/res/ProductVersion.h")"
 tabs=(chroma button background)
 tab_x=(78 190 315)  # the middle of each tab at 96 DPI
 

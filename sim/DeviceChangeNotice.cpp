@@ -3,8 +3,11 @@
 #include <windows.h>
 #include <dbt.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
+
+#include "res/ProductVersion.h"
 
 namespace sim {
 
@@ -13,7 +16,7 @@ const wchar_t kEmulatedDevicePath[] =
 
 namespace {
 
-constexpr wchar_t kToolTitle[] = L"QRT48-LMX7 Settings Tool v20.9.30.1";
+constexpr wchar_t kToolTitle[] = L"" QRT48_WINDOW_TITLE;
 // The tool reads the firmware on arrival, which takes at least a second.
 constexpr UINT kSendTimeoutMs = 10000;
 

@@ -58,16 +58,29 @@ Rgb YCbCrToRgb(int y, int cb, int cr) {
     return Rgb{TruncateToByte(red), TruncateToByte(green), TruncateToByte(blue)};
 }
 
-YCbCr RgbToYCbCr(int r, int g, int b) {
+int YOf(int r, int g, int b) {
     const double dr = r;
     const double dg = g;
     const double db = b;
+    return RoundClampTruncate(((0.062 * db + (0.183 * dr + 0.614 * dg)) + 16.0) + 0.5, 235.0f);
+}
 
-    const double y = ((0.062 * db + (0.183 * dr + 0.614 * dg)) + 16.0) + 0.5;
-    const double cb = ((0.439 * db - (0.101 * dr + 0.338 * dg)) + 128.0) + 0.5;
-    const double cr = (((0.439 * dr - 0.399 * dg) - 0.04 * db) + 128.0) + 0.5;
-    return YCbCr{RoundClampTruncate(y, 235.0f), RoundClampTruncate(cb, 240.0f),
-                 RoundClampTruncate(cr, 240.0f)};
+int CbOf(int r, int g, int b) {
+    const double dr = r;
+    const double dg = g;
+    const double db = b;
+    return RoundClampTruncate(((0.439 * db - (0.101 * dr + 0.338 * dg)) + 128.0) + 0.5, 240.0f);
+}
+
+int CrOf(int r, int g, int b) {
+    const double dr = r;
+    const double dg = g;
+    const double db = b;
+    return RoundClampTruncate((((0.439 * dr - 0.399 * dg) - 0.04 * db) + 128.0) + 0.5, 240.0f);
+}
+
+YCbCr RgbToYCbCr(int r, int g, int b) {
+    return YCbCr{YOf(r, g, b), CbOf(r, g, b), CrOf(r, g, b)};
 }
 
 }  // namespace chroma

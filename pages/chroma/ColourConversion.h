@@ -33,4 +33,12 @@ Rgb YCbCrToRgb(int y, int cb, int cr);
 // are computed the same way and clamped into the same ranges.
 YCbCr RgbToYCbCr(int r, int g, int b);
 
+// The three components of RgbToYCbCr one at a time, each its one definition:
+// RgbToYCbCr is made of these, so code that needs only one component (the
+// key's search along blue) gets exactly the same value. For fixed R and G, Y
+// and Cb never fall and Cr never rises as B grows.
+int YOf(int r, int g, int b);
+int CbOf(int r, int g, int b);
+int CrOf(int r, int g, int b);
+
 }  // namespace chroma

@@ -59,11 +59,13 @@ RawInputRecord::RawInputRecord(HRAWINPUT handle) {
     }
     UINT capacity = size;
     const UINT fetched = getRawInputData(handle, RID_INPUT, buffer, &capacity, kHeaderSize);
-    if (fetched == kFailed || fetched < kHeaderSize) {
-        return;
-    }
+    // A failed fetch (-1) is a size other than the one queried as well, and is
+    // said so; what then goes on is a record too short to hold a header: none.
     if (fetched != size) {
         ::OutputDebugStringW(L"GetRawInputData does not return correct size !\n");
+    }
+    if (fetched == kFailed || fetched < kHeaderSize) {
+        return;
     }
     m_record = buffer;
     m_size = std::min<std::size_t>(fetched, size);  // never beyond the buffer

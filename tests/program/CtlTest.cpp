@@ -14,6 +14,7 @@
 
 #include "ChromaPageTestSupport.h"
 #include "TestSupport.h"
+#include "res/ProductVersion.h"
 
 using namespace testing_support;
 
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
     CommandCase{"unknown_mode", kAttached, L"set button twice", 2, "", "normal or loopback", false},
     CommandCase{"unknown_command", kAttached, L"reset", 2, "", "qrt48ctl --help", false},
     CommandCase{"help", kDetached, L"--help", 0, "qrt48ctl status", "", false},
-    CommandCase{"version", kDetached, L"--version", 0, "qrt48ctl 20.9.30.1", "", false}
+    CommandCase{"version", kDetached, L"--version", 0, "qrt48ctl " QRT48_VERSION_TEXT, "", false}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "res/ProductVersion.h"
 #include "res/resource.h"
 
 using namespace testing_support;
 
 namespace {
 
-constexpr wchar_t kWindowTitle[] = L"QRT48-LMX7 Settings Tool v20.9.30.1";
+constexpr wchar_t kWindowTitle[] = L"" QRT48_WINDOW_TITLE;
 constexpr const wchar_t* kVendorLibraries[] = {L"P2pdSCSICommon.dll", L"P2pdUVCCommon.dll"};
 
 std::wstring Lower(std::wstring text) {

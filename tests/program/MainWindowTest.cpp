@@ -10,6 +10,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "res/ProductVersion.h"
 #include "res/resource.h"
 
 using namespace testing_support;
@@ -23,7 +24,7 @@ RECT RectInParent(const fw::CWnd& child) {
 TEST(MainWindow, TitleAndTabs) {
     SetDevice();
     auto window = CreateMainWindow();
-    EXPECT_EQ(TextOf(window->GetSafeHwnd()), L"QRT48-LMX7 Settings Tool v20.9.30.1");
+    EXPECT_EQ(TextOf(window->GetSafeHwnd()), L"QRT48-LMX7 Settings Tool v" QRT48_VERSION_TEXT);
     ASSERT_EQ(window->m_tabCtrl.GetItemCount(), 3);
     EXPECT_EQ(window->m_tabCtrl.GetItemText(0), L"  Chroma Key Settings  ");
     EXPECT_EQ(window->m_tabCtrl.GetItemText(1), L"  Button Settings  ");
@@ -78,7 +79,7 @@ TEST(MainWindow, EscapeEndsTheModalRun) {
     static HWND s_main = nullptr;
     s_main = nullptr;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND main = ::FindWindowW(nullptr, L"QRT48-LMX7 Settings Tool v20.9.30.1");
+        HWND main = ::FindWindowW(nullptr, L"" QRT48_WINDOW_TITLE);
         if (main != nullptr && s_main == nullptr) {
             s_main = main;
             HWND tab = ::GetDlgItem(main, IDC_TAB_PAGES);

@@ -21,6 +21,7 @@
 
 #include "TestSupport.h"
 #include "device/ExportNames.h"
+#include "res/ProductVersion.h"
 
 using namespace testing_support;
 
@@ -348,10 +349,11 @@ TEST_P(PeHardening, TheProgramsManifestNamesItsArchitecture) {
     const std::wstring path = GetParam().folder() + L"\\QRT48Settings.exe";
     const PeFile pe(ReadWholeFile(path));
     ASSERT_TRUE(pe.Valid());
-    const std::string expected =
-        GetParam().machine == IMAGE_FILE_MACHINE_AMD64
-            ? "name=\"Quorvin.QRT48Settings\" version=\"20.9.30.1\" processorArchitecture=\"amd64\""
-            : "name=\"Quorvin.QRT48Settings\" version=\"20.9.30.1\" processorArchitecture=\"x86\"";
+    const std::string expected = GetParam().machine == IMAGE_FILE_MACHINE_AMD64
+                                     ? "name=\"Quorvin.QRT48Settings\" version=\"" QRT48_VERSION_TEXT
+                                       "\" processorArchitecture=\"amd64\""
+                                     : "name=\"Quorvin.QRT48Settings\" version=\"" QRT48_VERSION_TEXT
+                                       "\" processorArchitecture=\"x86\"";
     EXPECT_TRUE(pe.Contains(expected));
 }
 

@@ -1,0 +1,143 @@
+// The key's two costs that a user waits for, each against the work it is
+// measured by, timed in turns in one run so that the machine's speed cancels
+// out: the share of all colours against converting all 2^24 colours one by
+// one, and keying a 12-megapixel picture against one pass that only reads it.
+#include <cstdint>
+#include <vector>
+
+#include "BenchClock.h"
+#include "Benchmarks.h"
+#include "pages/chroma/ColourConversion.h"
+#include "settings/KeyPicture.h"
+#include "settings/KeyRule.h"
+#include "settings/KeyedColours.h"
+
+namespace bench {
+namespace {
+
+constexpr int kRuns = 5;
+constexpr double kShareGoal = 10.0;   // at least this many times faster
+constexpr double kPictureGoal = 3.0;  // at most this many times the read-only pass
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
+// A typical green-screen range.
+const app::ChromaKeyBounds kRange{{40, 16, 16}, {200, 110, 110}};
+
+// Kept so that the compiler cannot drop the work whose result it holds.
+volatile std::uint64_t g_sink = 0;
+
+std::uint32_t ConvertEveryColour() {
+    std::uint32_t keyed = 0;
+    for (int r = 0; r < 256; ++r) {
+        for (int g = 0; g < 256; ++g) {
+            for (int b = 0; b < 256; ++b) {
+                keyed += settings::IsKeyedValue(kRange, chroma::RgbToYCbCr(r, g, b)) ? 1 : 0;
+            }
+        }
+    }
+    return keyed;
+}
+
+// A studio shot: a green backdrop with noise, and a subject of any colour
+// over the middle third, so that the keyed share and the colours vary as in
+// a picture (a flat one would stay in one cache line of the intervals).
+std::vector<std::uint8_t> StudioShot() {
+    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 24;
+    };
+    std::size_t i = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x, i += 4) {
+            const bool subject = x > kWidth / 3 && x < 2 * kWidth / 3 && y > kHeight / 4;
+            if (subject) {
+                bgra[i] = static_cast<std::uint8_t>(x + next() % 8);
+                bgra[i + 1] = static_cast<std::uint8_t>(y + next() % 8);
+                bgra[i + 2] = static_cast<std::uint8_t>((x ^ y) + next() % 8);
+            } else {
+                bgra[i] = static_cast<std::uint8_t>(40 + next() % 24);
+                bgra[i + 1] = static_cast<std::uint8_t>(170 + next() % 40);
+                bgra[i + 2] = static_cast<std::uint8_t>(30 + next() % 24);
+            }
+            bgra[i + 3] = 255;
+        }
+    }
+    return bgra;
+}
+
+std::uint64_t SumOfBytes(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t sum = 0;
+    for (std::uint8_t byte : bytes) {
+        sum += byte;
+    }
+    return sum;
+}
+
+template <typename Work>
+double TimeMs(Work work) {
+    const double start = NowMs();
+    work();
+    return NowMs() - start;
+}
+
+void BenchShare(Report& report) {
+    report.Section(Format(
+        "Share of all 16,777,216 colours, range (40, 16, 16) to (200, 110, 110); median of %d", kRuns));
+    std::vector<double> fast;
+    std::vector<double> slow;
+    std::uint32_t fastCount = 0;
+    std::uint32_t slowCount = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        fast.push_back(TimeMs([&] { fastCount = settings::KeyedColours(kRange).Count(); }));
+        slow.push_back(TimeMs([&] { slowCount = ConvertEveryColour(); }));
+    }
+    if (fastCount != slowCount) {
+        report.NotMeasured("the keyed set (intervals along B)", ">= 10x faster",
+                           Format("counts differ: %u against %u", fastCount, slowCount));
+        return;
+    }
+    const double ratio = Median(slow) / Median(fast);
+    report.Info(
+        Format("converting every colour one by one: %.1f ms; %u colours keyed", Median(slow), slowCount));
+    report.Goal("the keyed set (intervals along B)", Format("%.2f ms, %.0fx faster", Median(fast), ratio),
+                ">= 10x faster", ratio >= kShareGoal);
+}
+
+void BenchPicture(Report& report) {
+    report.Section(Format("Keying a %d x %d picture (12 megapixels, 32-bit BGRA); median of %d", kWidth,
+                          kHeight, kRuns));
+    const std::vector<std::uint8_t> picture = StudioShot();
+    const settings::BgraPixels pixels{picture.data(), kWidth, kHeight, static_cast<std::size_t>(kWidth) * 4};
+    const settings::KeyedColours keyed(kRange);
+    std::vector<std::uint8_t> mask;
+    std::vector<double> reads;
+    std::vector<double> marks;
+    std::vector<double> counts;
+    std::uint64_t keyedPixels = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        reads.push_back(TimeMs([&] { g_sink = SumOfBytes(picture); }));
+        marks.push_back(TimeMs([&] { keyedPixels = settings::MarkKeyedPixels(keyed, pixels, mask); }));
+        counts.push_back(TimeMs([&] { g_sink = settings::CountKeyedPixels(keyed, pixels); }));
+    }
+    const double read = Median(reads);
+    report.Info(Format("one read-only pass summing every byte: %.2f ms; %.1f %% of the pixels keyed", read,
+                       100.0 * static_cast<double>(keyedPixels) / (static_cast<double>(kWidth) * kHeight)));
+    report.Info(Format("the count alone, without the mask: %.2f ms, %.2fx the pass", Median(counts),
+                       Median(counts) / read));
+    const double ratio = Median(marks) / read;
+    report.Goal("count and mask (one byte a pixel)",
+                Format("%.2f ms, %.2fx the read-only pass", Median(marks), ratio), "<= 3x the pass",
+                ratio <= kPictureGoal);
+}
+
+}  // namespace
+
+void BenchKey(Report& report) {
+    BenchShare(report);
+    BenchPicture(report);
+}
+
+}  // namespace bench

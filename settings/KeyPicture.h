@@ -1,0 +1,23 @@
+// Keying a picture: which of its pixels the device keys. The stored R, G, B
+// is what is keyed; alpha is ignored.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "settings/BgraPixels.h"
+#include "settings/KeyedColours.h"
+
+namespace settings {
+
+// How many of the picture's pixels are keyed; 0 for a picture that is not
+// readable.
+std::uint64_t CountKeyedPixels(const KeyedColours& keyed, const BgraPixels& pixels);
+
+// The same, and `mask` made one byte a pixel, rows from the top without
+// gaps: 1 keyed, 0 not. Its memory is reused when it is large enough. Empty
+// for a picture that is not readable.
+std::uint64_t MarkKeyedPixels(const KeyedColours& keyed, const BgraPixels& pixels,
+                              std::vector<std::uint8_t>& mask);
+
+}  // namespace settings

@@ -1,0 +1,253 @@
+// Pictures through the Windows Imaging Component: each format the key
+// preview takes decoded to the pixels it holds, bad input refused with a
+// clear message, and PNG written with its alpha.
+#include "framework/Picture.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "framework/ModulePath.h"
+
+namespace {
+
+std::wstring PicturePath(const wchar_t* name) {
+    return fw::ModuleFolder(nullptr) + L"\\test-pictures\\" + name;
+}
+
+std::vector<std::uint8_t> FileBytes(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(file.good());
+}
+
+struct Bgra {
+    std::uint8_t b, g, r, a;
+    bool operator==(const Bgra&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Bgra& p) {
+    return os << "RGB(" << int{p.r} << ", " << int{p.g} << ", " << int{p.b} << ") alpha " << int{p.a};
+}
+
+Bgra PixelAt(const fw::Picture& picture, std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t* p = &picture.bgra[y * picture.Stride() + x * 4];
+    return Bgra{p[0], p[1], p[2], p[3]};
+}
+
+// What scripts/make_key_fixtures.sh puts into each lossless picture.
+const Bgra kPixels[8] = {
+    {0, 0, 255, 255}, {0, 255, 0, 255},     {255, 0, 0, 255},   {255, 255, 255, 255},
+    {0, 0, 0, 255},   {128, 128, 128, 255}, {30, 200, 10, 255}, {120, 5, 250, 255},
+};
+
+void ExpectFixturePixels(const fw::PictureRead& read, const std::uint8_t* alphas = nullptr) {
+    ASSERT_TRUE(read.picture.has_value()) << read.message;
+    const fw::Picture& picture = *read.picture;
+    ASSERT_EQ(picture.width, 4u);
+    ASSERT_EQ(picture.height, 2u);
+    ASSERT_EQ(picture.bgra.size(), 32u);
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        Bgra expected = kPixels[i];
+        if (alphas != nullptr) {
+            expected.a = alphas[i];
+        }
+        EXPECT_EQ(PixelAt(picture, i % 4, i / 4), expected) << "pixel " << i % 4 << ", " << i / 4;
+    }
+}
+
+struct FormatCase {
+    const wchar_t* file;
+    const char* what;
+};
+
+const FormatCase kLossless[] = {
+    {L"rgb8.png", "PNG, 8-bit RGB"}, {L"rgb16.png", "PNG, 16-bit RGB"}, {L"palette.png", "PNG, palette"},
+    {L"rgb.bmp", "BMP, 24-bit"},     {L"palette.gif", "GIF"},           {L"rgb.tif", "TIFF, LZW"},
+};
+
+TEST(Picture, EachLosslessFormatGivesItsExactPixels) {
+    for (const FormatCase& c : kLossless) {
+        SCOPED_TRACE(c.what);
+        ExpectFixturePixels(fw::DecodePictureFile(PicturePath(c.file)));
+        const std::vector<std::uint8_t> bytes = FileBytes(PicturePath(c.file));
+        ASSERT_FALSE(bytes.empty());
+        ExpectFixturePixels(fw::DecodePictureBytes(bytes.data(), bytes.size()));
+    }
+    EXPECT_TRUE(testing_support::ComIsReleased());
+}
+
+TEST(Picture, AlphaComesThroughWithTheColourUnderIt) {
+    // Fully transparent pixels keep their stored colour: that is what is keyed.
+    const std::uint8_t alphas[8] = {255, 128, 0, 255, 64, 255, 0, 1};
+    ExpectFixturePixels(fw::DecodePictureFile(PicturePath(L"alpha.png")), alphas);
+}
+
+TEST(Picture, JpegAndCmykJpegGiveTheirColour) {
+    // One flat colour, (200, 60, 30); JPEG and the CMYK round trip may move
+    // each channel a little.
+    for (const wchar_t* file : {L"rgb.jpg", L"cmyk.jpg"}) {
+        SCOPED_TRACE(::testing::Message() << file);
+        const fw::PictureRead read = fw::DecodePictureFile(PicturePath(file));
+        ASSERT_TRUE(read.picture.has_value()) << read.message;
+        ASSERT_EQ(read.picture->width, 16u);
+        ASSERT_EQ(read.picture->height, 16u);
+        for (std::uint32_t y = 0; y < 16; ++y) {
+            for (std::uint32_t x = 0; x < 16; ++x) {
+                const Bgra p = PixelAt(*read.picture, x, y);
+                ASSERT_NEAR(p.r, 200, 4) << p;
+                ASSERT_NEAR(p.g, 60, 4) << p;
+                ASSERT_NEAR(p.b, 30, 4) << p;
+                ASSERT_EQ(p.a, 255);
+            }
+        }
+    }
+}
+
+// A BMP header for a 24-bit picture of the given size, and no pixels.
+std::vector<std::uint8_t> BmpHeaderOnly(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint8_t> bytes(54, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * 3 + 3) / 4 * 4;
+    put32(2, static_cast<std::uint32_t>(54 + rowBytes * static_cast<std::uint64_t>(height)));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    bytes[26] = 1;   // planes
+    bytes[28] = 24;  // bits per pixel
+    return bytes;
+}
+
+struct BadCase {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    fw::PictureError error;
+    const wchar_t* says;  // a part of the message
+};
+
+std::vector<BadCase> BadInputs() {
+    const std::vector<std::uint8_t> png = FileBytes(PicturePath(L"rgb8.png"));
+    std::vector<std::uint8_t> corrupt = png;
+    for (std::size_t i = 41; i < corrupt.size() - 12; ++i) {
+        corrupt[i] ^= 0x5A;  // the compressed pixels, past IHDR
+    }
+    const std::string text = "R,G,B\n0,255,0\n";
+    return {
+        {"an empty file", {}, fw::PictureError::Empty, L"empty"},
+        {"a PNG cut short in its pixels",
+         {png.begin(), png.end() - 30},
+         fw::PictureError::Damaged,
+         L"damaged or cut short"},
+        {"a PNG cut short in its header",
+         {png.begin(), png.begin() + 20},
+         fw::PictureError::Damaged,
+         L"damaged or cut short"},
+        {"a PNG with garbled pixels", corrupt, fw::PictureError::Damaged, L"damaged or cut short"},
+        {"text", {text.begin(), text.end()}, fw::PictureError::UnknownFormat, L"not a picture"},
+        {"a BMP of 20000 x 10000 pixels", BmpHeaderOnly(20000, 10000), fw::PictureError::TooLarge,
+         L"20000 x 10000 pixels, more than the 100 megapixels"},
+        {"a BMP of one row over 100 megapixels", BmpHeaderOnly(100'000'001, 1), fw::PictureError::TooLarge,
+         L"100 megapixels"},
+    };
+}
+
+TEST(Picture, BadInputIsRefusedWithAClearMessage) {
+    const testing_support::TempFolder folder(L"qrt48-pictures");
+    for (const BadCase& c : BadInputs()) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = folder.Path() + L"\\bad.bin";
+        WriteBytes(path, c.bytes);
+        for (const fw::PictureRead& read :
+             {fw::DecodePictureFile(path), fw::DecodePictureBytes(c.bytes.data(), c.bytes.size())}) {
+            EXPECT_FALSE(read.picture.has_value());
+            EXPECT_EQ(read.error, c.error);
+            EXPECT_NE(read.message.find(c.says), std::wstring::npos) << testing::PrintToString(read.message);
+        }
+    }
+    const fw::PictureRead missing = fw::DecodePictureFile(folder.Path() + L"\\no such picture.png");
+    EXPECT_EQ(missing.error, fw::PictureError::CannotOpen);
+    EXPECT_NE(missing.message.find(L"cannot be opened: "), std::wstring::npos);
+    EXPECT_EQ(fw::DecodePictureFile(folder.Path()).error, fw::PictureError::CannotOpen);
+    EXPECT_EQ(fw::DecodePictureBytes(nullptr, 10).error, fw::PictureError::Empty);
+    EXPECT_TRUE(testing_support::ComIsReleased());
+}
+
+// Every alpha from 0 to 255 under varied colours, transparent ones included.
+fw::Picture Gradient(std::uint32_t width, std::uint32_t height) {
+    fw::Picture picture{width, height, {}};
+    for (std::uint32_t i = 0; i < width * height; ++i) {
+        picture.bgra.insert(picture.bgra.end(),
+                            {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i),
+                             static_cast<std::uint8_t>(i * 31 + 3), static_cast<std::uint8_t>(i)});
+    }
+    return picture;
+}
+
+TEST(Picture, PngKeepsEveryByteAlphaIncluded) {
+    const fw::Picture picture = Gradient(32, 8);
+    std::vector<std::uint8_t> png;
+    std::wstring message;
+    ASSERT_TRUE(fw::EncodePng(picture, png, message)) << message;
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    const fw::PictureRead back = fw::DecodePictureBytes(png.data(), png.size());
+    ASSERT_TRUE(back.picture.has_value()) << back.message;
+    EXPECT_EQ(back.picture->width, 32u);
+    EXPECT_EQ(back.picture->height, 8u);
+    EXPECT_EQ(back.picture->bgra, picture.bgra);
+
+    const testing_support::TempFolder folder(L"qrt48-png");
+    const std::wstring path = folder.Path() + L"\\mask.png";
+    WriteBytes(path, {1, 2, 3});  // replaced whole
+    ASSERT_TRUE(fw::WritePngFile(picture, path, message)) << message;
+    const fw::PictureRead file = fw::DecodePictureFile(path);
+    ASSERT_TRUE(file.picture.has_value()) << file.message;
+    EXPECT_EQ(file.picture->bgra, picture.bgra);
+    EXPECT_EQ(::GetFileAttributesW((path + L".partial").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(testing_support::ComIsReleased());
+}
+
+TEST(Picture, APngThatCannotBeMadeOrWrittenIsReported) {
+    std::vector<std::uint8_t> png;
+    std::wstring message;
+    fw::Picture mismatched = Gradient(4, 4);
+    mismatched.height = 5;
+    EXPECT_FALSE(fw::EncodePng(mismatched, png, message));
+    EXPECT_FALSE(message.empty());
+    message.clear();
+    EXPECT_FALSE(fw::EncodePng(fw::Picture{}, png, message));
+    EXPECT_FALSE(message.empty());
+
+    const testing_support::TempFolder folder(L"qrt48-png");
+    message.clear();
+    EXPECT_FALSE(fw::WritePngFile(Gradient(4, 4), folder.Path() + L"\\no folder\\mask.png", message));
+    EXPECT_NE(message.find(L"cannot be created"), std::wstring::npos);
+    // A folder where the file should go: the PNG is made, the rename fails,
+    // and nothing is left behind.
+    const std::wstring taken = folder.Sub(L"taken.png");
+    message.clear();
+    EXPECT_FALSE(fw::WritePngFile(Gradient(4, 4), taken, message));
+    EXPECT_NE(message.find(L"cannot be replaced"), std::wstring::npos);
+    EXPECT_EQ(::GetFileAttributesW((taken + L".partial").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
