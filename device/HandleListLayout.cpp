@@ -5,12 +5,14 @@
 #include <optional>
 #include <vector>
 
+#include "device/VendorApi.h"
+
 namespace device {
 namespace {
 
 // The plain list's shape, as VendorApi.h declares it: pointers, then a 32-bit
 // count (and, with 8-byte pointers, 4 bytes of padding).
-constexpr std::uint64_t kPlainHandles = 16;
+constexpr std::uint64_t kPlainHandles = kHandleListCapacity;
 
 // What one layout makes of the bytes, when they fit it.
 struct Fit {
