@@ -68,6 +68,7 @@ int main() {
     {
         const std::unique_ptr<Main_page> window = CreateMainWindow(creation);
         bench::BenchSessions(report);
+        bench::BenchListLeak(report);
         bench::BenchPaint(report, *window);
         bench::BenchRawInput(report, *window);
     }

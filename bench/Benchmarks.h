@@ -9,6 +9,8 @@ namespace bench {
 
 // Each session kind against the emulated device, with the real waits.
 void BenchSessions(Report& report);
+// The heap bytes a SCSI session leaves with each list layout.
+void BenchListLeak(Report& report);
 // The chroma key page's raw-input handler for events that are not a pick.
 void BenchRawInput(Report& report, Main_page& window);
 // Creating the main window in the benchmark's own process: how long it took

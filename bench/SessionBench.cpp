@@ -8,6 +8,7 @@
 #include "Benchmarks.h"
 #include "device/DeviceSessions.h"
 #include "device/SessionWait.h"
+#include "device/VendorCall.h"
 #include "device/VendorLibrary.h"
 #include "sim/SimState.h"
 
@@ -59,11 +60,14 @@ double LibraryCallsMs() {
     for (int i = 0; i < kRuns; ++i) {
         sim::Reset();
         device::ChromaKeyRange buffer{};
-        HandleList list{};
+        HandleListBuffer list{};
         const double start = NowMs();
-        scsi->GetBridgeCDROMHandle(&list);
-        scsi->Scsi_I2CM_Read(list.handles[0], device::kSlaveAddress, 1, device::kChromaKeyReadIndex,
-                             static_cast<std::uint16_t>(buffer.size()), buffer.data());
+        device::CallVendor(scsi->GetBridgeCDROMHandle, &list);
+        // The emulated device's default list is the plain one, whose first
+        // word is its first handle.
+        device::CallVendor(scsi->Scsi_I2CM_Read, list.words[0], device::kSlaveAddress, std::uint8_t{1},
+                           std::uint32_t{device::kChromaKeyReadIndex},
+                           static_cast<std::uint16_t>(buffer.size()), buffer.data());
         times.push_back(NowMs() - start);
     }
     return Median(times);

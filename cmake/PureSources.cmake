@@ -26,3 +26,9 @@ set(QRT48_KEY_SOURCE_FILES
   settings/KeyFit.cpp
   settings/KeyPlane.cpp
   settings/NamedColours.cpp)
+
+# The device layer's modules without Windows headers: how the vendor's
+# libraries name their exports, and what their handle list holds.
+set(QRT48_DEVICE_PURE_SOURCE_FILES
+  device/ExportNames.cpp
+  device/HandleListLayout.cpp)

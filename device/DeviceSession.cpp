@@ -5,6 +5,7 @@
 #include <string>
 
 #include "device/DeviceTrace.h"
+#include "device/HandleListSearch.h"
 #include "device/Registers.h"
 #include "device/SessionWait.h"
 #include "device/VendorCall.h"
@@ -24,24 +25,20 @@ constexpr char kVendorIdText[] = "3E1F";
 constexpr char kProductIdText[] = "6c2b";
 constexpr std::uint8_t kThirdArgument = 1;
 
-bool HasDevice(const HandleList& list) {
-    return list.count > 0 && list.handles[0] != nullptr;
-}
-
 std::wstring Describe(const SessionRequest& request) {
     return std::wstring(request.direction == Direction::Read ? L"read" : L"write") + L" of register " +
            HexByte(request.index) + L", " + std::to_wstring(request.length) + L" bytes";
 }
 
-SessionOutcome Transfer(Transport transport, I2CTransferFn read, I2CTransferFn write, const HandleList& list,
+SessionOutcome Transfer(Transport transport, I2CTransferFn read, I2CTransferFn write, void* handle,
                         const SessionRequest& request, std::uint8_t* buffer,
                         const std::function<void(SessionOutcome)>& afterTransfer) {
     SessionWait(kSessionWaitMs);
     g_pfnI2CRead = read;
     g_pfnI2CWrite = write;
     const I2CTransferFn transfer = request.direction == Direction::Read ? g_pfnI2CRead : g_pfnI2CWrite;
-    const int status = CallVendor(transfer, list.handles[0], kSlaveAddress, kThirdArgument, request.index,
-                                  request.length, buffer);
+    const int status =
+        CallVendor(transfer, handle, kSlaveAddress, kThirdArgument, request.index, request.length, buffer);
     Trace(std::wstring(transport == Transport::Scsi ? L"SCSI" : L"UVC") + L" " + Describe(request) +
           L": the library returned " + std::to_wstring(status));
     const SessionOutcome outcome =
@@ -65,31 +62,34 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
         SessionWait(kSessionWaitMs);
     }
 
-    HandleList list{};
     if (const ScsiLibrary* scsi = LoadScsiLibrary()) {
+        // The library's own list, which it may have allocated: never freed,
+        // as SCSI handles have no close operation in the vendor library.
+        HandleListBuffer list{};
         CallVendor(scsi->GetBridgeCDROMHandle, &list);
-        if (HasDevice(list)) {
-            // SCSI handles have no close operation in the vendor library.
-            return Transfer(Transport::Scsi, scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, list, request,
+        if (void* handle = FirstHandleFound(list, scsi->listLayouts, L"SCSI")) {
+            return Transfer(Transport::Scsi, scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, handle, request,
                             buffer, afterTransfer);
         }
     }
 
-    list = HandleList{};
+    HandleListBuffer list{};
     const fw::ScopedCom com(COINIT_APARTMENTTHREADED);
     const UvcLibrary* uvc = LoadUvcLibrary();
+    void* handle = nullptr;
     if (uvc != nullptr) {
         CallVendor(uvc->GetBridgeUVCHandle, &list, kVendorIdText, kProductIdText);
+        handle = FirstHandleFound(list, uvc->listLayouts, L"UVC");
     }
-    if (!HasDevice(list)) {
-        if (uvc != nullptr && list.count != 0) {
+    if (handle == nullptr) {
+        if (uvc != nullptr && !IsUntouched(list)) {
             CallVendor(uvc->CloseBridgeUVCHandle, &list);  // whatever it opened, it gets back
         }
         Trace(L"no device over SCSI or UVC: " + Describe(request) + L" not made");
         g_lastSession = {};
         return SessionOutcome::NotFound;
     }
-    const SessionOutcome outcome = Transfer(Transport::Uvc, uvc->UVC_I2CM_Read, uvc->UVC_I2CM_Write, list,
+    const SessionOutcome outcome = Transfer(Transport::Uvc, uvc->UVC_I2CM_Read, uvc->UVC_I2CM_Write, handle,
                                             request, buffer, afterTransfer);
     CallVendor(uvc->CloseBridgeUVCHandle, &list);
     return outcome;  // COM is uninitialised as `com` goes out of scope, after the close

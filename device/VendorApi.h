@@ -2,21 +2,25 @@
 // P2pdUVCCommon.dll), as this program uses it. Plain C types only: nothing of
 // C++ crosses the DLL boundary.
 //
-// Without the vendor's header, four parts of the contract are guesses, and
+// Without the vendor's header, three parts of the contract are guesses, and
 // this file is the one place that encodes them. When the header is at hand,
 // compare and change them here (the README's "Using the vendor's libraries"
 // says how each shows itself when wrong):
-//  1. The handle list: `HandleList` below, a plain array with a count. The
-//     vendor's may well be a C++ growable array (a std::vector<void*>, or an
-//     MFC CPtrArray), whose layout depends on the compiler that built the DLL.
-//  2. The calling convention on 32-bit x86: unknown, __cdecl or __stdcall.
+//  1. The calling convention on 32-bit x86: unknown, __cdecl or __stdcall.
 //     The types below say __cdecl, but the program never relies on it: every
 //     call goes through device/VendorCall.h, which survives either.
-//  3. The transfer's returned integer: only a negative value is a failure
+//  2. The transfer's returned integer: only a negative value is a failure
 //     (I2CTransferFailed).
-//  4. The architecture: the libraries are taken to be 32-bit, as programs of
+//  3. The architecture: the libraries are taken to be 32-bit, as programs of
 //     their kind usually are; then only the x86 build can load them. The
 //     loader says so in the debug trace when it meets the other kind.
+// Two more the program works out at run time, for the shapes a C++ build of
+// the libraries may have: the handle list's layout (the library fills a
+// HandleListBuffer, and the program reads whichever of a plain HandleList,
+// MFC's CPtrArray or MSVC's std::vector<void*> it finds there:
+// device/HandleListLayout.h), and the names of the entry points (plain,
+// __stdcall-decorated or C++-decorated, the last also telling the list's
+// type: device/ExportNames.h).
 #pragma once
 
 #include <stdint.h>
@@ -33,14 +37,23 @@ extern "C" {
 #define QRT48_VENDOR_CDECL
 #endif
 
-enum { kHandleListCapacity = 16 };
+enum { kHandleListCapacity = 16, kHandleListBufferWords = 32 };
 
-// The library's list of opaque device handles. The caller hands over an empty
-// list (count 0); the library fills at most kHandleListCapacity entries.
+// The plain reading of the library's list of opaque device handles: the
+// library fills at most kHandleListCapacity entries and counts them.
 typedef struct HandleList {
     void* handles[kHandleListCapacity];
     uint32_t count;
 } HandleList;
+
+// What the program hands the library as the list, zero-filled: room and
+// alignment for each layout it recognises (a CPtrArray takes five pointers,
+// a vector three or four, the plain list seventeen), with room to spare, so
+// that a larger list of an unknown kind still lands in the program's memory
+// and shows in the trace.
+typedef struct HandleListBuffer {
+    void* words[kHandleListBufferWords];
+} HandleListBuffer;
 
 // Shape shared by the four transfer operations. `one` is always 1 at our call
 // sites.
@@ -56,14 +69,17 @@ static inline int I2CTransferFailed(int status) {
     return status < 0;
 }
 
+// The list is passed by its address, as a C++ reference is: `list` points at
+// a HandleListBuffer, which the library fills in its own layout.
+
 // SCSI (CD-ROM class) transport: fills the list with the devices it reaches.
-typedef void(QRT48_VENDOR_CDECL* GetBridgeCDROMHandleFn)(HandleList* list);
+typedef void(QRT48_VENDOR_CDECL* GetBridgeCDROMHandleFn)(void* list);
 
 // UVC (video class) transport: fills the list with the devices whose vendor and
 // product ID texts match. Needs COM initialised on the calling thread.
-typedef void(QRT48_VENDOR_CDECL* GetBridgeUVCHandleFn)(HandleList* list, const char* vendorId,
+typedef void(QRT48_VENDOR_CDECL* GetBridgeUVCHandleFn)(void* list, const char* vendorId,
                                                        const char* productId);
-typedef void(QRT48_VENDOR_CDECL* CloseBridgeUVCHandleFn)(HandleList* list);
+typedef void(QRT48_VENDOR_CDECL* CloseBridgeUVCHandleFn)(void* list);
 
 #ifdef __cplusplus
 }

@@ -1,39 +1,26 @@
 #include "device/VendorLibrary.h"
 
 #include <string>
-#include <utility>
 
 #include "device/DeviceTrace.h"
+#include "device/ExportLookup.h"
 #include "framework/FileHandle.h"
 #include "framework/ModulePath.h"
 
 namespace device {
 
-ModuleHandle::ModuleHandle(ModuleHandle&& other) noexcept
-    : m_hModule(std::exchange(other.m_hModule, nullptr)) {}
-
-ModuleHandle& ModuleHandle::operator=(ModuleHandle&& other) noexcept {
-    if (this != &other) {
-        Reset();
-        m_hModule = std::exchange(other.m_hModule, nullptr);
-    }
-    return *this;
-}
-
-void ModuleHandle::Reset() {
-    if (m_hModule != nullptr) {
-        ::FreeLibrary(m_hModule);
-        m_hModule = nullptr;
-    }
-}
-
 namespace {
 
+// A library's module and its entry points, found once per load.
+template <class Library>
+struct LoadedLibrary {
+    ModuleHandle module;
+    Library entries;
+};
+
 std::wstring g_testFolder;
-ModuleHandle g_scsiModule;
-ModuleHandle g_uvcModule;
-ScsiLibrary g_scsi;
-UvcLibrary g_uvc;
+LoadedLibrary<ScsiLibrary> g_scsi;
+LoadedLibrary<UvcLibrary> g_uvc;
 
 #if defined(_M_X64) || defined(__x86_64__)
 constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_AMD64;
@@ -132,17 +119,29 @@ HMODULE LoadVendorModule(const std::wstring& name) {
     return nullptr;
 }
 
-// Looks up one export; a missing one is named in `missing`.
+// Each entry point's address as the type its contract in VendorApi.h fixes;
+// `listLayouts`, when given, receives what its signature says of the list.
 template <class Fn>
-Fn Export(HMODULE module, const char* name, std::wstring& missing) {
-    // GetProcAddress hands back a generic function pointer; the export's real
-    // type is fixed by the vendor contract in VendorApi.h.
-    const auto address = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-    if (address == nullptr) {
-        missing += missing.empty() ? L"" : L", ";
-        missing += std::wstring(name, name + std::char_traits<char>::length(name));
+void Take(ExportLookup& lookup, const EntryPoint& entry, Fn& slot, ListLayouts* listLayouts = nullptr) {
+    const ExportLookup::Found found = lookup.Find(entry);
+    // GetProcAddress hands back a generic function pointer, through void*.
+    slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(found.address));
+    if (listLayouts != nullptr) {
+        *listLayouts = found.listLayouts;
     }
-    return address;
+}
+
+void FindEntryPoints(ExportLookup& lookup, ScsiLibrary& library) {
+    Take(lookup, kGetBridgeCDROMHandle, library.GetBridgeCDROMHandle, &library.listLayouts);
+    Take(lookup, kScsiRead, library.Scsi_I2CM_Read);
+    Take(lookup, kScsiWrite, library.Scsi_I2CM_Write);
+}
+
+void FindEntryPoints(ExportLookup& lookup, UvcLibrary& library) {
+    Take(lookup, kGetBridgeUVCHandle, library.GetBridgeUVCHandle, &library.listLayouts);
+    Take(lookup, kCloseBridgeUVCHandle, library.CloseBridgeUVCHandle);
+    Take(lookup, kUvcRead, library.UVC_I2CM_Read);
+    Take(lookup, kUvcWrite, library.UVC_I2CM_Write);
 }
 
 void TraceMissingExports(const std::wstring& name, const std::wstring& missing) {
@@ -152,46 +151,32 @@ void TraceMissingExports(const std::wstring& name, const std::wstring& missing) 
     }
 }
 
+template <class Library>
+const Library* Load(LoadedLibrary<Library>& loaded, const std::wstring& name) {
+    if (loaded.module.Get() == nullptr) {
+        loaded.module = ModuleHandle(LoadVendorModule(name));
+        if (HMODULE module = loaded.module.Get()) {
+            ExportLookup lookup(module, name);
+            FindEntryPoints(lookup, loaded.entries);
+            TraceMissingExports(name, lookup.Missing());
+        }
+    }
+    return loaded.entries.IsComplete() ? &loaded.entries : nullptr;
+}
+
 }  // namespace
 
 const ScsiLibrary* LoadScsiLibrary() {
-    if (g_scsiModule.Get() == nullptr) {
-        const std::wstring name = L"P2pdSCSICommon.dll";
-        g_scsiModule = ModuleHandle(LoadVendorModule(name));
-        if (HMODULE module = g_scsiModule.Get()) {
-            std::wstring missing;
-            g_scsi.GetBridgeCDROMHandle =
-                Export<GetBridgeCDROMHandleFn>(module, "GetBridgeCDROMHandle", missing);
-            g_scsi.Scsi_I2CM_Read = Export<I2CTransferFn>(module, "Scsi_I2CM_Read", missing);
-            g_scsi.Scsi_I2CM_Write = Export<I2CTransferFn>(module, "Scsi_I2CM_Write", missing);
-            TraceMissingExports(name, missing);
-        }
-    }
-    return g_scsi.IsComplete() ? &g_scsi : nullptr;
+    return Load(g_scsi, L"P2pdSCSICommon.dll");
 }
 
 const UvcLibrary* LoadUvcLibrary() {
-    if (g_uvcModule.Get() == nullptr) {
-        const std::wstring name = L"P2pdUVCCommon.dll";
-        g_uvcModule = ModuleHandle(LoadVendorModule(name));
-        if (HMODULE module = g_uvcModule.Get()) {
-            std::wstring missing;
-            g_uvc.GetBridgeUVCHandle = Export<GetBridgeUVCHandleFn>(module, "GetBridgeUVCHandle", missing);
-            g_uvc.CloseBridgeUVCHandle =
-                Export<CloseBridgeUVCHandleFn>(module, "CloseBridgeUVCHandle", missing);
-            g_uvc.UVC_I2CM_Read = Export<I2CTransferFn>(module, "UVC_I2CM_Read", missing);
-            g_uvc.UVC_I2CM_Write = Export<I2CTransferFn>(module, "UVC_I2CM_Write", missing);
-            TraceMissingExports(name, missing);
-        }
-    }
-    return g_uvc.IsComplete() ? &g_uvc : nullptr;
+    return Load(g_uvc, L"P2pdUVCCommon.dll");
 }
 
 void SetVendorLibraryFolderForTests(const std::wstring& folder) {
     g_scsi = {};
     g_uvc = {};
-    g_scsiModule.Reset();
-    g_uvcModule.Reset();
     g_testFolder = folder;
 }
 

@@ -1,36 +1,23 @@
 // The vendor's two I2C libraries, loaded at run time from the program's own
-// folder or System32 only, never from the current directory. A library or an
-// entry point that cannot be found means no device on that transport.
+// folder or System32 only, never from the current directory, with their entry
+// points under whatever names their build gave them (device/ExportLookup.h).
+// A library or an entry point that cannot be found means no device on that
+// transport.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "device/HandleListLayout.h"
+#include "device/ModuleHandle.h"
 #include "device/VendorApi.h"
 
 namespace device {
 
-// An HMODULE released with FreeLibrary.
-class ModuleHandle {
-public:
-    ModuleHandle() = default;
-    explicit ModuleHandle(HMODULE module) : m_hModule(module) {}
-    ~ModuleHandle() { Reset(); }
-    ModuleHandle(ModuleHandle&& other) noexcept;
-    ModuleHandle& operator=(ModuleHandle&& other) noexcept;
-    ModuleHandle(const ModuleHandle&) = delete;
-    ModuleHandle& operator=(const ModuleHandle&) = delete;
-
-    HMODULE Get() const { return m_hModule; }
-    void Reset();
-
-private:
-    HMODULE m_hModule = nullptr;
-};
-
 struct ScsiLibrary {
     GetBridgeCDROMHandleFn GetBridgeCDROMHandle = nullptr;
+    ListLayouts listLayouts = ListLayouts::All();  // what GetBridgeCDROMHandle's signature allows
     I2CTransferFn Scsi_I2CM_Read = nullptr;
     I2CTransferFn Scsi_I2CM_Write = nullptr;
     bool IsComplete() const { return GetBridgeCDROMHandle && Scsi_I2CM_Read && Scsi_I2CM_Write; }
@@ -38,6 +25,7 @@ struct ScsiLibrary {
 
 struct UvcLibrary {
     GetBridgeUVCHandleFn GetBridgeUVCHandle = nullptr;
+    ListLayouts listLayouts = ListLayouts::All();  // what GetBridgeUVCHandle's signature allows
     CloseBridgeUVCHandleFn CloseBridgeUVCHandle = nullptr;
     I2CTransferFn UVC_I2CM_Read = nullptr;
     I2CTransferFn UVC_I2CM_Write = nullptr;

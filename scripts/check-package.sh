@@ -53,7 +53,11 @@ $name-demo/LICENSE
 $name-demo/P2pdSCSICommon.dll
 $name-demo/P2pdUVCCommon.dll
 $name-demo/devsim.exe
-$name-demo/DEMO.txt"
+$name-demo/DEMO.txt
+$(for naming in cpp-cptrarray cpp-handlelist cpp-vector stdcall; do
+    echo "$name-demo/names/$naming/P2pdSCSICommon.dll"
+    echo "$name-demo/names/$naming/P2pdUVCCommon.dll"
+  done)"
 done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

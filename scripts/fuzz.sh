@@ -8,8 +8,9 @@
 #   scripts/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]
 #
 # Targets: one per tests/fuzz/fuzz_TARGET.cpp, e.g. value_parse, focus_loss,
-# colour, device_path, device_record, profile, key (all by default); 20 seconds each
-# by default. Exits non-zero when a target finds a fault.
+# colour, device_path, device_record, profile, key, handle_list, export_name
+# (all by default); 20 seconds each by default. Exits non-zero when a target
+# finds a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -4,7 +4,8 @@
 #     picking cursor, README and licence; nothing of the emulated device, whose libraries
 #     would shadow the real ones from the device's driver;
 #   dist/QRT48-LMX7-Settings-Tool-<version>-demo-<arch>.zip: the same plus the
-#     emulated device and a how-to.
+#     emulated device and a how-to; names/NAMING/ holds its libraries' builds under
+#     the other export names a build of the vendor's may use.
 # The x86 archives are the ones for the vendor's 32-bit libraries (the usual case).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +37,14 @@ package() {
   for file in P2pdSCSICommon.dll P2pdUVCCommon.dll devsim.exe; do
     cp "$bin/$file" "$demo/"
     "$strip" "$demo/$file"
+  done
+  for folder in "$bin"/names/*/; do
+    naming=$(basename "$folder")
+    mkdir -p "$demo/names/$naming"
+    for file in P2pdSCSICommon.dll P2pdUVCCommon.dll; do
+      cp "$folder/$file" "$demo/names/$naming/"
+      "$strip" "$demo/names/$naming/$file"
+    done
   done
   cp sim/DEMO.txt "$demo/"
   rm -f "dist/$name-demo-$arch.zip"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "sim/NumberText.h"
@@ -13,7 +14,8 @@
 namespace sim {
 
 const wchar_t kDevsimUsageLine[] =
-    L"usage: devsim status | plug [--scsi|--uvc|--both] [--fw N] [--second] | unplug"
+    L"usage: devsim status | plug [--scsi|--uvc|--both] [--fw N] [--second]"
+    L" [--list plain|cptrarray|vector|vector-debug|garbage] | unplug"
     L" | set [--second] INDEX BYTE... | get [--second] INDEX | fail N [--after M] | vanish | log [--clear] | "
     L"reset";
 
@@ -64,6 +66,19 @@ std::optional<std::uint8_t> Byte(const std::wstring& text) {
     return static_cast<std::uint8_t>(*value);
 }
 
+// The layout a word names; nothing for any other word, also one that only
+// narrows to a layout's name.
+std::optional<ListFill> ListFillOf(const std::wstring& word) {
+    std::string ascii;
+    for (const wchar_t c : word) {
+        if (c <= 0 || c >= 0x80) {
+            return std::nullopt;
+        }
+        ascii.push_back(static_cast<char>(c));
+    }
+    return ParseListFill(ascii);
+}
+
 // The device a set or get addresses: the second one after a leading --second.
 struct DeviceArgs {
     int device;
@@ -97,8 +112,9 @@ int Status(Args args, Context& context) {
                 << L"second: " << YesNo(state.second) << L'\n' << L"firmware: "
                 << Widen(HexNumber(state.Firmware())) << L'\n' << L"fail_next: " << state.failNext << L'\n'
                 << L"fail_after: " << state.failAfter << L'\n' << L"vanish: " << YesNo(state.vanish) << L'\n'
-                << L"open_uvc_handles: " << state.openUvcHandles << L'\n' << L"log_entries: "
-                << state.log.size() << L'\n' << L"state_file: " << StatePath() << L'\n';
+                << L"open_uvc_handles: " << state.openUvcHandles << L'\n' << L"list: "
+                << Widen(ListFillName(state.list)) << L'\n' << L"log_entries: " << state.log.size() << L'\n'
+                << L"state_file: " << StatePath() << L'\n';
     // What the file could not give is shown as the defaults: say so, rather
     // than let the defaults pass for what the file holds.
     for (const std::size_t line : report.unreadLines) {
@@ -116,6 +132,7 @@ int Status(Args args, Context& context) {
 int Plug(Args args, Context& context) {
     std::optional<std::wstring> transport;
     std::optional<std::uint8_t> firmware;
+    std::optional<ListFill> list;
     bool second = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::wstring& option = args[i];
@@ -135,6 +152,18 @@ int Plug(Args args, Context& context) {
             if (!firmware) {
                 return Usage(context, L"not a firmware version (0..255): " + args[i]);
             }
+        } else if (option == L"--list") {
+            if (list) {
+                return Usage(context, L"--list given twice");
+            }
+            if (i + 1 >= args.size()) {
+                return Usage(context, L"--list needs a layout");
+            }
+            const std::wstring& name = args[++i];
+            list = ListFillOf(name);
+            if (!list) {
+                return Usage(context, L"not a list layout: " + name);
+            }
         } else if (option == L"--second" && !second) {
             second = true;
         } else {
@@ -149,6 +178,9 @@ int Plug(Args args, Context& context) {
         state.second = second;
         if (firmware) {
             state.devices[0].firmware[2] = *firmware;
+        }
+        if (list) {
+            state.list = *list;
         }
     });
     if (!saved) {

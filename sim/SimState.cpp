@@ -68,6 +68,31 @@ std::span<const std::uint8_t> DeviceRegisters::Bytes(Block block) const {
     return const_cast<DeviceRegisters*>(this)->Bytes(block);
 }
 
+const char* ListFillName(ListFill fill) {
+    switch (fill) {
+        case ListFill::Plain:
+            return "plain";
+        case ListFill::PtrArray:
+            return "cptrarray";
+        case ListFill::Vector:
+            return "vector";
+        case ListFill::DebugVector:
+            return "vector-debug";
+        case ListFill::Garbage:
+            return "garbage";
+    }
+    return "?";
+}
+
+std::optional<ListFill> ParseListFill(std::string_view text) {
+    for (const ListFill fill : kListFills) {
+        if (text == ListFillName(fill)) {
+            return fill;
+        }
+    }
+    return std::nullopt;
+}
+
 void AppendLog(State& state, LogEntry entry) {
     if (state.log.size() >= kLogCapacity) {
         state.log.erase(state.log.begin(), state.log.begin() + (state.log.size() - kLogCapacity + 1));

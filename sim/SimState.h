@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -107,6 +109,23 @@ inline constexpr std::size_t kLogCapacity = 100;
 // "scsi read device=0 slave=0x94 third=1 index=0x06 length=3 result=0 bytes=00 00 0a".
 std::string FormatLogEntry(const LogEntry& entry);
 
+// ---- Handle list -----------------------------------------------------------
+
+// How the emulated libraries lay out the handle list they fill: as the plain
+// HandleList (VendorApi.h), or as a C++ build of the vendor's libraries would,
+// MFC's CPtrArray or MSVC's std::vector<void*> from a release or a debug
+// build (device/HandleListLayout.h); or, to try what the program does with a
+// list it cannot read, garbage: an array whose data pointer leads nowhere.
+enum class ListFill { Plain, PtrArray, Vector, DebugVector, Garbage };
+
+inline constexpr ListFill kListFills[] = {ListFill::Plain, ListFill::PtrArray, ListFill::Vector,
+                                          ListFill::DebugVector, ListFill::Garbage};
+
+// "plain", "cptrarray", "vector", "vector-debug", "garbage": the state file's
+// and devsim's word for it.
+const char* ListFillName(ListFill fill);
+std::optional<ListFill> ParseListFill(std::string_view text);
+
 // ---- Whole state -----------------------------------------------------------
 
 struct State {
@@ -123,6 +142,7 @@ struct State {
     // every device is detached, so the transfer that follows fails.
     bool vanish = false;
     std::uint32_t openUvcHandles = 0;  // UVC handles handed out and not yet closed
+    ListFill list = ListFill::Plain;   // how both libraries lay out the handle lists they fill
     std::vector<LogEntry> log;         // oldest first
 
     std::uint8_t Firmware() const { return devices[0].firmware[2]; }

@@ -210,6 +210,13 @@ bool ApplyLine(State& state, std::string_view key, std::string_view value) {
         }
         return number.has_value();
     }
+    if (key == "list") {
+        const auto fill = ParseListFill(value);
+        if (fill) {
+            state.list = *fill;
+        }
+        return fill.has_value();
+    }
     if (key == "log") {
         auto entry = ParseLogEntry(value);
         if (entry) {
@@ -324,6 +331,7 @@ std::string FormatState(const State& state) {
     text += "success_result: " + std::to_string(state.successResult) + '\n';
     text += std::string("vanish: ") + YesNo(state.vanish) + '\n';
     text += "open_uvc_handles: " + std::to_string(state.openUvcHandles) + '\n';
+    text += std::string("list: ") + ListFillName(state.list) + '\n';
     for (std::size_t device = 0; device < state.devices.size(); ++device) {
         for (const BlockInfo& info : kBlocks) {
             text += "device" + std::to_string(device) + ' ' + HexNumber(info.readIndex) + ": " +

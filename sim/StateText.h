@@ -8,6 +8,7 @@
 //   fail_next: 0
 //   vanish: no
 //   open_uvc_handles: 0
+//   list: plain
 //   device0 0x06: 00 00 0a
 //   device0 0x11: 00 00 00 00 00 00
 //   ...

@@ -1,11 +1,11 @@
 // Stand-in for the bridge's UVC (video class) I2C library, P2pdUVCCommon.dll.
-// The exports are named by P2pdUVCCommon.def.
+// The exports are named by P2pdUVCCommon.def, or in the other builds by the
+// .def files sim/CMakeLists.txt writes.
 #include <windows.h>
 #include <objbase.h>
 
-#include <type_traits>
-
 #include "device/VendorApi.h"
+#include "sim/StandInExports.h"
 #include "sim/VendorEmulation.h"
 
 namespace {
@@ -51,30 +51,30 @@ int Transfer(sim::Operation direction, void* handle, uint8_t slave, uint8_t thir
 
 extern "C" {
 
-void GetBridgeUVCHandle(HandleList* list, const char* vendorId, const char* productId) {
+void QRT48_SIM_CALL GetBridgeUVCHandle(void* list, const char* vendorId, const char* productId) {
     const bool visible =
         SameIdText(vendorId, kVendorId) && SameIdText(productId, kProductId) && ComInitialisedOnThisThread();
     sim::EnumerateDevices(sim::Transport::Uvc, list, visible);
 }
 
-void CloseBridgeUVCHandle(HandleList* list) {
+void QRT48_SIM_CALL CloseBridgeUVCHandle(void* list) {
     sim::CloseUvcHandles(list);
 }
 
-int UVC_I2CM_Read(void* handle, uint8_t slave, uint8_t third, uint32_t index, uint16_t length,
-                  uint8_t* buffer) {
+int QRT48_SIM_CALL UVC_I2CM_Read(void* handle, uint8_t slave, uint8_t third, uint32_t index, uint16_t length,
+                                 uint8_t* buffer) {
     return Transfer(sim::Operation::Read, handle, slave, third, index, length, buffer);
 }
 
-int UVC_I2CM_Write(void* handle, uint8_t slave, uint8_t third, uint32_t index, uint16_t length,
-                   uint8_t* buffer) {
+int QRT48_SIM_CALL UVC_I2CM_Write(void* handle, uint8_t slave, uint8_t third, uint32_t index, uint16_t length,
+                                  uint8_t* buffer) {
     return Transfer(sim::Operation::Write, handle, slave, third, index, length, buffer);
 }
 
 }  // extern "C"
 
 // The exports must keep the shapes the program calls them through.
-static_assert(std::is_same_v<decltype(&GetBridgeUVCHandle), GetBridgeUVCHandleFn>);
-static_assert(std::is_same_v<decltype(&CloseBridgeUVCHandle), CloseBridgeUVCHandleFn>);
-static_assert(std::is_same_v<decltype(&UVC_I2CM_Read), I2CTransferFn>);
-static_assert(std::is_same_v<decltype(&UVC_I2CM_Write), I2CTransferFn>);
+static_assert(sim::SameShape(&GetBridgeUVCHandle, GetBridgeUVCHandleFn{}));
+static_assert(sim::SameShape(&CloseBridgeUVCHandle, CloseBridgeUVCHandleFn{}));
+static_assert(sim::SameShape(&UVC_I2CM_Read, I2CTransferFn{}));
+static_assert(sim::SameShape(&UVC_I2CM_Write, I2CTransferFn{}));

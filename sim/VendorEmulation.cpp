@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "sim/EmulatedLists.h"
 #include "sim/StateFile.h"
 
 namespace sim {
@@ -97,6 +100,43 @@ int ApplyTransfer(State& state, const TransferCall& call, LogEntry& entry) {
     return kTransferOk;
 }
 
+// The layout each UVC list was filled in, by the list's address, until it is
+// closed: the close must read it as it was written, whatever the state file
+// says by then. Lists filled as plain ones are not kept: plain is what the
+// close assumes. Bounded, for a caller that never closes.
+class FilledLists {
+public:
+    void Remember(void* list, ListFill fill) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        Erase(list);
+        if (fill == ListFill::Plain) {
+            return;
+        }
+        if (m_lists.size() >= kKept) {
+            m_lists.erase(m_lists.begin());
+        }
+        m_lists.emplace_back(list, fill);
+    }
+    ListFill Forget(void* list) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = std::find_if(m_lists.begin(), m_lists.end(),
+                                        [&](const auto& kept) { return kept.first == list; });
+        const ListFill fill = found != m_lists.end() ? found->second : ListFill::Plain;
+        Erase(list);
+        return fill;
+    }
+
+private:
+    static constexpr std::size_t kKept = 64;
+    void Erase(void* list) {
+        std::erase_if(m_lists, [&](const auto& kept) { return kept.first == list; });
+    }
+    std::mutex m_mutex;
+    std::vector<std::pair<void*, ListFill>> m_lists;
+};
+
+FilledLists g_filledUvcLists;
+
 // The debugger output says why a call did nothing: a device that cannot keep
 // its state must not look as if it did.
 void TraceNotStored(const wchar_t* what) {
@@ -115,17 +155,18 @@ void TraceNotStored(const wchar_t* what) {
 // Each entry point swallows what could only be out of memory: an exception
 // must not cross into the C caller, which then sees an empty list or a failed
 // transfer.
-void EnumerateDevices(Transport transport, HandleList* list, bool visible) noexcept {
+void EnumerateDevices(Transport transport, void* list, bool visible) noexcept {
     try {
-        const std::uint32_t room =
-            list != nullptr ? kHandleListCapacity - std::min<std::uint32_t>(list->count, kHandleListCapacity)
-                            : 0;
         int added = 0;
+        ListFill fill = ListFill::Plain;
         const bool stored = RecordCall([&](State& state) {
+            fill = state.list;
             if (list != nullptr && visible) {
-                added = std::min<int>(AttachedDeviceCount(state, transport), static_cast<int>(room));
+                added = static_cast<int>(
+                    std::min<std::size_t>(AttachedDeviceCount(state, transport), RoomIn(list, fill)));
             }
-            if (transport == Transport::Uvc) {
+            // A list of garbage gives the caller no handle to close.
+            if (transport == Transport::Uvc && fill != ListFill::Garbage) {
                 state.openUvcHandles += static_cast<std::uint32_t>(added);
             }
             if (added > 0 && state.vanish) {
@@ -144,23 +185,28 @@ void EnumerateDevices(Transport transport, HandleList* list, bool visible) noexc
             TraceNotStored(L"a device search");
             return;  // finds nothing, as with a device that does not answer
         }
+        std::vector<void*> handles;
         for (int device = 0; device < added; ++device) {
-            list->handles[list->count++] = HandleFor(transport, device);
+            handles.push_back(HandleFor(transport, device));
+        }
+        AddHandles(list, fill, handles);
+        if (transport == Transport::Uvc && list != nullptr) {
+            g_filledUvcLists.Remember(list, fill);
         }
     } catch (...) {
     }
 }
 
-void CloseUvcHandles(HandleList* list) noexcept {
+void CloseUvcHandles(void* list) noexcept {
     try {
+        // The caller's handles are gone either way, and so is their storage.
+        const std::vector<void*> handles =
+            list != nullptr ? TakeHandles(list, g_filledUvcLists.Forget(list)) : std::vector<void*>();
         const bool stored = RecordCall([&](State& state) {
             std::uint32_t released = 0;
-            if (list != nullptr) {
-                const std::uint32_t count = std::min<std::uint32_t>(list->count, kHandleListCapacity);
-                for (std::uint32_t i = 0; i < count; ++i) {
-                    if (DeviceOfHandle(Transport::Uvc, list->handles[i]) >= 0) {
-                        ++released;
-                    }
+            for (void* handle : handles) {
+                if (DeviceOfHandle(Transport::Uvc, handle) >= 0) {
+                    ++released;
                 }
             }
             state.openUvcHandles -= std::min(released, state.openUvcHandles);
@@ -172,12 +218,6 @@ void CloseUvcHandles(HandleList* list) noexcept {
         });
         if (!stored) {
             TraceNotStored(L"closing the UVC handles");
-        }
-        // The caller's handles are gone either way.
-        if (list != nullptr) {
-            const std::uint32_t count = std::min<std::uint32_t>(list->count, kHandleListCapacity);
-            std::fill(list->handles, list->handles + count, nullptr);
-            list->count = 0;
         }
     } catch (...) {
     }

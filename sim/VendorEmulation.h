@@ -13,15 +13,17 @@
 
 namespace sim {
 
-// Adds the handles of the devices attached over `transport` to the list (never
-// beyond kHandleListCapacity). `visible` is false when the library cannot see
-// any device whatever is attached (UVC: COM not initialised, other IDs); the
-// call is still logged. A null list does nothing but the log entry. Finds
-// nothing when the state cannot be stored.
-void EnumerateDevices(Transport transport, HandleList* list, bool visible) noexcept;
+// Adds the handles of the devices attached over `transport` to the list, laid
+// out as the state's `list` says (the plain list never beyond
+// kHandleListCapacity). `visible` is false when the library cannot see any
+// device whatever is attached (UVC: COM not initialised, other IDs); the call
+// is still logged. A null list does nothing but the log entry. Finds nothing
+// when the state cannot be stored.
+void EnumerateDevices(Transport transport, void* list, bool visible) noexcept;
 
-// Releases the UVC handles in the list and empties it.
-void CloseUvcHandles(HandleList* list) noexcept;
+// Releases the UVC handles in the list and empties it, read in the layout it
+// was filled in (whatever the state says by then), or else as a plain list.
+void CloseUvcHandles(void* list) noexcept;
 
 struct TransferCall {
     Transport transport;

@@ -101,6 +101,7 @@ void Modified(sim::State& s) {
     s.failNext = 3;
     s.vanish = true;
     s.openUvcHandles = 1;
+    s.list = sim::ListFill::PtrArray;
     sim::AppendLog(s, ReadEntry());
 }
 
@@ -139,8 +140,31 @@ const std::vector<GoodCommand>& GoodCommands() {
         {{L"plug", L"--uvc"},
          Modified,
          [](sim::State& s) {
-             s.second = false;  // the registers, faults and log stay
+             s.second = false;  // the registers, faults, list layout and log stay
          },
+         L"",
+         {DeviceChange::Arrived}},
+        {{L"plug", L"--list", L"vector"},
+         nullptr,
+         [](sim::State& s) { s.list = sim::ListFill::Vector; },
+         L"",
+         {DeviceChange::Arrived}},
+        {{L"plug", L"--list", L"plain", L"--uvc"},
+         Modified,
+         [](sim::State& s) {
+             s.second = false;
+             s.list = sim::ListFill::Plain;
+         },
+         L"",
+         {DeviceChange::Arrived}},
+        {{L"plug", L"--list", L"vector-debug"},
+         nullptr,
+         [](sim::State& s) { s.list = sim::ListFill::DebugVector; },
+         L"",
+         {DeviceChange::Arrived}},
+        {{L"plug", L"--list", L"garbage"},
+         nullptr,
+         [](sim::State& s) { s.list = sim::ListFill::Garbage; },
          L"",
          {DeviceChange::Arrived}},
         {{L"unplug"},
@@ -235,12 +259,17 @@ TEST_F(DevsimCommandTest, GoodCommandsChangeAndShowTheState) {
 }
 
 TEST_F(DevsimCommandTest, StatusShowsTheAttachmentAndFaults) {
-    const std::map<std::wstring, std::wstring> defaults{
-        {L"scsi", L"yes"},      {L"uvc", L"no"},
-        {L"second", L"no"},     {L"firmware", L"0x0a"},
-        {L"fail_next", L"0"},   {L"fail_after", L"0"},
-        {L"vanish", L"no"},     {L"open_uvc_handles", L"0"},
-        {L"log_entries", L"0"}, {L"state_file", sim::StatePath()}};
+    const std::map<std::wstring, std::wstring> defaults{{L"scsi", L"yes"},
+                                                        {L"uvc", L"no"},
+                                                        {L"second", L"no"},
+                                                        {L"firmware", L"0x0a"},
+                                                        {L"fail_next", L"0"},
+                                                        {L"fail_after", L"0"},
+                                                        {L"vanish", L"no"},
+                                                        {L"open_uvc_handles", L"0"},
+                                                        {L"list", L"plain"},
+                                                        {L"log_entries", L"0"},
+                                                        {L"state_file", sim::StatePath()}};
     std::map<std::wstring, std::wstring> modified = defaults;
     modified.insert_or_assign(L"scsi", L"no");
     modified.insert_or_assign(L"uvc", L"yes");
@@ -249,6 +278,7 @@ TEST_F(DevsimCommandTest, StatusShowsTheAttachmentAndFaults) {
     modified.insert_or_assign(L"fail_next", L"3");
     modified.insert_or_assign(L"vanish", L"yes");
     modified.insert_or_assign(L"open_uvc_handles", L"1");
+    modified.insert_or_assign(L"list", L"cptrarray");
     modified.insert_or_assign(L"log_entries", L"1");
 
     for (const bool changed : {false, true}) {
@@ -316,6 +346,11 @@ const std::vector<Args>& BadArguments() {
         {L"plug", L"--fw", L"0x"},
         {L"plug", L"--fw", L"nine"},
         {L"plug", L"--fw", L"1", L"--fw", L"2"},
+        {L"plug", L"--list"},
+        {L"plug", L"--list", L"Plain"},
+        {L"plug", L"--list", L"heap"},
+        {L"plug", L"--list", L"\u0170lain"},  // narrows to "plain" byte by byte
+        {L"plug", L"--list", L"vector", L"--list", L"plain"},
         {L"unplug", L"--scsi"},
         {L"set"},
         {L"set", L"--second"},

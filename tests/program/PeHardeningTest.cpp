@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "device/ExportNames.h"
 #include "res/ProductVersion.h"
 
 using namespace testing_support;
@@ -165,6 +166,23 @@ public:
         return false;
     }
 
+    // The names of the export table, in its order.
+    std::vector<std::string> ExportedNames() const {
+        std::vector<std::string> names;
+        const IMAGE_DATA_DIRECTORY exports = Directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
+        const auto offset = exports.VirtualAddress ? OffsetOf(exports.VirtualAddress) : std::nullopt;
+        const auto directory = offset ? Read<IMAGE_EXPORT_DIRECTORY>(*offset) : std::nullopt;
+        const auto nameRvas = directory ? OffsetOf(directory->AddressOfNames) : std::nullopt;
+        for (DWORD i = 0; nameRvas && i < directory->NumberOfNames; ++i) {
+            const auto rva = Read<DWORD>(*nameRvas + i * sizeof(DWORD));
+            if (!rva) {
+                break;
+            }
+            names.push_back(TextAt(*rva));
+        }
+        return names;
+    }
+
     bool Contains(std::string_view text) const {
         return std::search(m_bytes.begin(), m_bytes.end(), text.begin(), text.end()) != m_bytes.end();
     }
@@ -216,9 +234,21 @@ bool HasStackProtector(const PeFile& pe) {
 }
 
 // What ships (the program and qrt48ctl), the two libraries they load in their
-// build form, and devsim.
-const wchar_t* const kBuiltFiles[] = {L"QRT48Settings.exe", L"qrt48ctl.exe", L"P2pdSCSICommon.dll",
-                                      L"P2pdUVCCommon.dll", L"devsim.exe"};
+// build form, and devsim; the same libraries under the other export names,
+// which the demo carries too.
+const wchar_t* const kBuiltFiles[] = {L"QRT48Settings.exe",
+                                      L"qrt48ctl.exe",
+                                      L"P2pdSCSICommon.dll",
+                                      L"P2pdUVCCommon.dll",
+                                      L"devsim.exe",
+                                      L"names\\stdcall\\P2pdSCSICommon.dll",
+                                      L"names\\stdcall\\P2pdUVCCommon.dll",
+                                      L"names\\cpp-cptrarray\\P2pdSCSICommon.dll",
+                                      L"names\\cpp-cptrarray\\P2pdUVCCommon.dll",
+                                      L"names\\cpp-vector\\P2pdSCSICommon.dll",
+                                      L"names\\cpp-vector\\P2pdUVCCommon.dll",
+                                      L"names\\cpp-handlelist\\P2pdSCSICommon.dll",
+                                      L"names\\cpp-handlelist\\P2pdUVCCommon.dll"};
 
 // DLLs that every Windows has in System32. Anything else would have to ship
 // beside the program (a MinGW runtime DLL, say) or be the vendor's libraries,
@@ -325,6 +355,63 @@ TEST_P(PeHardening, TheProgramsManifestNamesItsArchitecture) {
                                      : "name=\"Quorvin.QRT48Settings\" version=\"" QRT48_VERSION_TEXT
                                        "\" processorArchitecture=\"x86\"";
     EXPECT_TRUE(pe.Contains(expected));
+}
+
+// The stand-ins under the other names export what the loader of the same
+// build looks for (the 32-bit ones cannot be loaded here): the __stdcall
+// names of its pointer width, or C++ names decorated for its architecture
+// (x64 marks each pointer and reference __ptr64, x86 none) whose list type is
+// the one the naming stands for.
+TEST_P(PeHardening, TheStandInsUnderOtherNamesExportWhatTheLoaderLooksFor) {
+    struct Naming {
+        const wchar_t* folder;
+        bool stdcall;
+        device::ListLayouts layouts;
+    };
+    const Naming namings[] = {
+        {L"stdcall", true, device::ListLayouts::All()},
+        {L"cpp-cptrarray", false, device::ListLayouts::Only(device::ListLayout::PtrArray)},
+        {L"cpp-vector", false,
+         device::ListLayouts::Only(device::ListLayout::Vector).With(device::ListLayout::DebugVector)},
+        {L"cpp-handlelist", false, device::ListLayouts::All()},
+    };
+    const struct {
+        const wchar_t* file;
+        std::vector<const device::EntryPoint*> entries;
+    } libraries[] = {
+        {L"P2pdSCSICommon.dll", {&device::kGetBridgeCDROMHandle, &device::kScsiRead, &device::kScsiWrite}},
+        {L"P2pdUVCCommon.dll",
+         {&device::kGetBridgeUVCHandle, &device::kCloseBridgeUVCHandle, &device::kUvcRead,
+          &device::kUvcWrite}},
+    };
+    const bool is64 = GetParam().machine == IMAGE_FILE_MACHINE_AMD64;
+    for (const Naming& naming : namings) {
+        for (const auto& library : libraries) {
+            const std::wstring path =
+                GetParam().folder() + L"\\names\\" + naming.folder + L"\\" + library.file;
+            SCOPED_TRACE(std::string(path.begin(), path.end()));
+            const PeFile pe(ReadWholeFile(path));
+            ASSERT_TRUE(pe.Valid());
+            const std::vector<std::string> exports = pe.ExportedNames();
+            EXPECT_EQ(exports.size(), library.entries.size());
+            for (const device::EntryPoint* entry : library.entries) {
+                SCOPED_TRACE(std::string(entry->name));
+                if (naming.stdcall) {
+                    EXPECT_NE(
+                        std::find(exports.begin(), exports.end(), device::StdcallName(*entry, is64 ? 8 : 4)),
+                        exports.end());
+                    continue;
+                }
+                const device::DecoratedChoice choice = device::ChooseDecoratedExport(exports, *entry);
+                ASSERT_FALSE(choice.exportName.empty());
+                EXPECT_EQ(choice.function.listLayouts,
+                          entry->takesList ? naming.layouts : device::ListLayouts::All());
+                const bool ptr64 = choice.exportName.find("EA") != std::string_view::npos ||
+                                   choice.exportName.find("EB") != std::string_view::npos;
+                EXPECT_EQ(ptr64, is64) << choice.exportName;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, PeHardening,

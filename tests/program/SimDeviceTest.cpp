@@ -679,6 +679,7 @@ TEST_F(SimDeviceTest, EveryFieldSurvivesTheStateFile) {
     state.failNext = 4000000000u;
     state.vanish = true;
     state.openUvcHandles = 3;
+    state.list = sim::ListFill::DebugVector;
     state.log = {Count(Transport::Uvc, Operation::Enumerate, 2), Count(Transport::Uvc, Operation::Close, 0),
                  Transfer(Transport::Scsi, Operation::Read, 1, 0x11, 6, {1, 2, 3, 4, 5, 6}, 0),
                  Transfer(Transport::Uvc, Operation::Write, -1, 0xfffffff0u, 65535, {}, sim::kUnknownHandle)};

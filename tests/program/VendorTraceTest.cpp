@@ -145,4 +145,84 @@ TEST_F(VendorTrace, ALibraryWithoutOneExportNamesItAndIsNotUsed) {
         << All();
 }
 
+TEST_F(VendorTrace, ALibraryWithNoneOfTheNamesListsWhatItExports) {
+    const TempFolder folder(L"qrt48_trace_foreign");
+    ASSERT_TRUE(::CopyFileW((ExeFolder() + L"\\foreign\\P2pdSCSICommon.dll").c_str(),
+                            (folder.Path() + L"\\P2pdSCSICommon.dll").c_str(), FALSE));
+    device::SetVendorLibraryFolderForTests(folder.Path());
+    EXPECT_EQ(ReadFirmwareVersion(), -1);
+    EXPECT_EQ(ResultText(), L"Device not found!!");
+
+    // Its exports with the function's name in theirs, or else its first twenty.
+    EXPECT_EQ(
+        LinesWith(L"QRT48: P2pdSCSICommon.dll: no export is GetBridgeCDROMHandle, "
+                  L"_GetBridgeCDROMHandle@8 or a C++ function GetBridgeCDROMHandle; its exports with that "
+                  L"name in theirs (1 of 24): GetBridgeCDROMHandleEx\n")
+            .size(),
+        1u)
+        << All();
+    EXPECT_EQ(
+        LinesWith(L"QRT48: P2pdSCSICommon.dll: no export is Scsi_I2CM_Read, _Scsi_I2CM_Read@48 or a C++ "
+                  L"function Scsi_I2CM_Read; its exports with that name in theirs (2 of 24): "
+                  L"?Scsi_I2CM_Read@Bridge@@SAHPEAXEEIGPEAE@Z, _Scsi_I2CM_Read@24\n")
+            .size(),
+        1u)
+        << All();
+    std::wstring firstTwenty = L"?Scsi_I2CM_Read@Bridge@@SAHPEAXEEIGPEAE@Z, GetBridgeCDROMHandleEx";
+    for (int i = 1; i <= 18; ++i) {
+        firstTwenty += (i < 10 ? L", Other0" : L", Other") + std::to_wstring(i);
+    }
+    EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll: no export is Scsi_I2CM_Write, _Scsi_I2CM_Write@48 or a "
+                        L"C++ function Scsi_I2CM_Write; none of its 24 exports has that name in its own; the "
+                        L"first 20: " +
+                        firstTwenty + L"\n")
+                  .size(),
+              1u)
+        << All();
+    EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll has no export GetBridgeCDROMHandle, Scsi_I2CM_Read, "
+                        L"Scsi_I2CM_Write: it is not the device's library")
+                  .size(),
+              1u)
+        << All();
+}
+
+TEST_F(VendorTrace, AListOfGarbageIsNoDeviceAndShowsItsBytes) {
+    for (const bool uvc : {false, true}) {
+        SCOPED_TRACE(uvc ? "UVC" : "SCSI");
+        SetDevice([&](sim::State& s) {
+            s.scsi = !uvc;
+            s.uvc = uvc;
+            s.list = sim::ListFill::Garbage;
+        });
+        capture_.Clear();
+        EXPECT_EQ(ReadFirmwareVersion(), -1);
+        EXPECT_EQ(ResultText(), L"Device not found!!");
+        // The emulated library's garbage: a CPtrArray whose data lie in the
+        // first, never mapped, 64 KiB.
+        EXPECT_EQ(
+            LinesWith(std::wstring(L"QRT48: ") + (uvc ? L"UVC" : L"SCSI") +
+                      L" search: the list fits none of the layouts the tool knows (a plain list, a "
+                      L"CPtrArray, a std::vector or a debug-build std::vector), so no device is taken; its "
+                      L"first bytes: 00 00 00 00 00 00 00 00 00 10 00 00 00 00 00 00 01 00")
+                .size(),
+            1u)
+            << All();
+        EXPECT_TRUE(Transfers().empty());
+    }
+}
+
+TEST_F(VendorTrace, AListThatIsNotWhatTheSignatureSaysIsNoDevice) {
+    // C++ names that say CPtrArray, a library that fills a vector.
+    SetDevice([](sim::State& s) { s.list = sim::ListFill::Vector; });
+    device::SetVendorLibraryFolderForTests(ExeFolder() + L"\\names\\cpp-cptrarray");
+    EXPECT_EQ(ReadFirmwareVersion(), -1);
+    EXPECT_EQ(
+        LinesWith(L"QRT48: SCSI search: the list is not the CPtrArray its signature names, so no device "
+                  L"is taken; its first bytes: ")
+            .size(),
+        1u)
+        << All();
+    EXPECT_TRUE(Transfers().empty());
+}
+
 }  // namespace

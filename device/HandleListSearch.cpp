@@ -1,0 +1,32 @@
+#include "device/HandleListSearch.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "device/DeviceTrace.h"
+#include "device/ProcessMemory.h"
+#include "framework/Utf8Text.h"
+
+namespace device {
+
+void* FirstHandleFound(const HandleListBuffer& list, ListLayouts allowed, std::wstring_view search) {
+    const std::span<const std::byte> bytes = std::as_bytes(std::span(list.words));
+    const ListReading reading = ReadHandleList(bytes, reinterpret_cast<std::uintptr_t>(&list), sizeof(void*),
+                                               allowed, ProcessMemory{});
+    Trace(std::wstring(search) + L" search: " +
+          fw::WideFromUtf8(DescribeListReading(reading, allowed, bytes)));
+    if (reading.verdict != ListVerdict::Device) {
+        return nullptr;
+    }
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(reading.firstHandle));
+}
+
+bool IsUntouched(const HandleListBuffer& list) {
+    return std::all_of(std::begin(list.words), std::end(list.words),
+                       [](void* word) { return word == nullptr; });
+}
+
+}  // namespace device

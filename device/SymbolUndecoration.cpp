@@ -1,0 +1,30 @@
+#include "device/SymbolUndecoration.h"
+
+namespace device {
+
+std::string SymbolUndecorator::Undecorate(const std::string& decorated) {
+    if (!m_tried) {
+        m_tried = true;
+        m_dbghelp = ModuleHandle(::LoadLibraryExW(L"dbghelp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+        if (m_dbghelp.Get() != nullptr) {
+            // Through void*: FARPROC's own signature is a placeholder.
+            m_undecorate = reinterpret_cast<UnDecorateFn>(
+                reinterpret_cast<void*>(::GetProcAddress(m_dbghelp.Get(), "UnDecorateSymbolName")));
+        }
+    }
+    if (m_undecorate == nullptr) {
+        return {};
+    }
+    // https://learn.microsoft.com/windows/win32/api/dbghelp/nf-dbghelp-undecoratesymbolname
+    // Not thread-safe, like all of dbghelp: the loader runs on one thread.
+    char text[1024] = {};
+    const DWORD length = m_undecorate(decorated.c_str(), text, sizeof text, 0 /* UNDNAME_COMPLETE */);
+    if (length == 0 || length >= sizeof text) {
+        return {};
+    }
+    std::string undecorated(text, length);
+    // A name it cannot read comes back as it went in.
+    return undecorated == decorated ? std::string() : undecorated;
+}
+
+}  // namespace device
