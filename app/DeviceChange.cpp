@@ -3,11 +3,21 @@
 #include <windows.h>
 #include <dbt.h>
 
+#include <string>
+#include <string_view>
+
 #include "app/DeviceIdentity.h"
 #include "app/MainPage.h"
+#include "device/UsbIdentity.h"
 #include "device/DeviceSessions.h"
 
 namespace {
+
+// "VID_3E1F&PID_6C2B Device arrival" and the like, in the debugger output.
+void TraceDeviceEvent(std::wstring_view event) {
+    const std::wstring text = std::wstring(device::kDevicePathIdentity) + std::wstring(event);
+    ::OutputDebugStringW(text.c_str());
+}
 
 // True when the notification's record is a device interface record whose path
 // names our device. Records of other device types, malformed records and
@@ -50,12 +60,12 @@ BOOL Main_page::OnDeviceChange(UINT event, DWORD_PTR data) {
 
 void Main_page::OnDeviceArrival() {
     SetResultText(L"");
-    ::OutputDebugStringW(L"VID_3E1F&PID_6C2B Device arrival\n");
+    TraceDeviceEvent(L" Device arrival\n");
     UpdateDeviceControls(ReadFirmwareVersion());
 }
 
 void Main_page::OnDeviceRemoval() {
-    ::OutputDebugStringW(L"VID_3E1F&PID_6C2B Device remove\n");
+    TraceDeviceEvent(L" Device remove\n");
     SetFirmwareVersionText(L"");
     SetResultText(L"");
     SetDeviceControlsEnabled(false);

@@ -38,11 +38,12 @@ bool IsQrt48DevicePath(std::wstring_view path) {
     // What remains after the deletion is the first identity-length characters
     // followed by whatever lies beyond the 58 deleted ones; it can only equal
     // the identity when nothing lies beyond them.
-    if (rest.size() < kQrt48Identity.size() || rest.size() > kQrt48Identity.size() + kDroppedAfterIdentity) {
+    if (rest.size() < device::kDevicePathIdentity.size() ||
+        rest.size() > device::kDevicePathIdentity.size() + kDroppedAfterIdentity) {
         return false;
     }
-    for (std::size_t i = 0; i < kQrt48Identity.size(); ++i) {
-        if (ToUpperAscii(rest[i]) != kQrt48Identity[i]) {
+    for (std::size_t i = 0; i < device::kDevicePathIdentity.size(); ++i) {
+        if (ToUpperAscii(rest[i]) != device::kDevicePathIdentity[i]) {
             return false;
         }
     }

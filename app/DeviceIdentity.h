@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+#include "device/UsbIdentity.h"
 
-// The identity text that a device path of the QRT48-LMX7 carries.
-inline constexpr std::wstring_view kQrt48Identity = L"VID_3E1F&PID_6C2B";
+namespace app {
 
 // True when a device interface path names the QRT48-LMX7. The first 8
 // characters (the "\\?\USB#" prefix) are dropped unexamined, the 58 characters

@@ -1,5 +1,10 @@
 #include "app/MainPage.h"
 
+// The system's USB device interface class, defined here rather than taken
+// from a library.
+#include <initguid.h>
+#include <usbiodef.h>
+
 #include <span>
 
 #include "device/DeviceSessions.h"
@@ -14,10 +19,6 @@ constexpr wchar_t kWindowTitle[] = L"" QRT48_WINDOW_TITLE;
 constexpr const wchar_t* kTabTexts[] = {L"  Chroma Key Settings  ", L"  Button Settings  ",
                                         L"  Background Color Settings  "};
 constexpr int kMinimumFirmware = 10;
-
-// {A5DCBF10-6530-11D2-901F-00C04FB951ED}, the USB device interface class.
-constexpr GUID kUsbDeviceInterface = {
-    0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
 
 void EnableControls(const fw::CDialogEx* page, std::span<const int> ids, bool enable) {
     if (page == nullptr || page->GetSafeHwnd() == nullptr) {
@@ -92,7 +93,7 @@ BOOL Main_page::OnInitDialog() {
     DEV_BROADCAST_DEVICEINTERFACE_W filter{};
     filter.dbcc_size = sizeof(filter);
     filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    filter.dbcc_classguid = kUsbDeviceInterface;
+    filter.dbcc_classguid = GUID_DEVINTERFACE_USB_DEVICE;
     m_hDevNotify = ::RegisterDeviceNotificationW(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
 
     m_editFwVersion.Attach(GetDlgItem(IDC_EDIT_FW_VERSION));

@@ -8,6 +8,7 @@
 #include "device/HandleListSearch.h"
 #include "device/Registers.h"
 #include "device/SessionWait.h"
+#include "device/UsbIdentity.h"
 #include "device/VendorCall.h"
 #include "device/VendorLibrary.h"
 #include "framework/ScopedCom.h"
@@ -20,9 +21,6 @@ namespace {
 
 SessionRecord g_lastSession;
 
-// The UVC search texts: vendor 3E1F, product 6C2B, as the library expects them.
-constexpr char kVendorIdText[] = "3E1F";
-constexpr char kProductIdText[] = "6c2b";
 constexpr std::uint8_t kThirdArgument = 1;
 
 std::wstring Describe(const SessionRequest& request) {
@@ -78,7 +76,7 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
     const UvcLibrary* uvc = LoadUvcLibrary();
     void* handle = nullptr;
     if (uvc != nullptr) {
-        CallVendor(uvc->GetBridgeUVCHandle, &list, kVendorIdText, kProductIdText);
+        CallVendor(uvc->GetBridgeUVCHandle, &list, kUvcVendorIdText, kUvcProductIdText);
         handle = FirstHandleFound(list, uvc->listLayouts, L"UVC");
     }
     if (handle == nullptr) {

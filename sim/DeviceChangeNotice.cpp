@@ -2,17 +2,42 @@
 
 #include <windows.h>
 #include <dbt.h>
+// The system's USB device interface class, defined here rather than taken
+// from a library.
+#include <initguid.h>
+#include <usbiodef.h>
 
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
+#include <string>
 #include <vector>
 
+#include "device/UsbIdentity.h"
 #include "res/ProductVersion.h"
 
 namespace sim {
 
-const wchar_t kEmulatedDevicePath[] =
-    L"\\\\?\\USB#VID_3E1F&PID_6C2B#5&2f1e3d4c&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+namespace {
+
+// The USB device interface class as device paths write it, in lower case:
+// "{a5dcbf10-6530-11d2-901f-00c04fb951ed}".
+std::wstring InterfaceClassText() {
+    const GUID& id = GUID_DEVINTERFACE_USB_DEVICE;
+    wchar_t text[39] = {};
+    std::swprintf(text, std::size(text), L"{%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}",
+                  static_cast<unsigned long>(id.Data1), id.Data2, id.Data3, id.Data4[0], id.Data4[1],
+                  id.Data4[2], id.Data4[3], id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
+    return text;
+}
+
+}  // namespace
+
+std::wstring EmulatedDevicePath() {
+    return L"\\\\?\\USB#" + std::wstring(device::kDevicePathIdentity) + L"#5&2f1e3d4c&0&2#" +
+           InterfaceClassText();
+}
 
 namespace {
 
@@ -20,20 +45,17 @@ constexpr wchar_t kToolTitle[] = L"" QRT48_WINDOW_TITLE;
 // The tool reads the firmware on arrival, which takes at least a second.
 constexpr UINT kSendTimeoutMs = 10000;
 
-// {A5DCBF10-6530-11D2-901F-00C04FB951ED}, the USB device interface class.
-constexpr GUID kUsbDeviceInterface = {
-    0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
-
 std::vector<std::uint8_t> InterfaceRecord() {
     const size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
-    const size_t nameBytes = (std::wcslen(kEmulatedDevicePath) + 1) * sizeof(wchar_t);
+    const std::wstring path = EmulatedDevicePath();
+    const size_t nameBytes = (path.size() + 1) * sizeof(wchar_t);
     std::vector<std::uint8_t> bytes(nameOffset + nameBytes, 0);
     DEV_BROADCAST_DEVICEINTERFACE_W header{};
     header.dbcc_size = static_cast<DWORD>(bytes.size());
     header.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    header.dbcc_classguid = kUsbDeviceInterface;
+    header.dbcc_classguid = GUID_DEVINTERFACE_USB_DEVICE;
     std::memcpy(bytes.data(), &header, nameOffset);
-    std::memcpy(bytes.data() + nameOffset, kEmulatedDevicePath, nameBytes);
+    std::memcpy(bytes.data() + nameOffset, path.c_str(), nameBytes);
     return bytes;
 }
 

@@ -13,11 +13,11 @@ using DeviceChangeHook = std::function<void(DeviceChange)>;
 
 // The device path the system reports for the device: the usual USB device
 // interface path with the device's identity.
-extern const wchar_t kEmulatedDevicePath[];
+std::wstring EmulatedDevicePath();
 
 // The hook devsim uses outside tests: sends the matching device-change
 // notification (arrival or remove-complete, with a device-interface record
-// carrying kEmulatedDevicePath) to every top-level window titled like the
+// carrying EmulatedDevicePath()) to every top-level window titled like the
 // tool. Returns how many windows it reached.
 int NotifyRunningTools(DeviceChange change);
 

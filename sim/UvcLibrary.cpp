@@ -4,14 +4,12 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "device/UsbIdentity.h"
 #include "device/VendorApi.h"
 #include "sim/StandInExports.h"
 #include "sim/VendorEmulation.h"
 
 namespace {
-
-constexpr char kVendorId[] = "3E1F";
-constexpr char kProductId[] = "6C2B";
 
 char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -22,7 +20,7 @@ bool SameIdText(const char* given, const char* expected) {
         return false;
     }
     for (; *expected != '\0'; ++given, ++expected) {
-        if (UpperAscii(*given) != *expected) {
+        if (UpperAscii(*given) != UpperAscii(*expected)) {
             return false;
         }
     }
@@ -52,8 +50,8 @@ int Transfer(sim::Operation direction, void* handle, uint8_t slave, uint8_t thir
 extern "C" {
 
 void QRT48_SIM_CALL GetBridgeUVCHandle(void* list, const char* vendorId, const char* productId) {
-    const bool visible =
-        SameIdText(vendorId, kVendorId) && SameIdText(productId, kProductId) && ComInitialisedOnThisThread();
+    const bool visible = SameIdText(vendorId, device::kUvcVendorIdText) &&
+                         SameIdText(productId, device::kUvcProductIdText) && ComInitialisedOnThisThread();
     sim::EnumerateDevices(sim::Transport::Uvc, list, visible);
 }
 

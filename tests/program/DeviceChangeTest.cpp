@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <dbt.h>
+#include <initguid.h>
+#include <usbiodef.h>
 
 #include <gtest/gtest.h>
 
@@ -106,9 +108,8 @@ TEST_F(DeviceChangeTest, RegistersForUsbDeviceInterfaceNotificationsForTheWindow
     EXPECT_EQ(r.filter.dbcc_size, 32u);
     EXPECT_EQ(r.filter.dbcc_devicetype, static_cast<DWORD>(DBT_DEVTYP_DEVICEINTERFACE));
     EXPECT_EQ(r.filter.dbcc_reserved, 0u);
-    // {A5DCBF10-6530-11D2-901F-00C04FB951ED}: every USB device, whatever its class.
-    const GUID usbDevice = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
-    EXPECT_TRUE(::IsEqualGUID(r.filter.dbcc_classguid, usbDevice));
+    // Every USB device, whatever its class.
+    EXPECT_TRUE(::IsEqualGUID(r.filter.dbcc_classguid, GUID_DEVINTERFACE_USB_DEVICE));
     EXPECT_EQ(r.filter.dbcc_name[0], L'\0');
     ASSERT_NE(r.handle, nullptr);
     EXPECT_EQ(window->m_hDevNotify, r.handle);
