@@ -270,7 +270,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 8: button.mode"},
         BadFileCase{"unknown_key",
                     Replaced(GoodProfile(), "\"firmware\": 10,", "\"firmware\": 10, \"gain\": 3,"), "gain"},
-        BadFileCase{"empty", "", "empty"}, BadFileCase{"huge", std::string(200 * 1024, ' '), "bytes long"}),
+        BadFileCase{"empty", "", "empty"}, BadFileCase{"huge", std::string(200 * 1024, ' '), "bytes long"},
+        BadFileCase{"a_zero_byte_then_anything",
+                    GoodProfile() + std::string(1, '\0') + "{\"format_version\": 9}",
+                    "line 11, column 1: the file is not valid JSON: it holds a zero byte (NUL)"},
+        BadFileCase{"utf16", std::string("{\0\"\0", 4), "it is UTF-16 (\"Unicode\") text, not UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
