@@ -175,20 +175,37 @@ TEST_F(CtlWithTheTool, EachSeesWhatTheOtherSet) {
 TEST(Ctl, SaveThenLoadPutsTheSettingsBack) {
     const TempFolder folder(L"qrt48_ctl_profiles");
     const std::wstring file = folder.Path() + L"\\stream setup.json";
-    SetDevice([](sim::State& s) {
-        s.devices[0].chromaKey = {16, 128, 128, 235, 240, 240};
-        s.devices[0].buttonMode = {1};
-        s.devices[0].background = {1, 173, 42, 26};
-    });
-    const sim::DeviceRegisters saved = sim::Load().devices[0];
-    const CtlRun save = RunCtl(L"save \"" + file + L"\"");
-    ASSERT_EQ(save.exitCode, 0u) << save.err;
+    const struct {
+        const char* why;
+        std::function<void(sim::State&)> device;
+    } cases[] = {
+        {"named modes",
+         [](sim::State& s) {
+             s.devices[0].chromaKey = {16, 128, 128, 235, 240, 240};
+             s.devices[0].buttonMode = {1};
+             s.devices[0].background = {1, 173, 42, 26};
+         }},
+        // A backup gives back what the device held, also where the pages
+        // would show another mode for it.
+        {"mode bytes without a name",
+         [](sim::State& s) {
+             s.devices[0].buttonMode = {7};
+             s.devices[0].background = {5, 16, 128, 128};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDevice(c.device);
+        const sim::DeviceRegisters saved = sim::Load().devices[0];
+        const CtlRun save = RunCtl(L"save \"" + file + L"\"");
+        ASSERT_EQ(save.exitCode, 0u) << save.err;
 
-    SetDevice();  // someone moved everything
-    const CtlRun load = RunCtl(L"load \"" + file + L"\"");
-    EXPECT_EQ(load.exitCode, 0u) << load.err;
-    EXPECT_EQ(load.out, "chroma: written\nbutton: written\nbackground: written\n");
-    EXPECT_EQ(sim::Load().devices[0], saved);
+        SetDevice();  // someone moved everything
+        const CtlRun load = RunCtl(L"load \"" + file + L"\"");
+        EXPECT_EQ(load.exitCode, 0u) << load.err;
+        EXPECT_EQ(load.out, "chroma: written\nbutton: written\nbackground: written\n");
+        EXPECT_EQ(sim::Load().devices[0], saved);
+    }
 }
 
 TEST(Ctl, ATransferFailingPartWayThroughALoadSaysWhatWasWritten) {

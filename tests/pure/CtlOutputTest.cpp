@@ -41,6 +41,17 @@ TEST(CtlOutput, PlainTextIsOneNamedValueALine) {
     EXPECT_EQ(FormatSettings(buttonOnly, false), "button.mode: normal\n");
 }
 
+TEST(CtlOutput, AModeByteWithoutANameIsShownAsItsNumber) {
+    SettingsShown shown;
+    shown.buttonMode = static_cast<device::ButtonMode>(7);
+    shown.background = app::BackgroundColour{static_cast<device::BackgroundMode>(5), {16, 128, 128}};
+    const std::string plain = FormatSettings(shown, false);
+    EXPECT_EQ(plain.rfind("button.mode: 7\nbackground.mode: 5\n", 0), 0u) << plain;
+    const nlohmann::json json = nlohmann::json::parse(FormatSettings(shown, true));
+    EXPECT_EQ(json["button"]["mode"], 7);
+    EXPECT_EQ(json["background"]["mode"], 5);
+}
+
 TEST(CtlOutput, JsonNamesTheValuesAsASettingsFileDoes) {
     // What get all --json prints, with the two keys of a file's head, is a
     // valid settings file holding the same blocks.

@@ -116,6 +116,11 @@ TEST(SettingsProfile, ReadsBackWhatWasWritten) {
           {{255, 255, 255}, {255, 255, 255}},
           device::ButtonMode::Loopback,
           {device::BackgroundMode::AlwaysOn, {255, 255, 255}}}},
+        {"mode bytes without a name, kept as the device held them",
+         {10,
+          {{16, 128, 128}, {235, 240, 240}},
+          static_cast<device::ButtonMode>(7),
+          {static_cast<device::BackgroundMode>(5), {173, 42, 26}}}},
         {"Bottom above Top, as the page allows",
          {10,
           {{200, 210, 220}, {10, 20, 30}},
@@ -130,16 +135,23 @@ TEST(SettingsProfile, ReadsBackWhatWasWritten) {
     }
 }
 
-TEST(SettingsProfile, TakesTheRegistersAsThePagesReadThem) {
-    const SettingsProfile profile = ProfileFromRegisters(0x0a, {10, 20, 30, 200, 210, 220}, 0x02,
+TEST(SettingsProfile, KeepsTheRegistersAsTheDeviceHeldThem) {
+    // A file is a backup: a mode byte that has no name is kept as its number
+    // and given back exactly, not as the mode the pages would show for it.
+    const SettingsProfile profile = ProfileFromRegisters(0x0a, {10, 20, 30, 200, 210, 220}, 0x07,
                                                          device::BackgroundSettings{0xFF, 0, 0, 0});
     EXPECT_EQ(profile.firmware, 0x0a);
     EXPECT_EQ(profile.chromaKey, (ChromaKeyBounds{{10, 20, 30}, {200, 210, 220}}));
-    EXPECT_EQ(profile.buttonMode, device::ButtonMode::Normal);             // only 0x01 is Loopback
-    EXPECT_EQ(profile.background.mode, device::BackgroundMode::AlwaysOn);  // only 0x00 follows the chroma key
+    EXPECT_EQ(ButtonModeRegister(profile.buttonMode), 0x07);
     // An all-zero background (a failed read) stands for 0, 77, 0 and is kept as read.
     const std::string text = ProfileText(profile);
-    EXPECT_NE(text.find(R"("r": 0,
+    EXPECT_NE(text.find(R"("button": {
+    "mode": 7
+  },)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"("mode": 255,
+    "r": 0,
     "g": 77,
     "b": 0,
     "y": 0,)"),
@@ -147,7 +159,14 @@ TEST(SettingsProfile, TakesTheRegistersAsThePagesReadThem) {
         << text;
     const ProfileReadResult read = ReadProfile(text);
     ASSERT_TRUE(read.profile.has_value()) << read.error.message;
-    EXPECT_EQ(BackgroundRegister(read.profile->background), (device::BackgroundSettings{0x01, 0, 0, 0}));
+    EXPECT_EQ(ButtonModeRegister(read.profile->buttonMode), 0x07);
+    EXPECT_EQ(BackgroundRegister(read.profile->background), (device::BackgroundSettings{0xFF, 0, 0, 0}));
+
+    // The two named bytes keep their names.
+    const SettingsProfile named =
+        ProfileFromRegisters(0x0a, {}, 0x01, device::BackgroundSettings{0x00, 0, 0, 0});
+    EXPECT_NE(ProfileText(named).find(R"("mode": "loopback")"), std::string::npos);
+    EXPECT_NE(ProfileText(named).find(R"("mode": "follow")"), std::string::npos);
 }
 
 TEST(SettingsProfile, AcceptsWhatEditorsAddAroundTheObject) {
@@ -267,6 +286,14 @@ std::vector<BadFile> BadFiles() {
          "button is a list; it must be an object holding mode"},
         {"a mode as number", Edited("\"mode\": \"loopback\"", "\"mode\": 1"), "button.mode", 17,
          "it must be \"normal\" or \"loopback\""},
+        {"a named mode byte as its number", Edited("\"mode\": \"always\"", "\"mode\": 1"), "background.mode",
+         20, "(write 1 as \"always\"; a number stands only for a mode byte without a name, 2 to 255)"},
+        {"a mode byte beyond 255", Edited("\"mode\": \"loopback\"", "\"mode\": 256"), "button.mode", 17,
+         "or a number from 2 to 255 for a mode byte without a name"},
+        {"a mode byte as a fraction", Edited("\"mode\": \"always\"", "\"mode\": 7.0"), "background.mode", 20,
+         "is 7.0"},
+        {"a negative mode byte", Edited("\"mode\": \"loopback\"", "\"mode\": -7"), "button.mode", 17,
+         "is -7"},
         {"a mode in capitals", Edited("\"mode\": \"always\"", "\"mode\": \"Always\""), "background.mode", 20,
          "it must be \"follow\" or \"always\""},
         {"a background mode from the button", Edited("\"mode\": \"always\"", "\"mode\": \"loopback\""),
