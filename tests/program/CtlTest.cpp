@@ -133,6 +133,12 @@ INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
     CommandCase{"negative_value", kAttached, L"set background follow -1 0 0", 2, "", "usage: ", false},
     CommandCase{"unknown_mode", kAttached, L"set button twice", 2, "", "normal or loopback", false},
     CommandCase{"unknown_command", kAttached, L"reset", 2, "", "qrt48ctl --help", false},
+    CommandCase{"hex_value", kAttached, L"set background follow 0xff 0 0", 0,
+                "background.r: 255\nbackground.g: 0\nbackground.b: 0\n", "", true},
+    CommandCase{"empty_values", kAttached, L"set chroma \"\" \"\" \"\" \"\" \"\" \"\"", 2, "",
+                "BY is \"\"; give each value as a whole number from 0 to 255", false},
+    CommandCase{"letters_after_digits", kAttached, L"set background always 0 12ab 0", 2, "", "G is \"12ab\"", false},
+    CommandCase{"full_width_digits", kAttached, L"set background always 0 \uff11 0", 2, "", "G is \"\xEF\xBC\x91\"", false},
     CommandCase{"help", kDetached, L"--help", 0, "qrt48ctl status", "", false},
     CommandCase{"version", kDetached, L"--version", 0, "qrt48ctl 20.9.30.1", "", false}
 ), [](const auto& info) { return std::string(info.param.name); });
