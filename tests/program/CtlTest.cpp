@@ -144,6 +144,33 @@ INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+TEST(Ctl, ArgumentsAndPathsReachTheTerminalWithTheirControlCharactersEscaped) {
+    SetDevice();
+    const CtlRun load = RunCtl(L"load \"no such \x1b[2J\x1b]0;title\x07 file.json\"");
+    EXPECT_EQ(load.exitCode, 2u);
+    EXPECT_NE(load.err.find("no such \\u001b[2J\\u001b]0;title\\u0007 file.json: cannot be opened: "),
+              std::string::npos)
+        << load.err;
+    const CtlRun get = RunCtl(L"get \"\x1b[31mall\"");
+    EXPECT_EQ(get.exitCode, 2u);
+    EXPECT_NE(get.err.find("\"\\u001b[31mall\" is not a block"), std::string::npos) << get.err;
+    for (const std::string& err : {load.err, get.err}) {
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        EXPECT_EQ(err.find('\x07'), std::string::npos) << err;
+    }
+}
+
+TEST(Ctl, AFileThatCannotBeOpenedIsNamedInOneSentence) {
+    const TempFolder folder(L"qrt48_ctl_unopenable");
+    SetDevice();
+    const CtlRun run = RunCtl(L"load \"" + folder.Sub(L"a folder.json") + L"\"");
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_NE(run.err.find("a folder.json: cannot be opened: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("; nothing was sent\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(".;"), std::string::npos) << run.err;
+    EXPECT_TRUE(sim::Load().log.empty());
+}
+
 TEST(Ctl, SetBackgroundSendsTheConvertedColourAndNothingBeforeTheGate) {
     SetDevice();
     ASSERT_EQ(RunCtl(L"set background always 0 255 0").exitCode, 0u);
