@@ -30,29 +30,59 @@ std::string ReadFileText(const std::wstring& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Runs qrt48ctl with `arguments`, its output going to files.
-CtlRun RunCtl(const std::wstring& arguments) {
+// Where a run's standard output or error goes.
+enum class Stream {
+    File,        // a file, read back after the run
+    Refusing,    // a file opened for reading only: every write fails, as on a full disk
+    ClosedPipe,  // a pipe whose reading end is closed, as when the reader quit
+};
+
+// The handle a child writes `stream` to (inheritable), or INVALID_HANDLE_VALUE.
+HANDLE OpenStream(Stream stream, const std::wstring& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    switch (stream) {
+        case Stream::File:
+            return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        case Stream::Refusing:
+            ::CloseHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+            return ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        case Stream::ClosedPipe: {
+            HANDLE read = nullptr;
+            HANDLE write = nullptr;
+            if (!::CreatePipe(&read, &write, &inherit, 0)) {
+                return INVALID_HANDLE_VALUE;
+            }
+            ::CloseHandle(read);
+            return write;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Runs qrt48ctl with `arguments`, its output going to files (or where
+// `out` and `err` say).
+CtlRun RunCtl(const std::wstring& arguments, Stream out = Stream::File, Stream err = Stream::File) {
     // A folder of each run's own: Wine may still hold the last run's files
     // for a moment after its process ended.
     static int runs = 0;
     const TempFolder folder(L"qrt48_ctl_output_" + std::to_wstring(++runs));
     const std::wstring outPath = folder.Path() + L"\\out.txt";
     const std::wstring errPath = folder.Path() + L"\\err.txt";
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     CtlRun run;
     {
-        HANDLE out = ::CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        HANDLE err = ::CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(out, INVALID_HANDLE_VALUE);
-        EXPECT_NE(err, INVALID_HANDLE_VALUE);
+        HANDLE outHandle = OpenStream(out, outPath);
+        HANDLE errHandle = OpenStream(err, errPath);
+        EXPECT_NE(outHandle, INVALID_HANDLE_VALUE);
+        EXPECT_NE(errHandle, INVALID_HANDLE_VALUE);
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = nullptr;
-        startup.hStdOutput = out;
-        startup.hStdError = err;
+        startup.hStdOutput = outHandle;
+        startup.hStdError = errHandle;
         const std::wstring exe = ExeFolder() + L"\\qrt48ctl.exe";
         std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
         PROCESS_INFORMATION info{};
@@ -66,8 +96,8 @@ CtlRun RunCtl(const std::wstring& arguments) {
             ::CloseHandle(info.hThread);
             ::CloseHandle(info.hProcess);
         }
-        ::CloseHandle(out);
-        ::CloseHandle(err);
+        ::CloseHandle(outHandle);
+        ::CloseHandle(errHandle);
     }
     run.out = ReadFileText(outPath);
     run.err = ReadFileText(errPath);
@@ -141,6 +171,49 @@ INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
     CommandCase{"full_width_digits", kAttached, L"set background always 0 \uff11 0", 2, "", "G is \"\xEF\xBC\x91\"", false},
     CommandCase{"help", kDetached, L"--help", 0, "qrt48ctl status", "", false},
     CommandCase{"version", kDetached, L"--version", 0, "qrt48ctl 20.9.30.1", "", false}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+// Output that cannot be written: a script must be able to trust exit 0.
+struct OutputCase {
+    const char* name;
+    std::function<void(sim::State&)> device;
+    const wchar_t* arguments;
+    Stream out;
+    Stream err;
+    DWORD exitCode;
+    const char* error;  // a part of standard error, when it is a file ("" when it stays empty)
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CtlOutputFailure : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(CtlOutputFailure, EndsWithItsOwnExitCode) {
+    const OutputCase& c = GetParam();
+    SetDevice(c.device);
+    const CtlRun run = RunCtl(c.arguments, c.out, c.err);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (c.err == Stream::File) {
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Streams, CtlOutputFailure, ::testing::Values(
+    OutputCase{"get_json_to_a_full_disk", kAttached, L"get all --json", Stream::Refusing, Stream::File, 4,
+               "qrt48ctl: standard output could not be written ("},
+    OutputCase{"help_to_a_closed_pipe", kDetached, L"--help", Stream::ClosedPipe, Stream::File, 4,
+               "standard output could not be written"},
+    OutputCase{"set_with_both_streams_failing", kAttached, L"set button loopback", Stream::Refusing,
+               Stream::ClosedPipe, 4, ""},
+    OutputCase{"version_with_stderr_failing_too", kDetached, L"--version", Stream::ClosedPipe, Stream::Refusing, 4, ""},
+    OutputCase{"a_usage_error_keeps_its_code", kDetached, L"frob", Stream::File, Stream::Refusing, 2, ""},
+    OutputCase{"no_device_keeps_its_code", kDetached, L"get button", Stream::Refusing, Stream::Refusing, 1, ""},
+    OutputCase{"a_failed_transfer_keeps_its_code", [](sim::State& s) { s.failNext = 1; }, L"get button",
+               Stream::Refusing, Stream::File, 3, "did not take"}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
