@@ -244,6 +244,20 @@ TEST(Ctl, AFileThatCannotBeOpenedIsNamedInOneSentence) {
     EXPECT_TRUE(sim::Load().log.empty());
 }
 
+TEST(Ctl, SaveBelowFirmware0x0aWritesNoFileAsTheToolsGreyedSaveDoes) {
+    const TempFolder folder(L"qrt48_ctl_save_gate");
+    const std::wstring file = folder.Path() + L"\\setup.json";
+    SetDevice([](sim::State& s) { s.devices[0].firmware[2] = 9; });
+    const CtlRun run = RunCtl(L"save \"" + file + L"\"");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_NE(run.err.find(
+                  "FW version is wrong (the device has 9, settings need 10 or later): no file was written"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(::GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Transfers().size(), 1u) << "only the firmware read";
+}
+
 TEST(Ctl, SetBackgroundSendsTheConvertedColourAndNothingBeforeTheGate) {
     SetDevice();
     ASSERT_EQ(RunCtl(L"set background always 0 255 0").exitCode, 0u);
