@@ -99,6 +99,74 @@ TEST_F(SettingsFiles, TheItemsAreGreyWithoutAUsableDevice) {
     EXPECT_TRUE(MenuState(window_->GetSafeHwnd(), IDM_SAVE_SETTINGS) & MF_GRAYED);
 }
 
+TEST_F(SettingsFiles, TheirCommandsDoNothingWhileTheItemsAreGrey) {
+    // Another program can post the items' commands whatever their state.
+    struct Case {
+        const char* name;
+        std::function<void(sim::State&)> device;
+        bool removeAfterOpening;
+    };
+    const Case cases[] = {
+        {"firmware 0x09", [](sim::State& s) { s.devices[0].firmware[2] = 9; }, false},
+        {"no device", [](sim::State& s) { s.scsi = false; }, false},
+        {"the device gone", [](sim::State&) {}, true},
+    };
+    const std::string kept = "kept as it was";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.device);
+        if (c.removeAfterOpening) {
+            window_->SetDeviceControlsEnabled(false);
+        }
+        WriteFile(app::ProfileText(app::ProfileFromRegisters(10, {1, 2, 3, 4, 5, 6}, 1, {1, 173, 42, 26})));
+        ModalWatcher box(L"Load settings");  // a load that went ahead and failed
+        ::PostMessageW(window_->GetSafeHwnd(), WM_SYSCOMMAND, IDM_LOAD_SETTINGS, 0);
+        PumpMessages();
+        EXPECT_FALSE(box.Seen()) << box.MessageText();
+        WriteFile(kept);
+        ::PostMessageW(window_->GetSafeHwnd(), WM_SYSCOMMAND, IDM_SAVE_SETTINGS, 0);
+        PumpMessages();
+        EXPECT_EQ(g_dialogsShown, 0);
+        EXPECT_TRUE(sim::Load().log.empty()) << "the device was touched";
+        std::ifstream in(g_chosenFile.c_str(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), kept);
+        window_.reset();
+    }
+}
+
+// A file dialog's modal loop dispatches what is posted to the window
+// meanwhile: the first dialog gets two more commands while it is up.
+bool g_moreCommandsToCome = false;
+
+std::optional<std::wstring> ChooseWhileMoreCommandsArrive(HWND owner, app::SettingsFileDialog dialog) {
+    if (g_moreCommandsToCome) {
+        g_moreCommandsToCome = false;
+        ::PostMessageW(owner, WM_SYSCOMMAND, IDM_LOAD_SETTINGS, 0);
+        ::PostMessageW(owner, WM_SYSCOMMAND, IDM_SAVE_SETTINGS, 0);
+        PumpMessages();
+    }
+    return AnswerWithTheChosenFile(owner, dialog);
+}
+
+TEST_F(SettingsFiles, OneSettingsFileIsHandledAtATime) {
+    Open();
+    std::string error;
+    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, app::ProfileFromRegisters(10, {}, 1, {}), error))
+        << error;
+    app::SetSettingsFileChooserForTests(ChooseWhileMoreCommandsArrive);
+    g_moreCommandsToCome = true;
+    Choose(IDM_LOAD_SETTINGS);
+    EXPECT_EQ(g_dialogsShown, 1);
+    EXPECT_EQ(ResultText(), L"Settings loaded");
+    EXPECT_EQ(TransfersOf(sim::Operation::Write).size(), 3u) << "one load, once";
+
+    // Once it is done, the next one comes up.
+    app::SetSettingsFileChooserForTests(AnswerWithTheChosenFile);
+    Choose(IDM_SAVE_SETTINGS);
+    EXPECT_EQ(g_dialogsShown, 2);
+    EXPECT_EQ(ResultText(), L"Settings saved");
+}
+
 TEST_F(SettingsFiles, SaveWritesWhatTheDeviceHolds) {
     Open([](sim::State& s) {
         s.devices[0].chromaKey = {16, 128, 128, 235, 240, 240};
