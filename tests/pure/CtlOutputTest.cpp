@@ -122,7 +122,8 @@ TEST(CtlHelp, TellsHowLongEachCommandTakes) {
          {"qrt48ctl status                                   at least 1 s\n",
           "One block takes at least 0.5 s", "all reads the three one after another, at least 1.5 s",
           "qrt48ctl save FILE                                at least 2.5 s\n", "waits 500 ms", "1000 ms",
-          "2 a usage error\nor a bad settings file"}) {
+          "2 a usage error\nor a bad settings file", "4 the output could not be written",
+          "in decimal or as 0x hex (0xff)", "set, save and load read the firmware version first"}) {
         EXPECT_NE(help.find(said), std::string::npos) << said;
     }
     std::istringstream lines(help);
