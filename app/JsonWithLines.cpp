@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 namespace app {
@@ -41,6 +42,12 @@ private:
     std::size_t* m_read;
 };
 
+// Whether the byte at `at` ends a line. Editors end lines with CR LF, LF, or
+// (old Mac ones) a CR alone; each counts once.
+bool EndsLine(std::string_view text, std::size_t at) {
+    return text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'));
+}
+
 // Lines of ever later offsets of one text, counted once.
 class LineCounter {
 public:
@@ -49,7 +56,7 @@ public:
     std::size_t LineAt(std::size_t offset) {
         offset = std::min(offset, m_text.size());
         for (; m_offset < offset; ++m_offset) {
-            if (m_text[m_offset] == '\n') {
+            if (EndsLine(m_text, m_offset)) {
                 ++m_line;
             }
         }
@@ -68,7 +75,13 @@ struct Container {
     std::optional<JsonPath> path;  // for objects whose keys are recorded
     std::string lastKey;
     std::map<std::string, std::size_t> keyLines;  // this object's keys so far
+    std::size_t elements = 0;                     // an array's elements so far
+    std::string shownAs;  // how a message names it in its parent: "zz", "[0]" ("" at the top)
 };
+
+// A named path is cut short beyond this many steps: a text nested thousands
+// deep must not make a message of its size.
+constexpr std::size_t kMaxShownSteps = 16;
 
 // Watches the reader's events: records the keys' lines and finds a key given
 // twice. Keeps only the first such finding; the reading goes on to the end.
@@ -97,6 +110,7 @@ public:
                 }
                 break;
             case Event::value:
+                CountElement();
                 break;
         }
         return true;
@@ -107,9 +121,38 @@ public:
     JsonReadResult TakeTwice() { return std::move(*m_twice); }
 
 private:
+    // A value that starts in an array is its next element.
+    void CountElement() {
+        if (!m_open.empty() && !m_open.back().isObject) {
+            ++m_open.back().elements;
+        }
+    }
+
+    // The path of a key of the innermost object, through lists too, as a
+    // message names it: "zz[0].a".
+    std::string ShownPath(const std::string& key) const {
+        std::string shown;
+        const std::size_t steps = m_open.size() - 1;
+        for (std::size_t i = 1; i < m_open.size() && i <= kMaxShownSteps; ++i) {
+            const std::string& step = m_open[i].shownAs;
+            shown += shown.empty() || step.front() == '[' ? step : "." + step;
+        }
+        const std::string last = DottedPath({key});
+        if (steps > kMaxShownSteps) {
+            return shown + " ... " + last;
+        }
+        return shown.empty() ? last : shown + "." + last;
+    }
+
     void Open(bool isObject) {
         Container container;
         container.isObject = isObject;
+        if (!m_open.empty()) {
+            Container& parent = m_open.back();
+            container.shownAs =
+                parent.isObject ? DottedPath({parent.lastKey}) : "[" + std::to_string(parent.elements) + "]";
+            CountElement();
+        }
         if (isObject && m_open.empty()) {
             container.path = JsonPath{};
             m_keyLines.emplace(JsonPath{}, Line());
@@ -134,7 +177,7 @@ private:
         if (!first && !m_twice) {
             m_twice = JsonReadResult{};
             m_twice->line = line;
-            m_twice->field = DottedPath(path);
+            m_twice->field = ShownPath(key);
             m_twice->message = m_twice->field + " is given twice (" +
                                (earlier->second == line ? "both on line " + std::to_string(line)
                                                         : "lines " + std::to_string(earlier->second) +
@@ -182,11 +225,56 @@ std::string ReaderWords(std::string_view what) {
 // Line and column (from 1) of the character at an offset.
 std::pair<std::size_t, std::size_t> Position(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
-    const std::string_view before = text.substr(0, offset);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    const std::size_t lineStart = before.rfind('\n');
-    const std::size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
-    return {line, column};
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at < offset; ++at) {
+        if (EndsLine(text, at)) {
+            ++line;
+            lineStart = at + 1;
+        }
+    }
+    return {line, offset - lineStart + 1};
+}
+
+// UTF-16 text, which Windows editors save as "Unicode": a byte order mark, or
+// zero bytes at every other place where ASCII text would stand.
+bool LooksLikeUtf16(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        return true;
+    }
+    const std::size_t pairs = std::min<std::size_t>(text.size() / 2, 32);
+    if (pairs == 0) {
+        return false;
+    }
+    std::size_t evenZeros = 0;
+    std::size_t oddZeros = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        evenZeros += text[2 * i] == '\0' && text[2 * i + 1] != '\0';
+        oddZeros += text[2 * i + 1] == '\0' && text[2 * i] != '\0';
+    }
+    return evenZeros == pairs || oddZeros == pairs;
+}
+
+// What the reader must not be given: UTF-16 text, which it would misread, and
+// a zero byte, at which it stops as at the end of the text, so that anything
+// after one would go unchecked.
+std::optional<JsonReadResult> RefusedBeforeReading(std::string_view text) {
+    JsonReadResult result;
+    if (LooksLikeUtf16(text)) {
+        result.line = 1;
+        result.column = 1;
+        result.message = "it is UTF-16 (\"Unicode\") text, not UTF-8; save it again as UTF-8";
+        return result;
+    }
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string_view::npos) {
+        std::tie(result.line, result.column) = Position(text, zero);
+        result.message =
+            "it holds a zero byte (NUL), which no text file holds: it is damaged, or not a "
+            "settings file";
+        return result;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -234,6 +322,9 @@ std::size_t JsonWithLines::LineOf(JsonPath path) const {
 }
 
 JsonReadResult ReadJsonWithLines(std::string_view text) {
+    if (std::optional<JsonReadResult> refused = RefusedBeforeReading(text)) {
+        return std::move(*refused);
+    }
     std::size_t read = 0;
     KeyWatcher watcher(text, &read);
     const CountingIterator first(text.data(), text.data(), &read);

@@ -44,13 +44,16 @@ struct JsonReadResult {
     std::optional<JsonWithLines> json;  // set when the text is one well-formed JSON value
     std::size_t line = 0;               // otherwise where the reading stopped, from 1
     std::size_t column = 0;             // the byte in that line, from 1 (0: not known)
-    std::string field;                  // a key given twice in one object: its path
+    std::string field;                  // a key given twice in one object: its path, as "zz[0].a"
     std::string message;                // what is wrong, without the position
 };
 
-// Strict JSON (no comments, nothing after the value; a leading UTF-8 byte
-// order mark is skipped). A key given twice in one object is refused, since
-// only one of the two values could be used. Never throws for any input.
+// Strict JSON in UTF-8 (no comments, nothing after the value; a leading UTF-8
+// byte order mark is skipped), checked to its last byte: a zero byte anywhere,
+// and UTF-16 text, are refused. A key given twice in one object is refused,
+// since only one of the two values could be used; it is named by its whole
+// path, lists included ("zz[0].a"). Lines end with LF, CR LF or a lone CR.
+// Never throws for any input.
 JsonReadResult ReadJsonWithLines(std::string_view text);
 
 }  // namespace app

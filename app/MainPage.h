@@ -63,6 +63,10 @@ private:
     void ShowSettingsFileProblem(const std::wstring& caption, const std::string& problem);
 
     int m_nFirmwareVersion = -1;  // from the last firmware read: what a saved file records
+    // The Save and Load items' state: a WM_SYSCOMMAND can come from anywhere
+    // (another program may post one), so their handlers obey it too.
+    bool m_bSettingsFilesEnabled = false;
+    bool m_bSettingsFileOpen = false;  // a Save or Load is under way (its dialog or message may be up)
     // device::SessionHost
     void ReportResult(const std::wstring& text) override { SetResultText(text); }
     void ShowFirmwareVersion(const std::wstring& text) override { SetFirmwareVersionText(text); }

@@ -49,6 +49,18 @@ std::string YCbCr(const chroma::YCbCr& c) {
     return std::to_string(c.y) + ", " + std::to_string(c.cb) + ", " + std::to_string(c.cr);
 }
 
+// A whole number from 0 to 255 (not one written as a fraction, 42.0).
+std::optional<int> ByteOf(const json& value) {
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 255) {
+        return static_cast<int>(value.get<std::uint64_t>());
+    }
+    if (value.is_number_integer() && !value.is_number_unsigned() && value.get<std::int64_t>() >= 0 &&
+        value.get<std::int64_t>() <= 255) {
+        return static_cast<int>(value.get<std::int64_t>());
+    }
+    return std::nullopt;
+}
+
 JsonPath Child(JsonPath path, const char* key) {
     path.emplace_back(key);
     return path;
@@ -161,8 +173,7 @@ private:
         if (!Object(button, {keys::kMode})) {
             return std::nullopt;
         }
-        return ModeAt(Child(button, keys::kMode), ButtonModeNamed, ButtonModeName(device::ButtonMode::Normal),
-                      ButtonModeName(device::ButtonMode::Loopback));
+        return ModeAt(Child(button, keys::kMode), ButtonModeNamed, ButtonModeName);
     }
 
     std::optional<BackgroundColour> Background() {
@@ -172,9 +183,7 @@ private:
             return std::nullopt;
         }
         const std::optional<device::BackgroundMode> mode =
-            ModeAt(Child(background, keys::kMode), BackgroundModeNamed,
-                   BackgroundModeName(device::BackgroundMode::FollowChromaKey),
-                   BackgroundModeName(device::BackgroundMode::AlwaysOn));
+            ModeAt(Child(background, keys::kMode), BackgroundModeNamed, BackgroundModeName);
         const std::optional<int> r = mode ? Byte(Child(background, keys::kR)) : std::nullopt;
         const std::optional<int> g = r ? Byte(Child(background, keys::kG)) : std::nullopt;
         const std::optional<int> b = g ? Byte(Child(background, keys::kB)) : std::nullopt;
@@ -260,20 +269,18 @@ private:
         if (value == nullptr) {
             return std::nullopt;
         }
-        if (value->is_number_unsigned() && value->get<std::uint64_t>() <= 255) {
-            return static_cast<int>(value->get<std::uint64_t>());
-        }
-        if (value->is_number_integer() && !value->is_number_unsigned() && value->get<std::int64_t>() >= 0 &&
-            value->get<std::int64_t>() <= 255) {
-            return static_cast<int>(value->get<std::int64_t>());
+        if (const std::optional<int> byte = ByteOf(*value)) {
+            return byte;
         }
         Fail(path, DottedPath(path) + " is " + Shown(*value) + "; " + kByteRule);
         return std::nullopt;
     }
 
+    // A mode: its name, or, for a byte that has none, its number. A named byte
+    // is written by its name only, so that a file has one spelling for it.
     template <typename Mode>
     std::optional<Mode> ModeAt(const JsonPath& path, std::optional<Mode> (*named)(std::string_view),
-                               std::string_view first, std::string_view second) {
+                               std::optional<std::string_view> (*name)(Mode)) {
         const json* value = Present(path);
         if (value == nullptr) {
             return std::nullopt;
@@ -283,8 +290,20 @@ private:
                 return mode;
             }
         }
-        Fail(path, DottedPath(path) + " is " + Shown(*value) + "; it must be \"" + std::string(first) +
-                       "\" or \"" + std::string(second) + "\"");
+        std::string message = DottedPath(path) + " is " + Shown(*value) + "; it must be \"" +
+                              std::string(*name(static_cast<Mode>(0))) + "\" or \"" +
+                              std::string(*name(static_cast<Mode>(1))) + "\"";
+        if (const std::optional<int> byte = ByteOf(*value)) {
+            const Mode mode = static_cast<Mode>(*byte);
+            if (!name(mode)) {
+                return mode;
+            }
+            message += " (write " + std::to_string(*byte) + " as \"" + std::string(*name(mode)) +
+                       "\"; a number stands only for a mode byte without a name, 2 to 255)";
+        } else {
+            message += ", or a number from 2 to 255 for a mode byte without a name";
+        }
+        Fail(path, message);
         return std::nullopt;
     }
 

@@ -2,34 +2,72 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "cli/Utf8.h"
 #include "framework/FileHandle.h"
+#include "framework/SystemMessage.h"
 
 namespace app {
 namespace {
 
-// "the system's own words for `error`", without the line end it comes with.
 std::string SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length > 0 ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-    if (text != nullptr) {
-        ::LocalFree(text);
+    return cli::ToUtf8(fw::SystemMessage(error));
+}
+
+// The folder part of a path as typed, with its last separator: "C:\a\" of
+// "C:\a\b.json", "C:" of "C:b.json", "" of "b.json".
+std::wstring FolderPart(const std::wstring& path) {
+    const std::size_t end = path.find_last_of(L"\\/:");
+    return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+// A file of this process's own beside `path`, created new: its name is made
+// for the purpose (process id and a count), so it is never one of the user's
+// files, nor another save's, and it is short whatever the target's name is.
+fw::FileHandle CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) {
+    static std::atomic<unsigned> s_count{0};
+    const std::wstring folder = FolderPart(path);
+    for (int attempt = 0;; ++attempt) {
+        temporary = folder + L"~qrt48-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(++s_count) + L".tmp";
+        fw::FileHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        // A name taken (left by a process of an earlier id) is passed over.
+        if (file.IsOpen() || ::GetLastError() != ERROR_FILE_EXISTS || attempt == 100) {
+            return file;
+        }
     }
-    while (!message.empty() &&
-           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
-        message.pop_back();
+}
+
+// Replaces `path` with `temporary` in one step. The file at `path` may be
+// held open for a moment by another save's replace of it (its handle to the
+// file it renamed is still open), or by a virus scanner: such a refusal is
+// tried again for a while before it counts.
+bool ReplaceWith(const std::wstring& temporary, const std::wstring& path) {
+    constexpr int kTries = 40;
+    constexpr DWORD kPauseMs = 25;
+    for (int attempt = 1;; ++attempt) {
+        if (::MoveFileExW(temporary.c_str(), path.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == kTries) {
+            ::SetLastError(error);
+            return false;
+        }
+        ::Sleep(kPauseMs);
     }
-    return cli::ToUtf8(message);
 }
 
 }  // namespace
 
 ProfileFileRead ReadProfileFile(const std::wstring& path) {
-    const std::string name = cli::ToUtf8(path);
-    fw::FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const std::string name = cli::PrintableUtf8(path);
+    // A save may replace the file while it is read: this handle keeps what it opened.
+    fw::FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.IsOpen()) {
         return {std::nullopt, name + ": cannot be opened: " + SystemMessage(::GetLastError())};
@@ -59,12 +97,13 @@ ProfileFileRead ReadProfileFile(const std::wstring& path) {
 }
 
 bool WriteProfileFile(const std::wstring& path, const SettingsProfile& profile, std::string& error) {
+    const std::string name = cli::PrintableUtf8(path);
     const std::string text = ProfileText(profile);
-    const std::wstring partial = path + L".partial";
-    fw::FileHandle file(::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::wstring temporary;
+    fw::FileHandle file = CreateTemporaryBeside(path, temporary);
     if (!file.IsOpen()) {
-        error = cli::ToUtf8(partial) + ": cannot be created: " + SystemMessage(::GetLastError());
+        error = name + ": cannot be written: a new file in its folder cannot be created: " +
+                SystemMessage(::GetLastError());
         return false;
     }
     DWORD written = 0;
@@ -73,14 +112,14 @@ bool WriteProfileFile(const std::wstring& path, const SettingsProfile& profile, 
         written == text.size() && ::FlushFileBuffers(file.Get());
     const DWORD writeError = ::GetLastError();
     if (!file.Close() || !complete) {
-        error = cli::ToUtf8(partial) +
-                ": cannot be written: " + SystemMessage(complete ? ::GetLastError() : writeError);
-        ::DeleteFileW(partial.c_str());
+        error = name + ": cannot be written: " + SystemMessage(complete ? ::GetLastError() : writeError);
+        ::DeleteFileW(temporary.c_str());
         return false;
     }
-    if (!::MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = cli::ToUtf8(path) + ": cannot be replaced: " + SystemMessage(::GetLastError());
-        ::DeleteFileW(partial.c_str());
+    // One step: the target is either the old file or the whole new one.
+    if (!ReplaceWith(temporary, path)) {
+        error = name + ": cannot be replaced: " + SystemMessage(::GetLastError());
+        ::DeleteFileW(temporary.c_str());
         return false;
     }
     return true;

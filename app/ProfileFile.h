@@ -18,9 +18,11 @@ struct ProfileFileRead {
 // the whole text.
 ProfileFileRead ReadProfileFile(const std::wstring& path);
 
-// Writes the profile to a temporary file beside `path`, flushes it, and then
-// renames it over `path`. False, with `error` (UTF-8) set and nothing left
-// behind, when any step fails; an existing file at `path` is then untouched.
+// Writes the profile to a new file of this process's own beside `path` (a
+// name made for it, "~qrt48-PID-N.tmp", never one of the user's files),
+// flushes it, and then replaces `path` with it in one step. False, with
+// `error` (UTF-8) set and nothing left behind, when any step fails; an
+// existing file at `path` is then untouched.
 bool WriteProfileFile(const std::wstring& path, const SettingsProfile& profile, std::string& error);
 
 }  // namespace app

@@ -18,12 +18,24 @@ chroma::YCbCr Triple(std::uint8_t y, std::uint8_t cb, std::uint8_t cr) {
 
 }  // namespace
 
-std::string_view ButtonModeName(device::ButtonMode mode) {
-    return mode == device::ButtonMode::Loopback ? kLoopback : kNormal;
+std::optional<std::string_view> ButtonModeName(device::ButtonMode mode) {
+    switch (mode) {
+        case device::ButtonMode::Normal:
+            return kNormal;
+        case device::ButtonMode::Loopback:
+            return kLoopback;
+    }
+    return std::nullopt;
 }
 
-std::string_view BackgroundModeName(device::BackgroundMode mode) {
-    return mode == device::BackgroundMode::FollowChromaKey ? kFollow : kAlways;
+std::optional<std::string_view> BackgroundModeName(device::BackgroundMode mode) {
+    switch (mode) {
+        case device::BackgroundMode::FollowChromaKey:
+            return kFollow;
+        case device::BackgroundMode::AlwaysOn:
+            return kAlways;
+    }
+    return std::nullopt;
 }
 
 std::optional<device::ButtonMode> ButtonModeNamed(std::string_view name) {
@@ -51,13 +63,11 @@ ChromaKeyBounds ChromaKeyFromRegister(const device::ChromaKeyRange& bytes) {
 }
 
 device::ButtonMode ButtonModeFromRegister(std::uint8_t byte) {
-    return byte == device::ButtonMode::Loopback ? device::ButtonMode::Loopback : device::ButtonMode::Normal;
+    return static_cast<device::ButtonMode>(byte);
 }
 
 BackgroundColour BackgroundFromRegister(const device::BackgroundSettings& bytes) {
-    return BackgroundColour{bytes[0] == device::BackgroundMode::FollowChromaKey
-                                ? device::BackgroundMode::FollowChromaKey
-                                : device::BackgroundMode::AlwaysOn,
+    return BackgroundColour{static_cast<device::BackgroundMode>(bytes[0]),
                             Triple(bytes[1], bytes[2], bytes[3])};
 }
 
@@ -68,15 +78,12 @@ device::ChromaKeyRange ChromaKeyRegister(const ChromaKeyBounds& bounds) {
 }
 
 std::uint8_t ButtonModeRegister(device::ButtonMode mode) {
-    return mode == device::ButtonMode::Loopback ? device::ButtonMode::Loopback : device::ButtonMode::Normal;
+    return mode;
 }
 
 device::BackgroundSettings BackgroundRegister(const BackgroundColour& background) {
-    const std::uint8_t mode = background.mode == device::BackgroundMode::FollowChromaKey
-                                  ? device::BackgroundMode::FollowChromaKey
-                                  : device::BackgroundMode::AlwaysOn;
-    return device::BackgroundSettings{mode, LowByte(background.sent.y), LowByte(background.sent.cb),
-                                      LowByte(background.sent.cr)};
+    return device::BackgroundSettings{background.mode, LowByte(background.sent.y),
+                                      LowByte(background.sent.cb), LowByte(background.sent.cr)};
 }
 
 BackgroundColour BackgroundFromTypedRgb(device::BackgroundMode mode, chroma::Rgb typed) {

@@ -34,24 +34,25 @@ inline bool operator==(const BackgroundColour& a, const BackgroundColour& b) {
 }
 
 // The mode names of files and command lines: "normal" and "loopback",
-// "follow" and "always". Any value but Loopback is named "normal" and any but
-// FollowChromaKey "always", as the pages select their radio buttons.
-std::string_view ButtonModeName(device::ButtonMode mode);
-std::string_view BackgroundModeName(device::BackgroundMode mode);
+// "follow" and "always". Only the bytes 0x00 and 0x01 have a name; any other
+// byte the device may hold has none (nothing), and is written as its number.
+std::optional<std::string_view> ButtonModeName(device::ButtonMode mode);
+std::optional<std::string_view> BackgroundModeName(device::BackgroundMode mode);
 
 // The mode of a name, exactly as written above (letter case included).
 std::optional<device::ButtonMode> ButtonModeNamed(std::string_view name);
 std::optional<device::BackgroundMode> BackgroundModeNamed(std::string_view name);
 
-// Register bytes to blocks, as the pages' Read takes them: a button byte of
-// 0x01 is Loopback and any other Normal; a background mode byte of 0x00 is
-// FollowChromaKey and any other AlwaysOn.
+// Register bytes to blocks. A mode is kept as the byte read, named or not:
+// a settings file is a backup, and must give back what the device held (the
+// pages show any button byte but 0x01 as Normal, any background mode byte
+// but 0x00 as Alway On, and send only those two).
 ChromaKeyBounds ChromaKeyFromRegister(const device::ChromaKeyRange& bytes);
 device::ButtonMode ButtonModeFromRegister(std::uint8_t byte);
 BackgroundColour BackgroundFromRegister(const device::BackgroundSettings& bytes);
 
 // Blocks to register bytes: the low eight bits of each component, as the
-// pages' Set sends them.
+// pages' Set sends them, and each mode's own byte.
 device::ChromaKeyRange ChromaKeyRegister(const ChromaKeyBounds& bounds);
 std::uint8_t ButtonModeRegister(device::ButtonMode mode);
 device::BackgroundSettings BackgroundRegister(const BackgroundColour& background);

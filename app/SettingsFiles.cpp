@@ -29,6 +29,7 @@ void Main_page::AddSettingsFileItems() {
 
 // Like the device controls: usable only with a device of firmware 0x0a or later.
 void Main_page::EnableSettingsFileItems(bool enable) {
+    m_bSettingsFilesEnabled = enable;
     if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
         const UINT state = MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED);
         ::EnableMenuItem(menu, IDM_SAVE_SETTINGS, state);
@@ -37,15 +38,26 @@ void Main_page::EnableSettingsFileItems(bool enable) {
 }
 
 void Main_page::OnSysCommand(UINT command, LPARAM /*position*/) {
-    switch (command & 0xFFF0u) {
-        case IDM_SAVE_SETTINGS:
-            OnSaveSettings();
-            return;
-        case IDM_LOAD_SETTINGS:
-            OnLoadSettings();
-            return;
-        default:
-            Default();
+    const UINT item = command & 0xFFF0u;
+    if (item != IDM_SAVE_SETTINGS && item != IDM_LOAD_SETTINGS) {
+        Default();
+        return;
+    }
+    // A greyed item does nothing, whoever sends its command; and one file at
+    // a time: while a file dialog or a message of a Save or Load is up, its
+    // modal loop would run a second one inside the first.
+    if (!m_bSettingsFilesEnabled || m_bSettingsFileOpen) {
+        return;
+    }
+    m_bSettingsFileOpen = true;
+    struct Done {
+        bool& open;
+        ~Done() { open = false; }
+    } done{m_bSettingsFileOpen};
+    if (item == IDM_SAVE_SETTINGS) {
+        OnSaveSettings();
+    } else {
+        OnLoadSettings();
     }
 }
 
@@ -55,7 +67,7 @@ void Main_page::ShowSettingsFileProblem(const std::wstring& caption, const std::
 
 void Main_page::OnSaveSettings() {
     const std::optional<std::wstring> path = app::ChooseSettingsFile(m_hWnd, app::SettingsFileDialog::Save);
-    if (!path) {
+    if (!path || !m_bSettingsFilesEnabled) {  // cancelled, or the device went while the dialog was up
         return;
     }
     // Each read reports as the pages' Read does; the first that fails ends
@@ -86,7 +98,7 @@ void Main_page::OnSaveSettings() {
 
 void Main_page::OnLoadSettings() {
     const std::optional<std::wstring> path = app::ChooseSettingsFile(m_hWnd, app::SettingsFileDialog::Open);
-    if (!path) {
+    if (!path || !m_bSettingsFilesEnabled) {  // cancelled, or the device went while the dialog was up
         return;
     }
     const app::ProfileFileRead file = app::ReadProfileFile(*path);

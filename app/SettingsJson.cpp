@@ -1,5 +1,7 @@
 #include "app/SettingsJson.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 namespace app {
@@ -26,6 +28,15 @@ void AppendPlainLines(const nlohmann::ordered_json& value, const std::string& pa
     out += '\n';
 }
 
+// A mode by its name; a byte without one as its number, so that it is kept.
+template <typename Mode>
+nlohmann::ordered_json ModeJson(Mode mode, std::optional<std::string_view> (*name)(Mode)) {
+    if (const std::optional<std::string_view> named = name(mode)) {
+        return std::string(*named);
+    }
+    return static_cast<int>(mode);
+}
+
 }  // namespace
 
 nlohmann::ordered_json ChromaKeyJson(const ChromaKeyBounds& bounds) {
@@ -37,14 +48,14 @@ nlohmann::ordered_json ChromaKeyJson(const ChromaKeyBounds& bounds) {
 
 nlohmann::ordered_json ButtonJson(device::ButtonMode mode) {
     nlohmann::ordered_json object;
-    object[keys::kMode] = std::string(ButtonModeName(mode));
+    object[keys::kMode] = ModeJson(mode, ButtonModeName);
     return object;
 }
 
 nlohmann::ordered_json BackgroundJson(const BackgroundColour& background) {
     const chroma::Rgb shown = ShownRgb(background);
     nlohmann::ordered_json object;
-    object[keys::kMode] = std::string(BackgroundModeName(background.mode));
+    object[keys::kMode] = ModeJson(background.mode, BackgroundModeName);
     object[keys::kR] = shown.r;
     object[keys::kG] = shown.g;
     object[keys::kB] = shown.b;

@@ -2,7 +2,7 @@
 // qrt48ctl's output, so that both name every value the same way:
 //
 //   "chroma":     {"bottom": {"y": 16, "cb": 128, "cr": 128}, "top": {...}}
-//   "button":     {"mode": "normal"}
+//   "button":     {"mode": "normal"}      (a mode byte without a name: its number, "mode": 7)
 //   "background": {"mode": "follow", "r": 0, "g": 0, "b": 0, "y": 16, "cb": 128, "cr": 128}
 #pragma once
 

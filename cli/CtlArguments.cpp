@@ -1,22 +1,22 @@
 #include "cli/CtlArguments.h"
 
 #include <array>
-#include <cstdint>
 #include <vector>
 
+#include "cli/ByteArgument.h"
 #include "cli/Utf8.h"
-#include "pages/chroma/ValueParse.h"
 
 namespace cli {
 namespace {
 
 constexpr std::string_view kSeeHelp = "run qrt48ctl --help to see the commands";
 
-// An argument as it is shown in a message: quoted, at most 40 characters.
+// An argument as it is shown in a message: quoted, at most 40 characters,
+// its control characters escaped.
 std::string Quoted(std::wstring_view argument) {
     constexpr std::size_t kLongest = 40;
     std::string quoted(1, '"');
-    quoted += ToUtf8(argument.substr(0, kLongest));
+    quoted += PrintableUtf8(argument.substr(0, kLongest));
     quoted += argument.size() > kLongest ? "...\"" : "\"";
     return quoted;
 }
@@ -33,22 +33,21 @@ bool IsOption(std::wstring_view argument) {
     return argument.size() > 2 && argument.starts_with(L"--");
 }
 
-// Numbers in the order the usage line names them; the first one that does
-// not read as 0 to 255 is named in the refusal.
+// Numbers in the order the usage line names them; the first one that is not
+// a number from 0 to 255 is named in the refusal.
 template <std::size_t N>
 std::optional<ArgumentsResult> ReadBytes(std::span<const std::wstring_view> arguments,
                                          const std::array<std::string_view, N>& names, std::string_view what,
                                          std::string_view usageLine, std::array<int, N>& values) {
     for (std::size_t i = 0; i < N; ++i) {
-        const std::int32_t value = chroma::ParseValue(arguments[i]);
-        if (value < 0 || value > 255) {
-            const std::string number = std::to_string(value);
-            const std::string readAs = ToUtf8(arguments[i]) == number ? "" : ", which reads as " + number;
+        const std::optional<int> value = ParseByteArgument(arguments[i]);
+        if (!value) {
             return Refused(std::string(what) + ": " + std::string(names[i]) + " is " + Quoted(arguments[i]) +
-                               readAs + "; give each value as a whole number from 0 to 255",
+                               "; give each value as a whole number from 0 to 255, in decimal or as 0x "
+                               "hex (0xff)",
                            usageLine);
         }
-        values[i] = value;
+        values[i] = *value;
     }
     return std::nullopt;
 }
@@ -197,7 +196,7 @@ ArgumentsResult FileCommand(Action action, std::span<const std::wstring_view> re
         } else if (IsOption(argument)) {
             return Refused(what + ": " + Quoted(argument) + " is not an option of " + what +
                                (load ? "; its only option is --dry-run" : "; it has none") +
-                               " (a file of that name can be given as .\\" + ToUtf8(argument) + ")",
+                               " (a file of that name can be given as .\\" + PrintableUtf8(argument) + ")",
                            usageLine);
         } else if (haveFile) {
             return Refused(what + " takes one file, but " + Quoted(argument) +

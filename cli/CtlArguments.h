@@ -49,8 +49,8 @@ struct ArgumentsResult {
 };
 
 // The arguments after the program's name. Words are matched exactly (letter
-// case included); numbers are read with the settings tool's own value parse,
-// so "12ab" is 12 and "abc" is 0, and must then lie in 0 to 255.
+// case included); a number is the whole argument, decimal or "0x" hex, 0 to
+// 255 (ParseByteArgument): "12ab", "abc" and "" are refused.
 ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments);
 
 // The same from wmain's argc and argv (argv[0], the program, is skipped).

@@ -103,14 +103,18 @@ std::string HelpText() {
     text += "  " + std::string(usage::kHelp) + "\n";
     text +=
         "\n"
-        "set and load read the firmware version first and change nothing below 0x0a\n"
-        "(\"FW version is wrong\").\n"
+        "set, save and load read the firmware version first; below 0x0a (\"FW version\n"
+        "is wrong\") set and load send nothing and save writes no file. status and get\n"
+        "work with any firmware.\n"
         "\n"
-        "Values are whole numbers from 0 to 255, read as the settings tool reads its\n"
-        "boxes: the digits up to the first other character, so 12ab is 12 and abc is 0.\n"
+        "Values are whole numbers from 0 to 255, in decimal or as 0x hex (0xff). Any\n"
+        "other text (12ab, an empty value, a sign or a space) is refused, and nothing\n"
+        "is sent.\n"
         "\n"
         "Exit codes: 0 done; 1 no device, or its firmware is below 0x0a; 2 a usage error\n"
-        "or a bad settings file; 3 a transfer failed.\n";
+        "or a bad settings file; 3 a transfer failed; 4 the output could not be written\n"
+        "(a full disk, a closed pipe: what was printed is incomplete, though the device\n"
+        "may have been written). Only 0 means the command did all it says.\n";
     return text;
 }
 

@@ -11,9 +11,10 @@ namespace cli {
 
 enum class ExitCode : int {
     Done = 0,
-    NoDevice = 1,  // also: firmware below 0x0a for set and load
+    NoDevice = 1,  // also: firmware below 0x0a for set, save and load
     UsageOrBadFile = 2,
     TransferFailed = 3,
+    OutputFailed = 4,  // standard output or error could not be written (ConsoleOutput.h)
 };
 
 // Every device session waits this long between finding the device and its

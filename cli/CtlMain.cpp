@@ -12,9 +12,11 @@ int wmain(int argc, wchar_t** argv) {
     // the program's folder and System32.
     ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     const cli::ArgumentsResult arguments = cli::ParseCtlArguments(argc, argv);
-    if (!arguments.command) {
+    cli::ExitCode code = cli::ExitCode::UsageOrBadFile;
+    if (arguments.command) {
+        code = cli::RunCommand(*arguments.command);
+    } else {
         cli::WriteErr("qrt48ctl: " + arguments.usageError + "\n");
-        return static_cast<int>(cli::ExitCode::UsageOrBadFile);
     }
-    return static_cast<int>(cli::RunCommand(*arguments.command));
+    return static_cast<int>(cli::ExitCodeAfterOutput(code));
 }

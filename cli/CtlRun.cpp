@@ -70,18 +70,24 @@ const char* TransportName(device::Transport transport) {
     return "none";
 }
 
-// The firmware read that opens set and load: the tool enables its controls
-// only from firmware 0x0a on, and so does this.
-ExitCode PassFirmwareGate() {
-    const int version = ReadFirmwareVersion();
+// The firmware read that opens set, save and load: the tool enables its
+// controls and its Save and Load items only from firmware 0x0a on, and so does
+// this. `refused` says what did not happen ("nothing was sent").
+ExitCode PassFirmwareGate(const char* refused, int& version) {
+    version = ReadFirmwareVersion();
     if (const ExitCode code = OutcomeCode("firmware read"); code != ExitCode::Done) {
         return code;
     }
     if (version < kMinimumFirmware) {
         return Fail(ExitCode::NoDevice, "FW version is wrong (the device has " + std::to_string(version) +
-                                            ", settings need 10 or later): nothing was sent");
+                                            ", settings need 10 or later): " + refused);
     }
     return ExitCode::Done;
+}
+
+ExitCode PassFirmwareGate() {
+    int version = 0;
+    return PassFirmwareGate("nothing was sent", version);
 }
 
 ExitCode Status() {
@@ -170,8 +176,8 @@ ExitCode Set(const Command& command) {
 
 ExitCode Save(const Command& command) {
     ConsoleHost host;
-    const int firmware = ReadFirmwareVersion();
-    if (const ExitCode code = OutcomeCode("firmware read"); code != ExitCode::Done) {
+    int firmware = 0;
+    if (const ExitCode code = PassFirmwareGate("no file was written", firmware); code != ExitCode::Done) {
         return code;
     }
     SettingsShown shown;
@@ -188,7 +194,7 @@ ExitCode Save(const Command& command) {
     if (!app::WriteProfileFile(command.file, profile, error)) {
         return Fail(ExitCode::UsageOrBadFile, error);
     }
-    WriteOut("saved: " + ToUtf8(command.file) + "\n");
+    WriteOut("saved: " + PrintableUtf8(command.file) + "\n");
     return ExitCode::Done;
 }
 

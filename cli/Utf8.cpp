@@ -37,9 +37,37 @@ void Append(char32_t c, std::string& out) {
     }
 }
 
-}  // namespace
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
-std::string ToUtf8(std::wstring_view text) {
+void AppendEscaped(char32_t c, std::string& out) {
+    switch (c) {
+        case U'\b':
+            out += "\\b";
+            return;
+        case U'\t':
+            out += "\\t";
+            return;
+        case U'\n':
+            out += "\\n";
+            return;
+        case U'\f':
+            out += "\\f";
+            return;
+        case U'\r':
+            out += "\\r";
+            return;
+        default:
+            break;
+    }
+    constexpr char kHex[] = "0123456789abcdef";
+    out += "\\u00";
+    out += kHex[(c >> 4) & 0xF];
+    out += kHex[c & 0xF];
+}
+
+std::string Encode(std::wstring_view text, bool escapeControls) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -53,9 +81,23 @@ std::string ToUtf8(std::wstring_view text) {
                 ++i;
             }
         }
-        Append(c, out);
+        if (escapeControls && IsControl(c)) {
+            AppendEscaped(c, out);
+        } else {
+            Append(c, out);
+        }
     }
     return out;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::wstring_view text) {
+    return Encode(text, false);
+}
+
+std::string PrintableUtf8(std::wstring_view text) {
+    return Encode(text, true);
 }
 
 }  // namespace cli

@@ -11,4 +11,9 @@ namespace cli {
 // so the result is always valid UTF-8.
 std::string ToUtf8(std::wstring_view text);
 
+// The same, safe to print to a terminal: control characters (C0, DEL and C1,
+// which a terminal may take as commands) are escaped as a JSON string escapes
+// them, "\u001b", "\n". A backslash stays as it is, so paths read as typed.
+std::string PrintableUtf8(std::wstring_view text);
+
 }  // namespace cli

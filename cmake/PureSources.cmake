@@ -12,6 +12,7 @@ set(QRT48_PURE_SOURCE_FILES
   app/ProfileChecks.cpp
   app/SettingsProfile.cpp
   cli/Utf8.cpp
+  cli/ByteArgument.cpp
   cli/CtlArguments.cpp
   cli/CtlHelp.cpp
   cli/CtlOutput.cpp)

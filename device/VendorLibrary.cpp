@@ -6,6 +6,7 @@
 #include "device/ExportLookup.h"
 #include "framework/FileHandle.h"
 #include "framework/ModulePath.h"
+#include "framework/SystemMessage.h"
 
 namespace device {
 
@@ -43,6 +44,12 @@ const wchar_t* MachineName(WORD machine) {
     }
 }
 
+// "a 64-bit", "an ARM64": the name as it follows "is".
+std::wstring MachineWithArticle(WORD machine) {
+    const std::wstring name = MachineName(machine);
+    return (name.front() == L'A' ? L"an " : L"a ") + name;
+}
+
 bool ReadAt(HANDLE file, LONG offset, void* bytes, DWORD size) {
     DWORD read = 0;
     return ::SetFilePointer(file, offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
@@ -68,9 +75,29 @@ WORD MachineOfFile(const std::wstring& path) {
     return header.Machine;
 }
 
-bool IsFile(const std::wstring& path) {
+enum class Found { Nothing, File, Folder };
+
+Found WhatIsAt(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return Found::Nothing;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Found::Folder : Found::File;
+}
+
+// Why a library file that is there did not load, and what to do about it.
+std::wstring LoadFailureAdvice(DWORD error) {
+    switch (error) {
+        case ERROR_BAD_EXE_FORMAT:
+        case ERROR_FILE_INVALID:
+        case ERROR_INVALID_EXE_SIGNATURE:
+            return L"the file itself is not a valid library for this program: it is empty, cut short, "
+                   L"damaged or not a library at all. Copy it again from the device's driver package.";
+        case ERROR_MOD_NOT_FOUND:
+            return L"a library it needs is missing.";
+        default:
+            return fw::SystemMessage(error) + L".";
+    }
 }
 
 std::wstring SystemFolder() {
@@ -92,7 +119,15 @@ HMODULE LoadVendorModule(const std::wstring& name) {
             continue;
         }
         const std::wstring path = folder + L"\\" + name;
-        if (!IsFile(path)) {
+        const Found at = WhatIsAt(path);
+        if (at == Found::Folder) {
+            found = true;
+            Trace(name + L" in " + folder +
+                  L" is a folder, not the library: a folder of that name is in the "
+                  L"way. Remove or rename it, and copy the device's library there.");
+            continue;
+        }
+        if (at == Found::Nothing) {
             continue;
         }
         found = true;
@@ -104,12 +139,12 @@ HMODULE LoadVendorModule(const std::wstring& name) {
         const DWORD error = ::GetLastError();
         const WORD machine = MachineOfFile(path);
         if (machine != 0 && machine != kOwnMachine) {
-            Trace(name + L" is a " + MachineName(machine) + L" library; this is the " +
+            Trace(name + L" is " + MachineWithArticle(machine) + L" library; this is the " +
                   MachineName(kOwnMachine) + L" build, which cannot load it (" + path +
                   L"). Use the tool's build that matches the library.");
         } else {
             Trace(name + L" could not be loaded from " + path + L" (error " + std::to_wstring(error) +
-                  L"): a library it needs may be missing.");
+                  L"): " + LoadFailureAdvice(error));
         }
     }
     if (!found) {

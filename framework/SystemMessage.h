@@ -8,6 +8,9 @@
 
 namespace fw {
 
+// "Access denied" for ERROR_ACCESS_DENIED: without the line end and the full
+// stop the system ends its text with, so that a message can go on after it.
+// "error 0x8007000E" and the like when the system has no text for the code.
 inline std::wstring SystemMessage(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(

@@ -1,6 +1,7 @@
 // The settings file reader for any bytes: it never fails other than with a
 // message, a message is valid UTF-8 and names a line that exists, and a file it
-// accepts holds bytes only and is written back to a text that reads the same.
+// accepts has no zero byte, holds bytes only and is written back to a text
+// that reads the same.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -62,6 +63,15 @@ bool HoldsBytesOnly(const app::SettingsProfile& p) {
                        [](const chroma::YCbCr& t) { return IsByte(t.y) && IsByte(t.cb) && IsByte(t.cr); });
 }
 
+// Lines as editors count them: each LF, CR LF or lone CR ends one.
+std::size_t Lines(std::string_view text) {
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    }
+    return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,17 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const app::ProfileReadResult read = app::ReadProfile(text);
 
     if (!read.profile) {
-        const std::size_t lines = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        FUZZ_CHECK(read.error.line <= Lines(text));
         FUZZ_CHECK(!read.error.message.empty());
         FUZZ_CHECK(IsUtf8(read.error.message));
         FUZZ_CHECK(IsUtf8(read.error.field));
-        FUZZ_CHECK(read.error.line <= lines);
         if (read.error.line > 0) {
             FUZZ_CHECK(read.error.message.starts_with("line " + std::to_string(read.error.line)));
         }
         return 0;
     }
 
+    FUZZ_CHECK(text.find('\0') == std::string::npos);  // the whole file was read, to its last byte
     FUZZ_CHECK(HoldsBytesOnly(*read.profile));
     const std::string written = app::ProfileText(*read.profile);
     const app::ProfileReadResult again = app::ReadProfile(written);

@@ -31,29 +31,59 @@ std::string ReadFileText(const std::wstring& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Runs qrt48ctl with `arguments`, its output going to files.
-CtlRun RunCtl(const std::wstring& arguments) {
+// Where a run's standard output or error goes.
+enum class Stream {
+    File,        // a file, read back after the run
+    Refusing,    // a file opened for reading only: every write fails, as on a full disk
+    ClosedPipe,  // a pipe whose reading end is closed, as when the reader quit
+};
+
+// The handle a child writes `stream` to (inheritable), or INVALID_HANDLE_VALUE.
+HANDLE OpenStream(Stream stream, const std::wstring& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    switch (stream) {
+        case Stream::File:
+            return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        case Stream::Refusing:
+            ::CloseHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+            return ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        case Stream::ClosedPipe: {
+            HANDLE read = nullptr;
+            HANDLE write = nullptr;
+            if (!::CreatePipe(&read, &write, &inherit, 0)) {
+                return INVALID_HANDLE_VALUE;
+            }
+            ::CloseHandle(read);
+            return write;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Runs qrt48ctl with `arguments`, its output going to files (or where
+// `out` and `err` say).
+CtlRun RunCtl(const std::wstring& arguments, Stream out = Stream::File, Stream err = Stream::File) {
     // A folder of each run's own: Wine may still hold the last run's files
     // for a moment after its process ended.
     static int runs = 0;
     const TempFolder folder(L"qrt48_ctl_output_" + std::to_wstring(++runs));
     const std::wstring outPath = folder.Path() + L"\\out.txt";
     const std::wstring errPath = folder.Path() + L"\\err.txt";
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     CtlRun run;
     {
-        HANDLE out = ::CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        HANDLE err = ::CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(out, INVALID_HANDLE_VALUE);
-        EXPECT_NE(err, INVALID_HANDLE_VALUE);
+        HANDLE outHandle = OpenStream(out, outPath);
+        HANDLE errHandle = OpenStream(err, errPath);
+        EXPECT_NE(outHandle, INVALID_HANDLE_VALUE);
+        EXPECT_NE(errHandle, INVALID_HANDLE_VALUE);
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = nullptr;
-        startup.hStdOutput = out;
-        startup.hStdError = err;
+        startup.hStdOutput = outHandle;
+        startup.hStdError = errHandle;
         const std::wstring exe = ExeFolder() + L"\\qrt48ctl.exe";
         std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
         PROCESS_INFORMATION info{};
@@ -67,8 +97,8 @@ CtlRun RunCtl(const std::wstring& arguments) {
             ::CloseHandle(info.hThread);
             ::CloseHandle(info.hProcess);
         }
-        ::CloseHandle(out);
-        ::CloseHandle(err);
+        ::CloseHandle(outHandle);
+        ::CloseHandle(errHandle);
     }
     run.out = ReadFileText(outPath);
     run.err = ReadFileText(errPath);
@@ -134,10 +164,100 @@ INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
     CommandCase{"negative_value", kAttached, L"set background follow -1 0 0", 2, "", "usage: ", false},
     CommandCase{"unknown_mode", kAttached, L"set button twice", 2, "", "normal or loopback", false},
     CommandCase{"unknown_command", kAttached, L"reset", 2, "", "qrt48ctl --help", false},
+    CommandCase{"hex_value", kAttached, L"set background follow 0xff 0 0", 0,
+                "background.r: 255\nbackground.g: 0\nbackground.b: 0\n", "", true},
+    CommandCase{"empty_values", kAttached, L"set chroma \"\" \"\" \"\" \"\" \"\" \"\"", 2, "",
+                "BY is \"\"; give each value as a whole number from 0 to 255", false},
+    CommandCase{"letters_after_digits", kAttached, L"set background always 0 12ab 0", 2, "", "G is \"12ab\"", false},
+    CommandCase{"full_width_digits", kAttached, L"set background always 0 \uff11 0", 2, "", "G is \"\xEF\xBC\x91\"", false},
     CommandCase{"help", kDetached, L"--help", 0, "qrt48ctl status", "", false},
     CommandCase{"version", kDetached, L"--version", 0, "qrt48ctl " QRT48_VERSION_TEXT, "", false}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// Output that cannot be written: a script must be able to trust exit 0.
+struct OutputCase {
+    const char* name;
+    std::function<void(sim::State&)> device;
+    const wchar_t* arguments;
+    Stream out;
+    Stream err;
+    DWORD exitCode;
+    const char* error;  // a part of standard error, when it is a file ("" when it stays empty)
+};
+
+void PrintTo(const OutputCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CtlOutputFailure : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(CtlOutputFailure, EndsWithItsOwnExitCode) {
+    const OutputCase& c = GetParam();
+    SetDevice(c.device);
+    const CtlRun run = RunCtl(c.arguments, c.out, c.err);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (c.err == Stream::File) {
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Streams, CtlOutputFailure, ::testing::Values(
+    OutputCase{"get_json_to_a_full_disk", kAttached, L"get all --json", Stream::Refusing, Stream::File, 4,
+               "qrt48ctl: standard output could not be written ("},
+    OutputCase{"help_to_a_closed_pipe", kDetached, L"--help", Stream::ClosedPipe, Stream::File, 4,
+               "standard output could not be written"},
+    OutputCase{"set_with_both_streams_failing", kAttached, L"set button loopback", Stream::Refusing,
+               Stream::ClosedPipe, 4, ""},
+    OutputCase{"version_with_stderr_failing_too", kDetached, L"--version", Stream::ClosedPipe, Stream::Refusing, 4, ""},
+    OutputCase{"a_usage_error_keeps_its_code", kDetached, L"frob", Stream::File, Stream::Refusing, 2, ""},
+    OutputCase{"no_device_keeps_its_code", kDetached, L"get button", Stream::Refusing, Stream::Refusing, 1, ""},
+    OutputCase{"a_failed_transfer_keeps_its_code", [](sim::State& s) { s.failNext = 1; }, L"get button",
+               Stream::Refusing, Stream::File, 3, "did not take"}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(Ctl, ArgumentsAndPathsReachTheTerminalWithTheirControlCharactersEscaped) {
+    SetDevice();
+    const CtlRun load = RunCtl(L"load \"no such \x1b[2J\x1b]0;title\x07 file.json\"");
+    EXPECT_EQ(load.exitCode, 2u);
+    EXPECT_NE(load.err.find("no such \\u001b[2J\\u001b]0;title\\u0007 file.json: cannot be opened: "),
+              std::string::npos)
+        << load.err;
+    const CtlRun get = RunCtl(L"get \"\x1b[31mall\"");
+    EXPECT_EQ(get.exitCode, 2u);
+    EXPECT_NE(get.err.find("\"\\u001b[31mall\" is not a block"), std::string::npos) << get.err;
+    for (const std::string& err : {load.err, get.err}) {
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        EXPECT_EQ(err.find('\x07'), std::string::npos) << err;
+    }
+}
+
+TEST(Ctl, AFileThatCannotBeOpenedIsNamedInOneSentence) {
+    const TempFolder folder(L"qrt48_ctl_unopenable");
+    SetDevice();
+    const CtlRun run = RunCtl(L"load \"" + folder.Sub(L"a folder.json") + L"\"");
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_NE(run.err.find("a folder.json: cannot be opened: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("; nothing was sent\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(".;"), std::string::npos) << run.err;
+    EXPECT_TRUE(sim::Load().log.empty());
+}
+
+TEST(Ctl, SaveBelowFirmware0x0aWritesNoFileAsTheToolsGreyedSaveDoes) {
+    const TempFolder folder(L"qrt48_ctl_save_gate");
+    const std::wstring file = folder.Path() + L"\\setup.json";
+    SetDevice([](sim::State& s) { s.devices[0].firmware[2] = 9; });
+    const CtlRun run = RunCtl(L"save \"" + file + L"\"");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_NE(run.err.find(
+                  "FW version is wrong (the device has 9, settings need 10 or later): no file was written"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(::GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Transfers().size(), 1u) << "only the firmware read";
+}
 
 TEST(Ctl, SetBackgroundSendsTheConvertedColourAndNothingBeforeTheGate) {
     SetDevice();
@@ -176,20 +296,37 @@ TEST_F(CtlWithTheTool, EachSeesWhatTheOtherSet) {
 TEST(Ctl, SaveThenLoadPutsTheSettingsBack) {
     const TempFolder folder(L"qrt48_ctl_profiles");
     const std::wstring file = folder.Path() + L"\\stream setup.json";
-    SetDevice([](sim::State& s) {
-        s.devices[0].chromaKey = {16, 128, 128, 235, 240, 240};
-        s.devices[0].buttonMode = {1};
-        s.devices[0].background = {1, 173, 42, 26};
-    });
-    const sim::DeviceRegisters saved = sim::Load().devices[0];
-    const CtlRun save = RunCtl(L"save \"" + file + L"\"");
-    ASSERT_EQ(save.exitCode, 0u) << save.err;
+    const struct {
+        const char* why;
+        std::function<void(sim::State&)> device;
+    } cases[] = {
+        {"named modes",
+         [](sim::State& s) {
+             s.devices[0].chromaKey = {16, 128, 128, 235, 240, 240};
+             s.devices[0].buttonMode = {1};
+             s.devices[0].background = {1, 173, 42, 26};
+         }},
+        // A backup gives back what the device held, also where the pages
+        // would show another mode for it.
+        {"mode bytes without a name",
+         [](sim::State& s) {
+             s.devices[0].buttonMode = {7};
+             s.devices[0].background = {5, 16, 128, 128};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDevice(c.device);
+        const sim::DeviceRegisters saved = sim::Load().devices[0];
+        const CtlRun save = RunCtl(L"save \"" + file + L"\"");
+        ASSERT_EQ(save.exitCode, 0u) << save.err;
 
-    SetDevice();  // someone moved everything
-    const CtlRun load = RunCtl(L"load \"" + file + L"\"");
-    EXPECT_EQ(load.exitCode, 0u) << load.err;
-    EXPECT_EQ(load.out, "chroma: written\nbutton: written\nbackground: written\n");
-    EXPECT_EQ(sim::Load().devices[0], saved);
+        SetDevice();  // someone moved everything
+        const CtlRun load = RunCtl(L"load \"" + file + L"\"");
+        EXPECT_EQ(load.exitCode, 0u) << load.err;
+        EXPECT_EQ(load.out, "chroma: written\nbutton: written\nbackground: written\n");
+        EXPECT_EQ(sim::Load().devices[0], saved);
+    }
 }
 
 TEST(Ctl, ATransferFailingPartWayThroughALoadSaysWhatWasWritten) {
@@ -271,7 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 8: button.mode"},
         BadFileCase{"unknown_key",
                     Replaced(GoodProfile(), "\"firmware\": 10,", "\"firmware\": 10, \"gain\": 3,"), "gain"},
-        BadFileCase{"empty", "", "empty"}, BadFileCase{"huge", std::string(200 * 1024, ' '), "bytes long"}),
+        BadFileCase{"empty", "", "empty"}, BadFileCase{"huge", std::string(200 * 1024, ' '), "bytes long"},
+        BadFileCase{"a_zero_byte_then_anything",
+                    GoodProfile() + std::string(1, '\0') + "{\"format_version\": 9}",
+                    "line 11, column 1: the file is not valid JSON: it holds a zero byte (NUL)"},
+        BadFileCase{"utf16", std::string("{\0\"\0", 4), "it is UTF-16 (\"Unicode\") text, not UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

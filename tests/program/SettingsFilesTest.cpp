@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "TestSupport.h"
 #include "app/ProfileFile.h"
@@ -96,6 +99,74 @@ TEST_F(SettingsFiles, TheItemsAreGreyWithoutAUsableDevice) {
     EXPECT_TRUE(MenuState(window_->GetSafeHwnd(), IDM_SAVE_SETTINGS) & MF_GRAYED);
 }
 
+TEST_F(SettingsFiles, TheirCommandsDoNothingWhileTheItemsAreGrey) {
+    // Another program can post the items' commands whatever their state.
+    struct Case {
+        const char* name;
+        std::function<void(sim::State&)> device;
+        bool removeAfterOpening;
+    };
+    const Case cases[] = {
+        {"firmware 0x09", [](sim::State& s) { s.devices[0].firmware[2] = 9; }, false},
+        {"no device", [](sim::State& s) { s.scsi = false; }, false},
+        {"the device gone", [](sim::State&) {}, true},
+    };
+    const std::string kept = "kept as it was";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.device);
+        if (c.removeAfterOpening) {
+            window_->SetDeviceControlsEnabled(false);
+        }
+        WriteFile(app::ProfileText(app::ProfileFromRegisters(10, {1, 2, 3, 4, 5, 6}, 1, {1, 173, 42, 26})));
+        ModalWatcher box(L"Load settings");  // a load that went ahead and failed
+        ::PostMessageW(window_->GetSafeHwnd(), WM_SYSCOMMAND, IDM_LOAD_SETTINGS, 0);
+        PumpMessages();
+        EXPECT_FALSE(box.Seen()) << box.MessageText();
+        WriteFile(kept);
+        ::PostMessageW(window_->GetSafeHwnd(), WM_SYSCOMMAND, IDM_SAVE_SETTINGS, 0);
+        PumpMessages();
+        EXPECT_EQ(g_dialogsShown, 0);
+        EXPECT_TRUE(sim::Load().log.empty()) << "the device was touched";
+        std::ifstream in(g_chosenFile.c_str(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), kept);
+        window_.reset();
+    }
+}
+
+// A file dialog's modal loop dispatches what is posted to the window
+// meanwhile: the first dialog gets two more commands while it is up.
+bool g_moreCommandsToCome = false;
+
+std::optional<std::wstring> ChooseWhileMoreCommandsArrive(HWND owner, app::SettingsFileDialog dialog) {
+    if (g_moreCommandsToCome) {
+        g_moreCommandsToCome = false;
+        ::PostMessageW(owner, WM_SYSCOMMAND, IDM_LOAD_SETTINGS, 0);
+        ::PostMessageW(owner, WM_SYSCOMMAND, IDM_SAVE_SETTINGS, 0);
+        PumpMessages();
+    }
+    return AnswerWithTheChosenFile(owner, dialog);
+}
+
+TEST_F(SettingsFiles, OneSettingsFileIsHandledAtATime) {
+    Open();
+    std::string error;
+    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, app::ProfileFromRegisters(10, {}, 1, {}), error))
+        << error;
+    app::SetSettingsFileChooserForTests(ChooseWhileMoreCommandsArrive);
+    g_moreCommandsToCome = true;
+    Choose(IDM_LOAD_SETTINGS);
+    EXPECT_EQ(g_dialogsShown, 1);
+    EXPECT_EQ(ResultText(), L"Settings loaded");
+    EXPECT_EQ(TransfersOf(sim::Operation::Write).size(), 3u) << "one load, once";
+
+    // Once it is done, the next one comes up.
+    app::SetSettingsFileChooserForTests(AnswerWithTheChosenFile);
+    Choose(IDM_SAVE_SETTINGS);
+    EXPECT_EQ(g_dialogsShown, 2);
+    EXPECT_EQ(ResultText(), L"Settings saved");
+}
+
 TEST_F(SettingsFiles, SaveWritesWhatTheDeviceHolds) {
     Open([](sim::State& s) {
         s.devices[0].chromaKey = {16, 128, 128, 235, 240, 240};
@@ -170,6 +241,102 @@ TEST_F(SettingsFiles, AWriteFailingPartWaySaysWhatWasWritten) {
     EXPECT_EQ(box.MessageText(), L"The button settings were not written; written before them: chroma key.");
     EXPECT_EQ(ResultText(), L"Write failed");
     EXPECT_EQ(TransfersOf(sim::Operation::Write).size(), 2u);
+}
+
+// Saving a settings file beside the user's own files.
+class ProfileFileSave : public ::testing::Test {
+protected:
+    // The names in the folder, sorted.
+    std::vector<std::wstring> Names() const {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW found{};
+        HANDLE search = ::FindFirstFileW((folder_.Path() + L"\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                if (std::wstring(found.cFileName) != L"." && std::wstring(found.cFileName) != L"..") {
+                    names.push_back(found.cFileName);
+                }
+            } while (::FindNextFileW(search, &found));
+            ::FindClose(search);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Text(const std::wstring& name) const {
+        std::ifstream in((folder_.Path() + L"\\" + name).c_str(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void Put(const std::wstring& name, const std::string& text) const {
+        std::ofstream out((folder_.Path() + L"\\" + name).c_str(), std::ios::binary);
+        out << text;
+    }
+    bool Save(const std::wstring& name, const app::SettingsProfile& profile, std::string& error) const {
+        return app::WriteProfileFile(folder_.Path() + L"\\" + name, profile, error);
+    }
+
+    TempFolder folder_{L"qrt48_profile_save"};
+    const app::SettingsProfile profile_ =
+        app::ProfileFromRegisters(10, {16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26});
+};
+
+TEST_F(ProfileFileSave, LeavesAFileNamedLikeATemporaryOneAlone) {
+    Put(L"victim.json.partial", "the user's own");
+    std::string error;
+    ASSERT_TRUE(Save(L"victim.json", profile_, error)) << error;
+    EXPECT_EQ(Text(L"victim.json"), app::ProfileText(profile_));
+    EXPECT_EQ(Text(L"victim.json.partial"), "the user's own");
+
+    // A save that fails (a folder stands where the file would go) removes
+    // only what it made.
+    ASSERT_TRUE(::CreateDirectoryW((folder_.Path() + L"\\taken.json").c_str(), nullptr));
+    Put(L"taken.json.partial", "the user's own too");
+    EXPECT_FALSE(Save(L"taken.json", profile_, error));
+    EXPECT_NE(error.find("taken.json: cannot be replaced: "), std::string::npos) << error;
+    EXPECT_EQ(Text(L"taken.json.partial"), "the user's own too");
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"taken.json", L"taken.json.partial", L"victim.json",
+                                                  L"victim.json.partial"}));
+}
+
+TEST_F(ProfileFileSave, SavesToOneFileAtOnceAllSucceed) {
+    constexpr int kThreads = 4;
+    constexpr int kSaves = 25;
+    std::vector<std::string> errors(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            app::SettingsProfile mine = profile_;
+            mine.firmware = static_cast<std::uint8_t>(t);
+            for (int i = 0; i < kSaves && errors[t].empty(); ++i) {
+                std::string error;
+                if (!Save(L"shared.json", mine, error)) {
+                    errors[t] = error.empty() ? "failed" : error;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(errors[t], "") << "thread " << t;
+    }
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"shared.json"});
+    const app::ProfileFileRead read = app::ReadProfileFile(folder_.Path() + L"\\shared.json");
+    ASSERT_TRUE(read.profile) << read.error;
+    EXPECT_LT(read.profile->firmware, kThreads);
+}
+
+TEST_F(ProfileFileSave, TakesANameOfUpTo255Characters) {
+    for (const std::size_t length : {250u, 255u}) {
+        const std::wstring name = std::wstring(length - 5, L'n') + L".json";
+        std::string error;
+        ASSERT_TRUE(Save(name, profile_, error)) << length << ": " << error;
+        const app::ProfileFileRead read = app::ReadProfileFile(folder_.Path() + L"\\" + name);
+        ASSERT_TRUE(read.profile) << read.error;
+        EXPECT_EQ(*read.profile, profile_);
+        ::DeleteFileW((folder_.Path() + L"\\" + name).c_str());
+    }
+    EXPECT_TRUE(Names().empty());
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,82 @@ TEST_F(VendorTrace, LibrariesOfTheOtherArchitectureAreNamedAsSuch) {
                   1u)
             << All();
     }
+}
+
+// The bytes of a file, or of its first `limit` bytes.
+std::string FileBytes(const std::wstring& path, std::size_t limit = std::string::npos) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    return bytes.substr(0, limit);
+}
+
+void PutFile(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(path.c_str(), std::ios::binary);
+    out << bytes;
+}
+
+TEST_F(VendorTrace, AFileThatIsNoValidLibraryIsNamedAsSuch) {
+    const std::string library = FileBytes(ExeFolder() + L"\\P2pdSCSICommon.dll");
+    ASSERT_GT(library.size(), 4096u);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"text", "This is not a library.\r\n"},
+        {"cut short", library.substr(0, 4096)},
+        {"headers of another kind", "MZ" + std::string(200, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder(L"qrt48_trace_invalid");
+        PutFile(folder.Path() + L"\\P2pdSCSICommon.dll", c.bytes);
+        device::SetVendorLibraryFolderForTests(folder.Path());
+        capture_.Clear();
+        EXPECT_EQ(ReadFirmwareVersion(), -1);
+        const std::vector<std::wstring> lines =
+            LinesWith(L"QRT48: P2pdSCSICommon.dll could not be loaded from " + folder.Path() +
+                      L"\\P2pdSCSICommon.dll (error ");
+        ASSERT_EQ(lines.size(), 1u) << All();
+        EXPECT_NE(lines[0].find(L"): the file itself is not a valid library for this program"),
+                  std::wstring::npos)
+            << All();
+        EXPECT_TRUE(LinesWith(L"a library it needs").empty()) << All();
+        device::SetVendorLibraryFolderForTests(L"");
+    }
+}
+
+TEST_F(VendorTrace, AFolderNamedLikeTheLibraryIsNamedAsInTheWay) {
+    const TempFolder folder(L"qrt48_trace_folder");
+    folder.Sub(L"P2pdSCSICommon.dll");
+    device::SetVendorLibraryFolderForTests(folder.Path());
+    EXPECT_EQ(ReadFirmwareVersion(), -1);
+    EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll in " + folder.Path() +
+                        L" is a folder, not the library: a folder of that name is in the way.")
+                  .size(),
+              1u)
+        << All();
+    EXPECT_TRUE(LinesWith(L"P2pdSCSICommon.dll not found").empty()) << All();
+    EXPECT_EQ(LinesWith(L"P2pdUVCCommon.dll not found in the program's folder").size(), 1u) << All();
+}
+
+TEST_F(VendorTrace, AnArm64LibraryIsNamedWithItsArticle) {
+    // The emulated library with its header's machine made ARM64.
+    std::string library = FileBytes(ExeFolder() + L"\\P2pdSCSICommon.dll");
+    IMAGE_DOS_HEADER dos{};
+    ASSERT_GT(library.size(), sizeof dos);
+    std::memcpy(&dos, library.data(), sizeof dos);
+    const std::size_t machineAt = static_cast<std::size_t>(dos.e_lfanew) + sizeof(DWORD);
+    ASSERT_LT(machineAt + sizeof(WORD), library.size());
+    const WORD arm64 = IMAGE_FILE_MACHINE_ARM64;
+    std::memcpy(library.data() + machineAt, &arm64, sizeof arm64);
+    const TempFolder folder(L"qrt48_trace_arm64");
+    PutFile(folder.Path() + L"\\P2pdSCSICommon.dll", library);
+    device::SetVendorLibraryFolderForTests(folder.Path());
+    EXPECT_EQ(ReadFirmwareVersion(), -1);
+    EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll is an ARM64 library; this is the 64-bit build").size(),
+              1u)
+        << All();
 }
 
 TEST_F(VendorTrace, ALibraryWithoutOneExportNamesItAndIsNotUsed) {

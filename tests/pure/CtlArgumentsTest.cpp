@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/Utf8.h"
+
 namespace cli {
 namespace {
 
@@ -72,11 +74,13 @@ TEST(CtlArguments, ReadsEveryCommandOfTheGrammar) {
         {"set chroma at the ends of the range",
          {L"set", L"chroma", L"0", L"255", L"0", L"255", L"0", L"255"},
          SetChromaOf({{0, 255, 0}, {255, 0, 255}})},
-        // The settings tool's value parse: digits up to the first other
-        // character after blanks and a sign; no digits read as 0.
-        {"numbers read as the tool reads them",
-         {L"set", L"chroma", L"12ab", L" 7", L"+3", L"abc", L"", L"0x10"},
-         SetChromaOf({{12, 7, 3}, {0, 0, 0}})},
+        // Decimal or 0x hex, either letter case, leading zeros allowed.
+        {"numbers in decimal and hex",
+         {L"set", L"chroma", L"0x10", L"0XfF", L"007", L"0", L"0x0", L"0x00ff"},
+         SetChromaOf({{16, 255, 7}, {0, 0, 255}})},
+        {"a hex colour",
+         {L"set", L"background", L"follow", L"0xff", L"0", L"0"},
+         SetBackgroundOf(device::BackgroundMode::FollowChromaKey, {255, 0, 0})},
         {"set button normal", {L"set", L"button", L"normal"}, SetButtonOf(device::ButtonMode::Normal)},
         {"set button loopback", {L"set", L"button", L"loopback"}, SetButtonOf(device::ButtonMode::Loopback)},
         {"set background follow",
@@ -145,10 +149,10 @@ TEST(CtlArguments, RefusesWhatIsNotInTheGrammarSayingWhatToType) {
          "BY is \"-1\"; give each value",
          usage::kSetChroma},
         {{L"set", L"chroma", L"1", L"300abc", L"3", L"4", L"5", L"6"},
-         "BCB is \"300abc\", which reads as 300",
+         "BCB is \"300abc\"; give each value as a whole number from 0 to 255, in decimal or as 0x hex",
          usage::kSetChroma},
         {{L"set", L"chroma", L"1", L"2", L"3", L"4", L"99999999999", L"6"},
-         "TCB is \"99999999999\", which reads as 2147483647",
+         "TCB is \"99999999999\"; give each value",
          usage::kSetChroma},
         {{L"set", L"button"}, "set button needs the mode: normal or loopback", usage::kSetButton},
         {{L"set", L"button", L"Loopback"},
@@ -192,6 +196,68 @@ TEST(CtlArguments, RefusesWhatIsNotInTheGrammarSayingWhatToType) {
         EXPECT_NE(result.usageError.find(c.words_in_message), std::string::npos) << result.usageError;
         EXPECT_NE(result.usageError.find("\nusage: "), std::string::npos) << result.usageError;
         EXPECT_NE(result.usageError.find(c.usageLine), std::string::npos) << result.usageError;
+    }
+}
+
+TEST(CtlArguments, TakesOnlyAWholeDecimalOrHexNumberForAValue) {
+    // Each of these once read as some number (most as 0) and was sent.
+    const std::wstring_view notNumbers[] = {
+        L"",
+        L"12ab",
+        L" 7",
+        L"7 ",
+        L"+3",
+        L"-0",
+        L"abc",
+        L"0x",
+        L"0x1g",
+        L"0x100",
+        L"256",
+        L"1e2",
+        L"0b1",
+        L"0o7",
+        L"\uff11\uff12",
+        L"\u00a07",
+        L"\u0667",
+        L"x10",
+        L"99999999999999999999",
+    };
+    for (const std::wstring_view text : notNumbers) {
+        SCOPED_TRACE(ToUtf8(text));
+        const Words words = {L"set", L"background", L"always", L"0", text, L"0"};
+        const ArgumentsResult result = Parse(words);
+        EXPECT_FALSE(result.command.has_value());
+        EXPECT_NE(result.usageError.find("set background: G is "), std::string::npos) << result.usageError;
+    }
+    const std::wstring loneSurrogate(1, static_cast<wchar_t>(0xD800));
+    EXPECT_FALSE(Parse({L"set", L"background", L"always", loneSurrogate, L"0", L"0"}).command.has_value());
+}
+
+TEST(CtlArguments, EscapesControlCharactersOfWhatItQuotes) {
+    // A terminal takes ESC [ ... as a command: an argument must not reach it raw.
+    const struct {
+        Words words;
+        std::string shown;
+    } cases[] = {
+        {{L"get", L"\x1b[2J\x1b]0;owned\x07"}, "\"\\u001b[2J\\u001b]0;owned\\u0007\""},
+        {{L"get", L"a\tb\r\nc"}, "\"a\\tb\\r\\nc\""},
+        {{L"get",
+          L"\x9b"
+          L"31m\x7f"},
+         "\"\\u009b31m\\u007f\""},
+        {{L"save", L"--\x1b[8m"}, ".\\--\\u001b[8m)"},
+        {{L"frob\x1b"}, "\"frob\\u001b\" is not a command"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::string error = Parse(c.words).usageError;
+        EXPECT_NE(error.find(c.shown), std::string::npos) << error;
+        for (const char byte : error) {
+            const auto u = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(u >= 0x20 || byte == '\n') << "raw control byte " << int(u) << " in " << error;
+            EXPECT_NE(u, 0x7Fu) << error;
+        }
+        EXPECT_EQ(error.find("\xC2\x9B"), std::string::npos) << error;
     }
 }
 

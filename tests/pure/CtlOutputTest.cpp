@@ -41,6 +41,17 @@ TEST(CtlOutput, PlainTextIsOneNamedValueALine) {
     EXPECT_EQ(FormatSettings(buttonOnly, false), "button.mode: normal\n");
 }
 
+TEST(CtlOutput, AModeByteWithoutANameIsShownAsItsNumber) {
+    SettingsShown shown;
+    shown.buttonMode = static_cast<device::ButtonMode>(7);
+    shown.background = app::BackgroundColour{static_cast<device::BackgroundMode>(5), {16, 128, 128}};
+    const std::string plain = FormatSettings(shown, false);
+    EXPECT_EQ(plain.rfind("button.mode: 7\nbackground.mode: 5\n", 0), 0u) << plain;
+    const nlohmann::json json = nlohmann::json::parse(FormatSettings(shown, true));
+    EXPECT_EQ(json["button"]["mode"], 7);
+    EXPECT_EQ(json["background"]["mode"], 5);
+}
+
 TEST(CtlOutput, JsonNamesTheValuesAsASettingsFileDoes) {
     // What get all --json prints, with the two keys of a file's head, is a
     // valid settings file holding the same blocks.
@@ -111,7 +122,8 @@ TEST(CtlHelp, TellsHowLongEachCommandTakes) {
          {"qrt48ctl status                                   at least 1 s\n",
           "One block takes at least 0.5 s", "all reads the three one after another, at least 1.5 s",
           "qrt48ctl save FILE                                at least 2.5 s\n", "waits 500 ms", "1000 ms",
-          "2 a usage error\nor a bad settings file"}) {
+          "2 a usage error\nor a bad settings file", "4 the output could not be written",
+          "in decimal or as 0x hex (0xff)", "set, save and load read the firmware version first"}) {
         EXPECT_NE(help.find(said), std::string::npos) << said;
     }
     std::istringstream lines(help);

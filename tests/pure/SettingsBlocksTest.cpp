@@ -18,9 +18,10 @@ TEST(SettingsBlocks, ModeNamesAreExactAndReadBack) {
     }
     EXPECT_EQ(ButtonModeName(device::ButtonMode::Loopback), "loopback");
     EXPECT_EQ(BackgroundModeName(device::BackgroundMode::FollowChromaKey), "follow");
-    // Out-of-range values are named as the pages show them.
-    EXPECT_EQ(ButtonModeName(static_cast<device::ButtonMode>(0x02)), "normal");
-    EXPECT_EQ(BackgroundModeName(static_cast<device::BackgroundMode>(0xFF)), "always");
+    // Only the two bytes the pages send have names; another byte is not
+    // passed off as one of them.
+    EXPECT_FALSE(ButtonModeName(static_cast<device::ButtonMode>(0x02)).has_value());
+    EXPECT_FALSE(BackgroundModeName(static_cast<device::BackgroundMode>(0xFF)).has_value());
 }
 
 TEST(SettingsBlocks, RegisterBytesKeepTheirOrder) {
@@ -37,7 +38,12 @@ TEST(SettingsBlocks, RegisterBytesKeepTheirOrder) {
     EXPECT_EQ(ButtonModeRegister(device::ButtonMode::Loopback), 0x01);
     EXPECT_EQ(ButtonModeRegister(device::ButtonMode::Normal), 0x00);
     EXPECT_EQ(ButtonModeFromRegister(0x01), device::ButtonMode::Loopback);
-    EXPECT_EQ(ButtonModeFromRegister(0xFF), device::ButtonMode::Normal);
+    // Any other mode byte is kept as it is, both ways.
+    for (const std::uint8_t byte : {0x02, 0x07, 0xFF}) {
+        EXPECT_EQ(ButtonModeRegister(ButtonModeFromRegister(byte)), byte);
+        const device::BackgroundSettings background{byte, 1, 2, 3};
+        EXPECT_EQ(BackgroundRegister(BackgroundFromRegister(background)), background);
+    }
 }
 
 TEST(SettingsBlocks, ATypedColourIsSentAndHeldAsThePageSendsIt) {

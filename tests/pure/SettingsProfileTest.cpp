@@ -1,5 +1,6 @@
 #include "app/SettingsProfile.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,24 @@ std::string Edited(std::string_view from, std::string_view to) {
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// The text with each line feed made a carriage return alone, as old Mac
+// editors end lines.
+std::string WithCr(std::string_view text) {
+    std::string cr(text);
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    return cr;
+}
+
+// The text as UTF-16, as Windows editors save "Unicode"; every character of
+// the sample is ASCII.
+std::string AsUtf16(std::string_view text, bool bigEndian, bool byteOrderMark) {
+    std::string wide = byteOrderMark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char c : text) {
+        wide += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return wide;
+}
+
 TEST(SettingsProfile, IsWrittenInItsDocumentedShape) {
     // Users keep these files and edit them by hand: the key names, their order
     // and one value a line are part of the format.
@@ -97,6 +116,11 @@ TEST(SettingsProfile, ReadsBackWhatWasWritten) {
           {{255, 255, 255}, {255, 255, 255}},
           device::ButtonMode::Loopback,
           {device::BackgroundMode::AlwaysOn, {255, 255, 255}}}},
+        {"mode bytes without a name, kept as the device held them",
+         {10,
+          {{16, 128, 128}, {235, 240, 240}},
+          static_cast<device::ButtonMode>(7),
+          {static_cast<device::BackgroundMode>(5), {173, 42, 26}}}},
         {"Bottom above Top, as the page allows",
          {10,
           {{200, 210, 220}, {10, 20, 30}},
@@ -111,16 +135,23 @@ TEST(SettingsProfile, ReadsBackWhatWasWritten) {
     }
 }
 
-TEST(SettingsProfile, TakesTheRegistersAsThePagesReadThem) {
-    const SettingsProfile profile = ProfileFromRegisters(0x0a, {10, 20, 30, 200, 210, 220}, 0x02,
+TEST(SettingsProfile, KeepsTheRegistersAsTheDeviceHeldThem) {
+    // A file is a backup: a mode byte that has no name is kept as its number
+    // and given back exactly, not as the mode the pages would show for it.
+    const SettingsProfile profile = ProfileFromRegisters(0x0a, {10, 20, 30, 200, 210, 220}, 0x07,
                                                          device::BackgroundSettings{0xFF, 0, 0, 0});
     EXPECT_EQ(profile.firmware, 0x0a);
     EXPECT_EQ(profile.chromaKey, (ChromaKeyBounds{{10, 20, 30}, {200, 210, 220}}));
-    EXPECT_EQ(profile.buttonMode, device::ButtonMode::Normal);             // only 0x01 is Loopback
-    EXPECT_EQ(profile.background.mode, device::BackgroundMode::AlwaysOn);  // only 0x00 follows the chroma key
+    EXPECT_EQ(ButtonModeRegister(profile.buttonMode), 0x07);
     // An all-zero background (a failed read) stands for 0, 77, 0 and is kept as read.
     const std::string text = ProfileText(profile);
-    EXPECT_NE(text.find(R"("r": 0,
+    EXPECT_NE(text.find(R"("button": {
+    "mode": 7
+  },)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"("mode": 255,
+    "r": 0,
     "g": 77,
     "b": 0,
     "y": 0,)"),
@@ -128,7 +159,14 @@ TEST(SettingsProfile, TakesTheRegistersAsThePagesReadThem) {
         << text;
     const ProfileReadResult read = ReadProfile(text);
     ASSERT_TRUE(read.profile.has_value()) << read.error.message;
-    EXPECT_EQ(BackgroundRegister(read.profile->background), (device::BackgroundSettings{0x01, 0, 0, 0}));
+    EXPECT_EQ(ButtonModeRegister(read.profile->buttonMode), 0x07);
+    EXPECT_EQ(BackgroundRegister(read.profile->background), (device::BackgroundSettings{0xFF, 0, 0, 0}));
+
+    // The two named bytes keep their names.
+    const SettingsProfile named =
+        ProfileFromRegisters(0x0a, {}, 0x01, device::BackgroundSettings{0x00, 0, 0, 0});
+    EXPECT_NE(ProfileText(named).find(R"("mode": "loopback")"), std::string::npos);
+    EXPECT_NE(ProfileText(named).find(R"("mode": "follow")"), std::string::npos);
 }
 
 TEST(SettingsProfile, AcceptsWhatEditorsAddAroundTheObject) {
@@ -186,6 +224,30 @@ std::vector<BadFile> BadFiles() {
         {"broken UTF-8", Edited("\"loopback\"", "\"loop\xC3\""), "", 17, "not valid JSON"},
         {"a number beyond a double", Edited("\"firmware\": 10", "\"firmware\": 1e999"), "", 3,
          "number overflow"},
+        // Zero bytes: the whole file is checked, to its last byte.
+        {"a zero byte after the object", std::string(kSampleText) + std::string(1, '\0') + "anything", "", 29,
+         "line 29, column 1: the file is not valid JSON: it holds a zero byte (NUL)"},
+        {"a number and a zero byte", std::string("123\0", 4), "", 1, "line 1, column 4"},
+        {"two profiles apart by a zero byte",
+         std::string(kSampleText) + std::string(1, '\0') + std::string(kSampleText), "", 29, "zero byte"},
+        {"a zero byte in a value", Edited("\"loopback\"", std::string("\"loop\0back\"", 11)), "", 17,
+         "line 17, column 18"},
+        {"a zero byte on the last line",
+         std::string(kSampleText.substr(0, kSampleText.size() - 1)) + std::string(1, '\0'), "", 28,
+         "line 28, column 2"},
+        // Text in another encoding.
+        {"UTF-16 without a byte order mark", AsUtf16(kSampleText, false, false), "", 1,
+         "it is UTF-16 (\"Unicode\") text, not UTF-8; save it again as UTF-8"},
+        {"UTF-16 with a byte order mark", AsUtf16(kSampleText, false, true), "", 1, "not UTF-8"},
+        {"big-endian UTF-16", AsUtf16(kSampleText, true, false), "", 1, "not UTF-8"},
+        // Lines that end in a carriage return alone count as lines.
+        {"a missing comma, lines ending in CR", WithCr(Edited("\"cb\": 128,", "\"cb\": 128")), "", 8,
+         "line 8, column 10: the file is not valid JSON"},
+        {"a component of 256, lines ending in CR", WithCr(Edited("\"cb\": 128", "\"cb\": 256")),
+         "chroma.bottom.cb", 7, "chroma.bottom.cb is 256"},
+        {"a key given twice, lines ending in CR",
+         WithCr(Edited("\"cr\": 26\n", "\"cr\": 26,\n    \"cr\": 27\n")), "background.cr", 27,
+         "(lines 26 and 27)"},
         // The format version.
         {"no format version", Edited("  \"format_version\": 1,\n", ""), "format_version", 1,
          "format_version is missing"},
@@ -224,6 +286,14 @@ std::vector<BadFile> BadFiles() {
          "button is a list; it must be an object holding mode"},
         {"a mode as number", Edited("\"mode\": \"loopback\"", "\"mode\": 1"), "button.mode", 17,
          "it must be \"normal\" or \"loopback\""},
+        {"a named mode byte as its number", Edited("\"mode\": \"always\"", "\"mode\": 1"), "background.mode",
+         20, "(write 1 as \"always\"; a number stands only for a mode byte without a name, 2 to 255)"},
+        {"a mode byte beyond 255", Edited("\"mode\": \"loopback\"", "\"mode\": 256"), "button.mode", 17,
+         "or a number from 2 to 255 for a mode byte without a name"},
+        {"a mode byte as a fraction", Edited("\"mode\": \"always\"", "\"mode\": 7.0"), "background.mode", 20,
+         "is 7.0"},
+        {"a negative mode byte", Edited("\"mode\": \"loopback\"", "\"mode\": -7"), "button.mode", 17,
+         "is -7"},
         {"a mode in capitals", Edited("\"mode\": \"always\"", "\"mode\": \"Always\""), "background.mode", 20,
          "it must be \"follow\" or \"always\""},
         {"a background mode from the button", Edited("\"mode\": \"always\"", "\"mode\": \"loopback\""),
@@ -238,6 +308,13 @@ std::vector<BadFile> BadFiles() {
          23, "is not a setting"},
         {"a key given twice", Edited("\"cr\": 26\n", "\"cr\": 26,\n    \"cr\": 27\n"), "background.cr", 27,
          "background.cr is given twice (lines 26 and 27)"},
+        {"a key given twice inside a list",
+         Edited("  \"firmware\": 10,\n", "  \"firmware\": 10,\n  \"zz\": [{\"a\": 1, \"a\": 2}],\n"),
+         "zz[0].a", 4, "zz[0].a is given twice (both on line 4)"},
+        {"a key given twice in lists and objects nested",
+         Edited("  \"firmware\": 10,\n",
+                "  \"firmware\": 10,\n  \"zz\": [1, [{}, {\"b c\": {\"a\": 1,\n\"a\": 2}}]],\n"),
+         "zz[1][1].\"b c\".a", 5, "zz[1][1].\"b c\".a is given twice (lines 4 and 5)"},
         // Background R, G, B that disagree with the Y, Cb, Cr sent.
         {"R, G, B edited alone", Edited("\"b\": 1", "\"b\": 0"), "background.b", 23,
          "To keep the colour that is sent, set r, g, b to 0, 255, 1; to send 0, 255, 0 instead, set y, cb, "
