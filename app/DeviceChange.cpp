@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/DeviceIdentity.h"
+#include "settings/DeviceIdentity.h"
 #include "app/MainPage.h"
 #include "device/UsbIdentity.h"
 #include "device/DeviceSessions.h"
@@ -29,7 +29,7 @@ bool ConcernsOurDevice(DWORD_PTR data) {
     }
     // The system gives no length with the record: trust its own size field,
     // which the check holds against the header and the path's terminator.
-    return app::IsQrt48InterfaceRecord(record, app::RecordSizeField(record));
+    return settings::IsQrt48InterfaceRecord(record, settings::RecordSizeField(record));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "cli/Utf8.h"
+#include "settings/Utf8.h"
 #include "framework/FileHandle.h"
 #include "framework/SystemMessage.h"
 
@@ -12,7 +12,7 @@ namespace app {
 namespace {
 
 std::string SystemMessage(DWORD error) {
-    return cli::ToUtf8(fw::SystemMessage(error));
+    return settings::ToUtf8(fw::SystemMessage(error));
 }
 
 // The folder part of a path as typed, with its last separator: "C:\a\" of
@@ -64,7 +64,7 @@ bool ReplaceWith(const std::wstring& temporary, const std::wstring& path) {
 }  // namespace
 
 ProfileFileRead ReadProfileFile(const std::wstring& path) {
-    const std::string name = cli::PrintableUtf8(path);
+    const std::string name = settings::PrintableUtf8(path);
     // A save may replace the file while it is read: this handle keeps what it opened.
     fw::FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING,
@@ -76,29 +76,30 @@ ProfileFileRead ReadProfileFile(const std::wstring& path) {
     if (!::GetFileSizeEx(file.Get(), &size)) {
         return {std::nullopt, name + ": cannot be read: " + SystemMessage(::GetLastError())};
     }
-    if (size.QuadPart > static_cast<LONGLONG>(kMaxProfileBytes)) {
+    if (size.QuadPart > static_cast<LONGLONG>(settings::kMaxProfileBytes)) {
         return {std::nullopt, name + ": is " + std::to_string(size.QuadPart) +
                                   " bytes long, far beyond any settings file (at most " +
-                                  std::to_string(kMaxProfileBytes) + "); it was not read"};
+                                  std::to_string(settings::kMaxProfileBytes) + "); it was not read"};
     }
     // One byte more than allowed, so a file that grew since its size was
-    // taken is still caught by ReadProfile.
-    std::string text(kMaxProfileBytes + 1, '\0');
+    // taken is still caught by settings::ReadProfile.
+    std::string text(settings::kMaxProfileBytes + 1, '\0');
     DWORD read = 0;
     if (!::ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr)) {
         return {std::nullopt, name + ": cannot be read: " + SystemMessage(::GetLastError())};
     }
     text.resize(read);
-    ProfileReadResult result = ReadProfile(text);
+    settings::ProfileReadResult result = settings::ReadProfile(text);
     if (!result.profile) {
         return {std::nullopt, name + ": " + result.error.message};
     }
     return {result.profile, {}};
 }
 
-bool WriteProfileFile(const std::wstring& path, const SettingsProfile& profile, std::string& error) {
-    const std::string name = cli::PrintableUtf8(path);
-    const std::string text = ProfileText(profile);
+bool WriteProfileFile(const std::wstring& path, const settings::SettingsProfile& profile,
+                      std::string& error) {
+    const std::string name = settings::PrintableUtf8(path);
+    const std::string text = settings::ProfileText(profile);
     std::wstring temporary;
     fw::FileHandle file = CreateTemporaryBeside(path, temporary);
     if (!file.IsOpen()) {

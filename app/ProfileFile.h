@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "app/SettingsProfile.h"
+#include "settings/SettingsProfile.h"
 
 namespace app {
 
 struct ProfileFileRead {
-    std::optional<SettingsProfile> profile;  // set when the file was read and is valid
+    std::optional<settings::SettingsProfile> profile;  // set when the file was read and is valid
     std::string error;  // otherwise what is wrong (UTF-8), with the line where one applies
 };
 
-// Reads at most kMaxProfileBytes (a larger file is refused unread) and checks
+// Reads at most settings::kMaxProfileBytes (a larger file is refused unread) and checks
 // the whole text.
 ProfileFileRead ReadProfileFile(const std::wstring& path);
 
@@ -23,6 +23,6 @@ ProfileFileRead ReadProfileFile(const std::wstring& path);
 // flushes it, and then replaces `path` with it in one step. False, with
 // `error` (UTF-8) set and nothing left behind, when any step fails; an
 // existing file at `path` is then untouched.
-bool WriteProfileFile(const std::wstring& path, const SettingsProfile& profile, std::string& error);
+bool WriteProfileFile(const std::wstring& path, const settings::SettingsProfile& profile, std::string& error);
 
 }  // namespace app

@@ -84,9 +84,9 @@ void Main_page::OnSaveSettings() {
     if (ReadBackgroundSettings(background) != 1) {
         return;
     }
-    const app::SettingsProfile profile =
-        app::ProfileFromRegisters(static_cast<std::uint8_t>(m_nFirmwareVersion), chromaKey,
-                                  static_cast<std::uint8_t>(buttonMode), background);
+    const settings::SettingsProfile profile =
+        settings::ProfileFromRegisters(static_cast<std::uint8_t>(m_nFirmwareVersion), chromaKey,
+                                       static_cast<std::uint8_t>(buttonMode), background);
     std::string error;
     if (!app::WriteProfileFile(*path, profile, error)) {
         SetResultText(L"Save failed");
@@ -107,10 +107,10 @@ void Main_page::OnLoadSettings() {
         ShowSettingsFileProblem(L"Load settings", file.error + "\n\nNothing was sent to the device.");
         return;
     }
-    const app::SettingsProfile& profile = *file.profile;
-    const device::ChromaKeyRange chromaKey = app::ChromaKeyRegister(profile.chromaKey);
-    const std::uint8_t buttonMode = app::ButtonModeRegister(profile.buttonMode);
-    const device::BackgroundSettings background = app::BackgroundRegister(profile.background);
+    const settings::SettingsProfile& profile = *file.profile;
+    const device::ChromaKeyRange chromaKey = settings::ChromaKeyRegister(profile.chromaKey);
+    const std::uint8_t buttonMode = settings::ButtonModeRegister(profile.buttonMode);
+    const device::BackgroundSettings background = settings::BackgroundRegister(profile.background);
 
     // Block by block; a write that fails leaves its report ("Write failed",
     // "Device not found") and says which blocks the device took before it.

@@ -7,7 +7,7 @@
 
 #include "BenchClock.h"
 #include "Benchmarks.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 #include "settings/KeyPicture.h"
 #include "settings/KeyRule.h"
 #include "settings/KeyedColours.h"
@@ -22,7 +22,7 @@ constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
 // A typical green-screen range.
-const app::ChromaKeyBounds kRange{{40, 16, 16}, {200, 110, 110}};
+const settings::ChromaKeyBounds kRange{{40, 16, 16}, {200, 110, 110}};
 
 // Kept so that the compiler cannot drop the work whose result it holds.
 volatile std::uint64_t g_sink = 0;
@@ -32,7 +32,7 @@ std::uint32_t ConvertEveryColour() {
     for (int r = 0; r < 256; ++r) {
         for (int g = 0; g < 256; ++g) {
             for (int b = 0; b < 256; ++b) {
-                keyed += settings::IsKeyedValue(kRange, chroma::RgbToYCbCr(r, g, b)) ? 1 : 0;
+                keyed += settings::IsKeyedValue(kRange, settings::RgbToYCbCr(r, g, b)) ? 1 : 0;
             }
         }
     }

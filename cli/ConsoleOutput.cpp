@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/Utf8.h"
+#include "settings/Utf8.h"
 #include "framework/SystemMessage.h"
 #include "framework/Utf8Text.h"
 
@@ -87,7 +87,8 @@ ExitCode ExitCodeAfterOutput(ExitCode code) {
     const char* stream = g_firstFailure.stream == STD_OUTPUT_HANDLE ? "standard output" : "standard error";
     // Whether this reaches anyone or not, the exit code says it.
     WriteErr(std::string("qrt48ctl: ") + stream + " could not be written (" +
-             ToUtf8(fw::SystemMessage(g_firstFailure.error)) + "): what the command printed is incomplete\n");
+             settings::ToUtf8(fw::SystemMessage(g_firstFailure.error)) +
+             "): what the command printed is incomplete\n");
     return ExitCode::OutputFailed;
 }
 

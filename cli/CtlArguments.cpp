@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/ByteArgument.h"
-#include "cli/Utf8.h"
+#include "settings/Utf8.h"
 
 namespace cli {
 namespace {
@@ -16,7 +16,7 @@ constexpr std::string_view kSeeHelp = "run qrt48ctl --help to see the commands";
 std::string Quoted(std::wstring_view argument) {
     constexpr std::size_t kLongest = 40;
     std::string quoted(1, '"');
-    quoted += PrintableUtf8(argument.substr(0, kLongest));
+    quoted += settings::PrintableUtf8(argument.substr(0, kLongest));
     quoted += argument.size() > kLongest ? "...\"" : "\"";
     return quoted;
 }
@@ -111,7 +111,7 @@ ArgumentsResult SetChroma(std::span<const std::wstring_view> values) {
     }
     Command command;
     command.action = Action::SetChroma;
-    command.chromaKey = app::ChromaKeyBounds{{b[0], b[1], b[2]}, {b[3], b[4], b[5]}};
+    command.chromaKey = settings::ChromaKeyBounds{{b[0], b[1], b[2]}, {b[3], b[4], b[5]}};
     return Accepted(std::move(command));
 }
 
@@ -119,7 +119,7 @@ ArgumentsResult SetButton(std::span<const std::wstring_view> rest) {
     if (rest.empty()) {
         return Refused("set button needs the mode: normal or loopback", usage::kSetButton);
     }
-    const std::optional<device::ButtonMode> mode = app::ButtonModeNamed(ToUtf8(rest.front()));
+    const std::optional<device::ButtonMode> mode = settings::ButtonModeNamed(settings::ToUtf8(rest.front()));
     if (!mode) {
         return Refused(
             "set button: " + Quoted(rest.front()) + " is not a button mode; give normal or loopback",
@@ -136,7 +136,8 @@ ArgumentsResult SetBackground(std::span<const std::wstring_view> rest) {
         return Refused("set background needs the mode, follow or always, and the colour R G B",
                        usage::kSetBackground);
     }
-    const std::optional<device::BackgroundMode> mode = app::BackgroundModeNamed(ToUtf8(rest.front()));
+    const std::optional<device::BackgroundMode> mode =
+        settings::BackgroundModeNamed(settings::ToUtf8(rest.front()));
     if (!mode) {
         return Refused("set background: " + Quoted(rest.front()) +
                            " is not a background mode; give follow or always, then R G B",
@@ -155,7 +156,7 @@ ArgumentsResult SetBackground(std::span<const std::wstring_view> rest) {
     Command command;
     command.action = Action::SetBackground;
     command.backgroundMode = *mode;
-    command.backgroundRgb = chroma::Rgb{rgb[0], rgb[1], rgb[2]};
+    command.backgroundRgb = settings::Rgb{rgb[0], rgb[1], rgb[2]};
     return Accepted(std::move(command));
 }
 
@@ -196,7 +197,8 @@ ArgumentsResult FileCommand(Action action, std::span<const std::wstring_view> re
         } else if (IsOption(argument)) {
             return Refused(what + ": " + Quoted(argument) + " is not an option of " + what +
                                (load ? "; its only option is --dry-run" : "; it has none") +
-                               " (a file of that name can be given as .\\" + PrintableUtf8(argument) + ")",
+                               " (a file of that name can be given as .\\" +
+                               settings::PrintableUtf8(argument) + ")",
                            usageLine);
         } else if (haveFile) {
             return Refused(what + " takes one file, but " + Quoted(argument) +

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/SettingsBlocks.h"
+#include "settings/SettingsBlocks.h"
 
 namespace cli {
 
@@ -31,14 +31,14 @@ enum class Block { Chroma, Button, Background, All };
 
 struct Command {
     Action action = Action::Help;
-    Block block = Block::All;          // get
-    bool json = false;                 // get --json
-    app::ChromaKeyBounds chromaKey{};  // set chroma: Bottom, then Top, each 0 to 255
+    Block block = Block::All;               // get
+    bool json = false;                      // get --json
+    settings::ChromaKeyBounds chromaKey{};  // set chroma: Bottom, then Top, each 0 to 255
     device::ButtonMode buttonMode = device::ButtonMode::Normal;                       // set button
     device::BackgroundMode backgroundMode = device::BackgroundMode::FollowChromaKey;  // set background
-    chroma::Rgb backgroundRgb{};  // set background: R, G, B as typed, each 0 to 255
-    std::wstring file;            // save, load
-    bool dryRun = false;          // load --dry-run
+    settings::Rgb backgroundRgb{};  // set background: R, G, B as typed, each 0 to 255
+    std::wstring file;              // save, load
+    bool dryRun = false;            // load --dry-run
 
     bool operator==(const Command&) const = default;
 };

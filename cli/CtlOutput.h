@@ -6,20 +6,20 @@
 #include <optional>
 #include <string>
 
-#include "app/SettingsBlocks.h"
-#include "app/SettingsProfile.h"
+#include "settings/SettingsBlocks.h"
+#include "settings/SettingsProfile.h"
 
 namespace cli {
 
 // The blocks a command has at hand; those it did not read stay empty.
 struct SettingsShown {
-    std::optional<app::ChromaKeyBounds> chromaKey;
+    std::optional<settings::ChromaKeyBounds> chromaKey;
     std::optional<device::ButtonMode> buttonMode;
-    std::optional<app::BackgroundColour> background;
+    std::optional<settings::BackgroundColour> background;
 };
 
 // The three blocks of a profile, as load --dry-run shows what it would write.
-SettingsShown ShownFromProfile(const app::SettingsProfile& profile);
+SettingsShown ShownFromProfile(const settings::SettingsProfile& profile);
 
 // Plain: "chroma.bottom.y: 16" lines, the blocks in the order chroma, button,
 // background. JSON: {"chroma": {...}, "button": {...}, "background": {...}},
@@ -30,6 +30,6 @@ std::string FormatSettings(const SettingsShown& settings, bool json);
 // stands for and its Y, Cb, Cr), then, when the device will hold another
 // colour than the one typed, a line that says so:
 // "note: 0 255 0 is held by the device as 0 255 1".
-std::string FormatBackgroundSet(device::BackgroundMode mode, chroma::Rgb typed);
+std::string FormatBackgroundSet(device::BackgroundMode mode, settings::Rgb typed);
 
 }  // namespace cli

@@ -7,7 +7,7 @@
 #include "app/ProfileFile.h"
 #include "cli/ConsoleOutput.h"
 #include "cli/CtlOutput.h"
-#include "cli/Utf8.h"
+#include "settings/Utf8.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceSessions.h"
 #include "device/SessionHost.h"
@@ -27,7 +27,7 @@ public:
     ConsoleHost& operator=(const ConsoleHost&) = delete;
 
     void ReportResult(const std::wstring&) override {}
-    void ShowFirmwareVersion(const std::wstring& text) override { firmwareText = ToUtf8(text); }
+    void ShowFirmwareVersion(const std::wstring& text) override { firmwareText = settings::ToUtf8(text); }
     void ShowWarning(const std::wstring&, const std::wstring&) override {}
 
     std::string firmwareText;
@@ -110,21 +110,21 @@ ExitCode ReadBlocks(Block block, SettingsShown& shown, device::ChromaKeyRange& c
             return code;
         }
         chromaBytes = g_abLastRead;
-        shown.chromaKey = app::ChromaKeyFromRegister(chromaBytes);
+        shown.chromaKey = settings::ChromaKeyFromRegister(chromaBytes);
     }
     if (block == Block::Button || block == Block::All) {
         buttonByte = ReadButtonMode();
         if (const ExitCode code = OutcomeCode("button mode read"); code != ExitCode::Done) {
             return code;
         }
-        shown.buttonMode = app::ButtonModeFromRegister(static_cast<std::uint8_t>(buttonByte));
+        shown.buttonMode = settings::ButtonModeFromRegister(static_cast<std::uint8_t>(buttonByte));
     }
     if (block == Block::Background || block == Block::All) {
         ReadBackgroundSettings(backgroundBytes);
         if (const ExitCode code = OutcomeCode("background read"); code != ExitCode::Done) {
             return code;
         }
-        shown.background = app::BackgroundFromRegister(backgroundBytes);
+        shown.background = settings::BackgroundFromRegister(backgroundBytes);
     }
     return ExitCode::Done;
 }
@@ -152,18 +152,18 @@ ExitCode Set(const Command& command) {
     std::string text;
     switch (command.action) {
         case Action::SetChroma:
-            WriteChromaKey(app::ChromaKeyRegister(command.chromaKey));
+            WriteChromaKey(settings::ChromaKeyRegister(command.chromaKey));
             shown.chromaKey = command.chromaKey;
             text = FormatSettings(shown, false);
             break;
         case Action::SetButton:
-            WriteButtonMode(app::ButtonModeRegister(command.buttonMode));
+            WriteButtonMode(settings::ButtonModeRegister(command.buttonMode));
             shown.buttonMode = command.buttonMode;
             text = FormatSettings(shown, false);
             break;
         default:
-            WriteBackgroundSettings(app::BackgroundRegister(
-                app::BackgroundFromTypedRgb(command.backgroundMode, command.backgroundRgb)));
+            WriteBackgroundSettings(settings::BackgroundRegister(
+                settings::BackgroundFromTypedRgb(command.backgroundMode, command.backgroundRgb)));
             text = FormatBackgroundSet(command.backgroundMode, command.backgroundRgb);
             break;
     }
@@ -188,13 +188,13 @@ ExitCode Save(const Command& command) {
         code != ExitCode::Done) {
         return Fail(code, "nothing was saved");
     }
-    const app::SettingsProfile profile = app::ProfileFromRegisters(
+    const settings::SettingsProfile profile = settings::ProfileFromRegisters(
         static_cast<std::uint8_t>(firmware), chroma, static_cast<std::uint8_t>(button), background);
     std::string error;
     if (!app::WriteProfileFile(command.file, profile, error)) {
         return Fail(ExitCode::UsageOrBadFile, error);
     }
-    WriteOut("saved: " + PrintableUtf8(command.file) + "\n");
+    WriteOut("saved: " + settings::PrintableUtf8(command.file) + "\n");
     return ExitCode::Done;
 }
 
@@ -203,7 +203,7 @@ ExitCode Load(const Command& command) {
     if (!file.profile) {
         return Fail(ExitCode::UsageOrBadFile, file.error + "; nothing was sent");
     }
-    const app::SettingsProfile& profile = *file.profile;
+    const settings::SettingsProfile& profile = *file.profile;
     if (command.dryRun) {
         WriteOut(FormatSettings(ShownFromProfile(profile), false) + "dry run: nothing was sent\n");
         return ExitCode::Done;
@@ -215,16 +215,20 @@ ExitCode Load(const Command& command) {
     }
     struct Step {
         const char* name;
-        void (*write)(const app::SettingsProfile&);
+        void (*write)(const settings::SettingsProfile&);
     };
     const Step steps[] = {
         {"chroma",
-         [](const app::SettingsProfile& p) { WriteChromaKey(app::ChromaKeyRegister(p.chromaKey)); }},
+         [](const settings::SettingsProfile& p) {
+             WriteChromaKey(settings::ChromaKeyRegister(p.chromaKey));
+         }},
         {"button",
-         [](const app::SettingsProfile& p) { WriteButtonMode(app::ButtonModeRegister(p.buttonMode)); }},
+         [](const settings::SettingsProfile& p) {
+             WriteButtonMode(settings::ButtonModeRegister(p.buttonMode));
+         }},
         {"background",
-         [](const app::SettingsProfile& p) {
-             WriteBackgroundSettings(app::BackgroundRegister(p.background));
+         [](const settings::SettingsProfile& p) {
+             WriteBackgroundSettings(settings::BackgroundRegister(p.background));
          }},
     };
     std::string written;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 
 namespace settings {
 namespace {
@@ -69,7 +69,7 @@ KeyFit FitKeyToSample(const BgraPixels& picture, const SampleRect& selection, co
         const std::uint8_t* pixel = picture.data + static_cast<std::size_t>(row) * picture.stride +
                                     static_cast<std::size_t>(columns.first) * 4;
         for (std::int64_t column = columns.first; column < columns.end; ++column, pixel += 4) {
-            const chroma::YCbCr value = chroma::RgbToYCbCr(pixel[2], pixel[1], pixel[0]);
+            const YCbCr value = RgbToYCbCr(pixel[2], pixel[1], pixel[0]);
             ++y[static_cast<std::size_t>(value.y)];
             ++cb[static_cast<std::size_t>(value.cb)];
             ++cr[static_cast<std::size_t>(value.cr)];
@@ -87,7 +87,7 @@ KeyFit FitKeyToSample(const BgraPixels& picture, const SampleRect& selection, co
     };
     fit.outcome = FitOutcome::Fitted;
     fit.pixels = count;
-    fit.range = app::ChromaKeyBounds{{low(y), low(cb), low(cr)}, {high(y), high(cb), high(cr)}};
+    fit.range = ChromaKeyBounds{{low(y), low(cb), low(cr)}, {high(y), high(cb), high(cr)}};
     return fit;
 }
 

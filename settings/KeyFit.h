@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/SettingsBlocks.h"
+#include "settings/SettingsBlocks.h"
 #include "settings/BgraPixels.h"
 
 namespace settings {
@@ -39,8 +39,8 @@ enum class FitOutcome {
 
 struct KeyFit {
     FitOutcome outcome = FitOutcome::EmptySelection;
-    app::ChromaKeyBounds range{};  // when fitted; otherwise all zero
-    std::uint64_t pixels = 0;      // the selected pixels of the picture
+    ChromaKeyBounds range{};   // when fitted; otherwise all zero
+    std::uint64_t pixels = 0;  // the selected pixels of the picture
 };
 
 KeyFit FitKeyToSample(const BgraPixels& picture, const SampleRect& selection, const FitOptions& options = {});

@@ -1,6 +1,6 @@
 #include "settings/KeyPlane.h"
 
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 #include "settings/KeyRule.h"
 
 namespace settings {
@@ -11,9 +11,9 @@ std::vector<std::uint8_t> KeyedPlane(const KeyedColours& keyed, int y, PlaneCell
         for (int cb = 0; cb < kPlaneSide; ++cb) {
             bool isKeyed = false;
             if (cells == PlaneCells::ByValue) {
-                isKeyed = IsKeyedValue(keyed.Range(), chroma::YCbCr{y, cb, cr});
+                isKeyed = IsKeyedValue(keyed.Range(), YCbCr{y, cb, cr});
             } else {
-                const chroma::Rgb painted = chroma::YCbCrToRgb(y, cb, cr);
+                const Rgb painted = YCbCrToRgb(y, cb, cr);
                 isKeyed = keyed.IsKeyed(painted.r, painted.g, painted.b);
             }
             plane[static_cast<std::size_t>(cr * kPlaneSide + cb)] = isKeyed ? 1 : 0;

@@ -2,17 +2,17 @@
 
 namespace settings {
 
-bool KeysNothing(const app::ChromaKeyBounds& range) {
+bool KeysNothing(const ChromaKeyBounds& range) {
     return range.bottom.y > range.top.y || range.bottom.cb > range.top.cb || range.bottom.cr > range.top.cr;
 }
 
-bool IsKeyedValue(const app::ChromaKeyBounds& range, chroma::YCbCr value) {
+bool IsKeyedValue(const ChromaKeyBounds& range, YCbCr value) {
     return value.y >= range.bottom.y && value.y <= range.top.y && value.cb >= range.bottom.cb &&
            value.cb <= range.top.cb && value.cr >= range.bottom.cr && value.cr <= range.top.cr;
 }
 
-bool IsKeyedColour(const app::ChromaKeyBounds& range, chroma::Rgb colour) {
-    return IsKeyedValue(range, chroma::RgbToYCbCr(colour.r, colour.g, colour.b));
+bool IsKeyedColour(const ChromaKeyBounds& range, Rgb colour) {
+    return IsKeyedValue(range, RgbToYCbCr(colour.r, colour.g, colour.b));
 }
 
 }  // namespace settings

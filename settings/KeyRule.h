@@ -6,18 +6,18 @@
 // hold it to them.
 #pragma once
 
-#include "app/SettingsBlocks.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/SettingsBlocks.h"
+#include "settings/ColourConversion.h"
 
 namespace settings {
 
 // True when Bottom is above Top in any component.
-bool KeysNothing(const app::ChromaKeyBounds& range);
+bool KeysNothing(const ChromaKeyBounds& range);
 
 // True when each of Y, Cb, Cr lies within [Bottom, Top].
-bool IsKeyedValue(const app::ChromaKeyBounds& range, chroma::YCbCr value);
+bool IsKeyedValue(const ChromaKeyBounds& range, YCbCr value);
 
 // True when the device keys a pixel of this colour: RgbToYCbCr, then the test above.
-bool IsKeyedColour(const app::ChromaKeyBounds& range, chroma::Rgb colour);
+bool IsKeyedColour(const ChromaKeyBounds& range, Rgb colour);
 
 }  // namespace settings

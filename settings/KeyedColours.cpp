@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 #include "settings/KeyRule.h"
 
 namespace settings {
@@ -48,7 +48,7 @@ public:
             return kNoBlue;
         }
         const double base = 0.183 * m_r + 0.614 * m_g + 16.5;
-        return FirstBlue([&](int b) { return chroma::YOf(m_r, m_g, b) >= t; }, std::ceil((t - base) / 0.062));
+        return FirstBlue([&](int b) { return YOf(m_r, m_g, b) >= t; }, std::ceil((t - base) / 0.062));
     }
 
     // The first B with Cb >= t.
@@ -60,8 +60,7 @@ public:
             return kNoBlue;
         }
         const double base = 128.5 - (0.101 * m_r + 0.338 * m_g);
-        return FirstBlue([&](int b) { return chroma::CbOf(m_r, m_g, b) >= t; },
-                         std::ceil((t - base) / 0.439));
+        return FirstBlue([&](int b) { return CbOf(m_r, m_g, b) >= t; }, std::ceil((t - base) / 0.439));
     }
 
     // The first B with Cr <= t (Cr falls as B grows).
@@ -73,7 +72,7 @@ public:
             return kNoBlue;
         }
         const double base = 0.439 * m_r - 0.399 * m_g + 128.5;
-        return FirstBlue([&](int b) { return chroma::CrOf(m_r, m_g, b) <= t; },
+        return FirstBlue([&](int b) { return CrOf(m_r, m_g, b) <= t; },
                          std::floor((base - (t + 1)) / 0.04) + 1.0);
     }
 
@@ -88,7 +87,7 @@ int Bound(int value) {
     return std::clamp(value, 0, 256);
 }
 
-BlueInterval KeyedBlues(const app::ChromaKeyBounds& range, int r, int g) {
+BlueInterval KeyedBlues(const ChromaKeyBounds& range, int r, int g) {
     const Row row(r, g);
     int first = row.FirstYAtLeast(Bound(range.bottom.y));
     int end = row.FirstYAtLeast(Bound(range.top.y) + 1);
@@ -110,7 +109,7 @@ BlueInterval KeyedBlues(const app::ChromaKeyBounds& range, int r, int g) {
 
 }  // namespace
 
-KeyedColours::KeyedColours(const app::ChromaKeyBounds& range) : m_range(range), m_blues(1u << 16, kNoBlues) {
+KeyedColours::KeyedColours(const ChromaKeyBounds& range) : m_range(range), m_blues(1u << 16, kNoBlues) {
     if (KeysNothing(range)) {
         return;
     }

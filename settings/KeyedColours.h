@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "app/SettingsBlocks.h"
+#include "settings/SettingsBlocks.h"
 
 namespace settings {
 
@@ -25,9 +25,9 @@ struct BlueInterval {
 
 class KeyedColours {
 public:
-    explicit KeyedColours(const app::ChromaKeyBounds& range);
+    explicit KeyedColours(const ChromaKeyBounds& range);
 
-    const app::ChromaKeyBounds& Range() const { return m_range; }
+    const ChromaKeyBounds& Range() const { return m_range; }
 
     // R, G, B each 0 to 255.
     bool IsKeyed(int r, int g, int b) const {
@@ -44,7 +44,7 @@ public:
     std::uint32_t Count() const { return m_count; }
 
 private:
-    app::ChromaKeyBounds m_range;
+    ChromaKeyBounds m_range;
     std::vector<BlueInterval> m_blues;
     std::uint32_t m_count = 0;
 };

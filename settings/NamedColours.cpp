@@ -31,7 +31,7 @@ std::span<const NamedColour> NamedColours() {
     return kRow;
 }
 
-std::vector<NamedColourKey> KeyNamedColours(const app::ChromaKeyBounds& range) {
+std::vector<NamedColourKey> KeyNamedColours(const ChromaKeyBounds& range) {
     std::vector<NamedColourKey> keys;
     keys.reserve(std::size(kRow));
     for (const NamedColour& colour : kRow) {

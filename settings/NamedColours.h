@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/SettingsBlocks.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/SettingsBlocks.h"
+#include "settings/ColourConversion.h"
 
 namespace settings {
 
 struct NamedColour {
     std::string_view name;  // "Red 100 %", "Yellow 75 %", "White", ...
-    chroma::Rgb rgb;
+    Rgb rgb;
 };
 
 // The six 100 % bars the plane marks: red, green, blue, cyan, magenta, yellow.
@@ -30,6 +30,6 @@ struct NamedColourKey {
 };
 
 // Each colour of the row, and whether `range` keys it.
-std::vector<NamedColourKey> KeyNamedColours(const app::ChromaKeyBounds& range);
+std::vector<NamedColourKey> KeyNamedColours(const ChromaKeyBounds& range);
 
 }  // namespace settings

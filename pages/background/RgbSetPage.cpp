@@ -6,7 +6,7 @@
 #include "device/DeviceSessions.h"
 #include "device/Registers.h"
 #include "framework/Gdi.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 #include "pages/common/ComponentBox.h"
 #include "pages/common/Swatch.h"
 #include "res/resource.h"
@@ -73,7 +73,7 @@ void RGBSET_Page::OnBnClickedSet() {
     Invalidate(false);  // the swatch follows the texts that are sent
     const std::uint8_t mode = m_radioFollow.IsChecked() ? device::BackgroundMode::FollowChromaKey
                                                         : device::BackgroundMode::AlwaysOn;
-    const chroma::YCbCr colour = chroma::RgbToYCbCr(ValueOf(m_editR), ValueOf(m_editG), ValueOf(m_editB));
+    const settings::YCbCr colour = settings::RgbToYCbCr(ValueOf(m_editR), ValueOf(m_editG), ValueOf(m_editB));
     const device::BackgroundSettings settings{mode, static_cast<std::uint8_t>(colour.y),
                                               static_cast<std::uint8_t>(colour.cb),
                                               static_cast<std::uint8_t>(colour.cr)};
@@ -83,18 +83,18 @@ void RGBSET_Page::OnBnClickedSet() {
 }
 
 void RGBSET_Page::OnBnClickedRead() {
-    device::BackgroundSettings settings{};
-    if (ReadBackgroundSettings(settings) != 1) {
+    device::BackgroundSettings record{};
+    if (ReadBackgroundSettings(record) != 1) {
         return;  // no device or a failed read: no data, so the page stays as it was
     }
-    ShowBackgroundSettings(settings);
+    ShowBackgroundSettings(record);
 }
 
-void RGBSET_Page::ShowBackgroundSettings(const device::BackgroundSettings& settings) {
-    const bool follow = settings[0] == device::BackgroundMode::FollowChromaKey;
+void RGBSET_Page::ShowBackgroundSettings(const device::BackgroundSettings& record) {
+    const bool follow = record[0] == device::BackgroundMode::FollowChromaKey;
     m_radioFollow.SetCheck(follow ? BST_CHECKED : BST_UNCHECKED);
     m_radioAlwaysOn.SetCheck(follow ? BST_UNCHECKED : BST_CHECKED);
-    const chroma::Rgb colour = chroma::YCbCrToRgb(settings[1], settings[2], settings[3]);
+    const settings::Rgb colour = settings::YCbCrToRgb(record[1], record[2], record[3]);
     m_editR.SetWindowInt(colour.r);
     m_editG.SetWindowInt(colour.g);
     m_editB.SetWindowInt(colour.b);
@@ -103,7 +103,7 @@ void RGBSET_Page::ShowBackgroundSettings(const device::BackgroundSettings& setti
 
 void RGBSET_Page::ApplyFocusLoss(const fw::CEdit& edit) {
     // Unlike the chroma key page, the empty text becomes "0" too.
-    pages::ApplyFocusLoss(edit, pages::EmptyText::Zero);
+    pages::ApplyFocusLoss(edit, settings::EmptyText::Zero);
     Invalidate(false);
 }
 

@@ -20,7 +20,7 @@ public:
     void ResetDisplays();
     // Shows a background block as a Read shows what it read: the mode's radio
     // button and the colour as R, G, B, with its swatch.
-    void ShowBackgroundSettings(const device::BackgroundSettings& settings);
+    void ShowBackgroundSettings(const device::BackgroundSettings& record);
     // The page's controls that work only with a device attached.
     static std::span<const int> DeviceControlIds();
 

@@ -4,7 +4,7 @@
 #include "pages/chroma/QuorvinDlg.h"
 
 #include "device/SessionHost.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 #include "pages/chroma/ColourPicker.h"
 #include "pages/common/ComponentBox.h"
 
@@ -71,8 +71,8 @@ void CQuorvinDlg::Pick(COLORREF colour) {
         }
     }
 
-    const chroma::YCbCr ycbcr = chroma::RgbToYCbCr(pages::ValueOf(m_editRefR), pages::ValueOf(m_editRefG),
-                                                   pages::ValueOf(m_editRefB));
+    const settings::YCbCr ycbcr = settings::RgbToYCbCr(pages::ValueOf(m_editRefR), pages::ValueOf(m_editRefG),
+                                                       pages::ValueOf(m_editRefB));
     const int values[] = {ycbcr.y, ycbcr.cb, ycbcr.cr};
     for (const GroupControls* group : {&kReferenceGroup, &kTopGroup, &kBottomGroup}) {
         for (int i = 0; i < 3; ++i) {

@@ -6,7 +6,7 @@
 #include "device/DeviceSessions.h"
 #include "device/SessionHost.h"
 #include "pages/chroma/AboutDlg.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 #include "pages/common/ComponentBox.h"
 #include "res/resource.h"
 
@@ -185,7 +185,7 @@ void CQuorvinDlg::UpdateGroup(const GroupControls& group) {
     const int y = ValueOf(this->*group.ycbcr[0]);
     const int cb = ValueOf(this->*group.ycbcr[1]);
     const int cr = ValueOf(this->*group.ycbcr[2]);
-    const chroma::Rgb rgb = chroma::YCbCrToRgb(y, cb, cr);
+    const settings::Rgb rgb = settings::YCbCrToRgb(y, cb, cr);
     (this->*group.rgb[0]).SetWindowInt(rgb.r);
     (this->*group.rgb[1]).SetWindowInt(rgb.g);
     (this->*group.rgb[2]).SetWindowInt(rgb.b);
@@ -223,7 +223,7 @@ void CQuorvinDlg::OnNMReleasedcaptureTop(NMHDR* /*header*/, LRESULT* result) {
 
 void CQuorvinDlg::ApplyFocusLoss(const GroupControls& group, int row) {
     // A text without digits, the empty one included, stays as typed and reads as 0.
-    const int value = pages::ApplyFocusLoss(this->*group.ycbcr[row], pages::EmptyText::Kept);
+    const int value = pages::ApplyFocusLoss(this->*group.ycbcr[row], settings::EmptyText::Kept);
     (this->*group.sliders[row]).SetPos(value, true);
     UpdateGroup(group);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/Window.h"
-#include "pages/common/FocusLoss.h"
+#include "settings/FocusLoss.h"
 
 namespace pages {
 
@@ -17,9 +17,9 @@ int ValueOf(const fw::CWnd& box);
 // text of any length gives a component too.
 std::uint8_t ComponentOf(const fw::CWnd& box);
 
-// Rewrites the box as TextAfterFocusLoss says, touching it only when the text
+// Rewrites the box as settings::TextAfterFocusLoss says, touching it only when the text
 // changes (so the caret and the selection stay where they are otherwise).
 // Returns the value the text had before.
-int ApplyFocusLoss(const fw::CWnd& box, EmptyText empty);
+int ApplyFocusLoss(const fw::CWnd& box, settings::EmptyText empty);
 
 }  // namespace pages

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzInput.h"
-#include "app/DeviceIdentity.h"
+#include "settings/DeviceIdentity.h"
 
 namespace {
 
@@ -26,6 +26,6 @@ bool Model(std::wstring path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::wstring path = fuzz::Utf16Units(data, size);
-    FUZZ_CHECK(app::IsQrt48DevicePath(path) == Model(path));
+    FUZZ_CHECK(settings::IsQrt48DevicePath(path) == Model(path));
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "app/DeviceIdentity.h"
+#include "settings/DeviceIdentity.h"
 
 namespace {
 
@@ -46,15 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> record(data, data + size);
     const void* at = record.empty() ? nullptr : record.data();
 
-    const std::optional<std::wstring> path = app::DeviceInterfacePathFromRecord(at, record.size());
+    const std::optional<std::wstring> path = settings::DeviceInterfacePathFromRecord(at, record.size());
     FUZZ_CHECK(path == Model(record));
-    FUZZ_CHECK(app::IsQrt48InterfaceRecord(at, record.size()) == (path && app::IsQrt48DevicePath(*path)));
+    FUZZ_CHECK(settings::IsQrt48InterfaceRecord(at, record.size()) ==
+               (path && settings::IsQrt48DevicePath(*path)));
 
     // As the window procedure calls it: the record's own size field as the bound.
-    if (record.size() >= 4 && app::RecordSizeField(at) <= record.size()) {
-        const std::uint32_t claimed = app::RecordSizeField(at);
+    if (record.size() >= 4 && settings::RecordSizeField(at) <= record.size()) {
+        const std::uint32_t claimed = settings::RecordSizeField(at);
         const std::vector<std::uint8_t> claimedBytes(record.begin(), record.begin() + claimed);
-        FUZZ_CHECK(app::DeviceInterfacePathFromRecord(at, claimed) == Model(claimedBytes));
+        FUZZ_CHECK(settings::DeviceInterfacePathFromRecord(at, claimed) == Model(claimedBytes));
     }
     return 0;
 }

@@ -6,22 +6,22 @@
 #include <string>
 
 #include "FuzzInput.h"
-#include "pages/chroma/ValueParse.h"
-#include "pages/common/FocusLoss.h"
+#include "settings/ValueParse.h"
+#include "settings/FocusLoss.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using pages::EmptyText;
-    using pages::TextAfterFocusLoss;
+    using settings::EmptyText;
+    using settings::TextAfterFocusLoss;
     const std::wstring text = fuzz::Utf16Units(data, size);
 
     for (const EmptyText empty : {EmptyText::Kept, EmptyText::Zero}) {
         const std::wstring after = TextAfterFocusLoss(text, empty);
         FUZZ_CHECK(after == text || after == L"0" || after == L"255");
-        const std::int32_t value = chroma::ParseValue(text);
+        const std::int32_t value = settings::ParseValue(text);
         const bool stays = value >= 0 && value <= 255 && !(text.empty() && empty == EmptyText::Zero);
         FUZZ_CHECK((after == text) == stays);
         FUZZ_CHECK(TextAfterFocusLoss(after, empty) == after);
-        const std::int32_t afterValue = chroma::ParseValue(after);
+        const std::int32_t afterValue = settings::ParseValue(after);
         FUZZ_CHECK(afterValue >= 0 && afterValue <= 255);
     }
     if (!text.empty()) {

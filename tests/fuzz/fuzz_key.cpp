@@ -32,7 +32,7 @@ void CheckPicture(const settings::KeyedColours& keyed, const settings::BgraPixel
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width; ++x) {
             const std::uint8_t* p = pixels.data + static_cast<std::size_t>(y) * pixels.stride + 4 * x;
-            const bool isKeyed = settings::IsKeyedColour(keyed.Range(), chroma::Rgb{p[2], p[1], p[0]});
+            const bool isKeyed = settings::IsKeyedColour(keyed.Range(), settings::Rgb{p[2], p[1], p[0]});
             FUZZ_CHECK(keyed.IsKeyed(p[2], p[1], p[0]) == isKeyed);
             FUZZ_CHECK(mask[static_cast<std::size_t>(y) * pixels.width + x] == (isKeyed ? 1 : 0));
             expected += isKeyed ? 1 : 0;
@@ -44,7 +44,7 @@ void CheckPicture(const settings::KeyedColours& keyed, const settings::BgraPixel
 
 void CheckKeyedSet(const settings::KeyedColours& keyed, int r, int g) {
     for (int b = 0; b < 256; ++b) {
-        FUZZ_CHECK(keyed.IsKeyed(r, g, b) == settings::IsKeyedColour(keyed.Range(), chroma::Rgb{r, g, b}));
+        FUZZ_CHECK(keyed.IsKeyed(r, g, b) == settings::IsKeyedColour(keyed.Range(), settings::Rgb{r, g, b}));
     }
     std::uint32_t sum = 0;
     for (settings::BlueInterval blues : keyed.Intervals()) {
@@ -75,7 +75,7 @@ void CheckFit(const settings::BgraPixels& pixels, const settings::SampleRect& se
     for (std::int64_t y = y0; y < y1; ++y) {
         for (std::int64_t x = x0; x < x1; ++x) {
             const std::uint8_t* p = pixels.data + static_cast<std::size_t>(y) * pixels.stride + 4 * x;
-            const chroma::YCbCr v = chroma::RgbToYCbCr(p[2], p[1], p[0]);
+            const settings::YCbCr v = settings::RgbToYCbCr(p[2], p[1], p[0]);
             values[0].push_back(v.y);
             values[1].push_back(v.cb);
             values[2].push_back(v.cr);
@@ -95,7 +95,8 @@ void CheckFit(const settings::BgraPixels& pixels, const settings::SampleRect& se
         low[c] = std::max(values[c][trimmed] - options.margin, 0);
         high[c] = std::min(values[c][n - 1 - trimmed] + options.margin, 255);
     }
-    FUZZ_CHECK(fit.range == (app::ChromaKeyBounds{{low[0], low[1], low[2]}, {high[0], high[1], high[2]}}));
+    FUZZ_CHECK(fit.range ==
+               (settings::ChromaKeyBounds{{low[0], low[1], low[2]}, {high[0], high[1], high[2]}}));
     FUZZ_CHECK(fit.range.bottom.y <= fit.range.top.y && fit.range.bottom.cb <= fit.range.top.cb &&
                fit.range.bottom.cr <= fit.range.top.cr);
 }
@@ -104,7 +105,7 @@ void CheckFit(const settings::BgraPixels& pixels, const settings::SampleRect& se
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Reader input(data, size);
-    app::ChromaKeyBounds range{};
+    settings::ChromaKeyBounds range{};
     for (int* bound :
          {&range.bottom.y, &range.bottom.cb, &range.bottom.cr, &range.top.y, &range.top.cb, &range.top.cr}) {
         *bound = Bound(input.Int32());

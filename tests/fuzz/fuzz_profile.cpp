@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "FuzzInput.h"
-#include "app/SettingsProfile.h"
+#include "settings/SettingsProfile.h"
 
 namespace {
 
@@ -57,10 +57,10 @@ bool IsByte(int value) {
     return value >= 0 && value <= 255;
 }
 
-bool HoldsBytesOnly(const app::SettingsProfile& p) {
-    const chroma::YCbCr triples[] = {p.chromaKey.bottom, p.chromaKey.top, p.background.sent};
+bool HoldsBytesOnly(const settings::SettingsProfile& p) {
+    const settings::YCbCr triples[] = {p.chromaKey.bottom, p.chromaKey.top, p.background.sent};
     return std::all_of(std::begin(triples), std::end(triples),
-                       [](const chroma::YCbCr& t) { return IsByte(t.y) && IsByte(t.cb) && IsByte(t.cr); });
+                       [](const settings::YCbCr& t) { return IsByte(t.y) && IsByte(t.cb) && IsByte(t.cr); });
 }
 
 // Lines as editors count them: each LF, CR LF or lone CR ends one.
@@ -76,7 +76,7 @@ std::size_t Lines(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const app::ProfileReadResult read = app::ReadProfile(text);
+    const settings::ProfileReadResult read = settings::ReadProfile(text);
 
     if (!read.profile) {
         FUZZ_CHECK(read.error.line <= Lines(text));
@@ -91,10 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(text.find('\0') == std::string::npos);  // the whole file was read, to its last byte
     FUZZ_CHECK(HoldsBytesOnly(*read.profile));
-    const std::string written = app::ProfileText(*read.profile);
-    const app::ProfileReadResult again = app::ReadProfile(written);
+    const std::string written = settings::ProfileText(*read.profile);
+    const settings::ProfileReadResult again = settings::ReadProfile(written);
     FUZZ_CHECK(again.profile.has_value());
     FUZZ_CHECK(*again.profile == *read.profile);
-    FUZZ_CHECK(app::ProfileText(*again.profile) == written);
+    FUZZ_CHECK(settings::ProfileText(*again.profile) == written);
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzInput.h"
-#include "pages/chroma/ValueParse.h"
+#include "settings/ValueParse.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::wstring widened(data, data + size);
     const std::wstring units = fuzz::Utf16Units(data, size);
 
-    FUZZ_CHECK(chroma::ParseValue(std::wstring_view(widened)) == Model(std::wstring_view(widened)));
-    FUZZ_CHECK(chroma::ParseValue(std::wstring_view(units)) == Model(std::wstring_view(units)));
+    FUZZ_CHECK(settings::ParseValue(std::wstring_view(widened)) == Model(std::wstring_view(widened)));
+    FUZZ_CHECK(settings::ParseValue(std::wstring_view(units)) == Model(std::wstring_view(units)));
     return 0;
 }

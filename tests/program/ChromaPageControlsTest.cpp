@@ -10,14 +10,14 @@
 #include <string>
 
 #include "ChromaPageTestSupport.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 
 using namespace chroma_testing;
 
 namespace {
 
 std::wstring RgbText(int y, int cb, int cr) {
-    const chroma::Rgb rgb = chroma::YCbCrToRgb(y, cb, cr);
+    const settings::Rgb rgb = settings::YCbCrToRgb(y, cb, cr);
     return Triple(rgb.r, rgb.g, rgb.b);
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ChromaPageTestSupport.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 
 using namespace chroma_testing;
 using testing_support::ResultText;
@@ -22,7 +22,7 @@ namespace {
 using Bytes = std::array<std::uint8_t, 6>;
 
 std::wstring RgbText(int y, int cb, int cr) {
-    const chroma::Rgb rgb = chroma::YCbCrToRgb(y, cb, cr);
+    const settings::Rgb rgb = settings::YCbCrToRgb(y, cb, cr);
     return Triple(rgb.r, rgb.g, rgb.b);
 }
 

@@ -14,7 +14,7 @@
 #include "ButtonBackgroundPageSupport.h"
 #include "ChromaPageTestSupport.h"
 #include "TestSupport.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 #include "res/resource.h"
 
 namespace {
@@ -212,7 +212,7 @@ TEST_P(KeyboardArrows, MoveTheFocusedTrackbarAndUpdateItsRowAndGroup) {
     EXPECT_EQ(Position(slider), c.expected);
     EXPECT_EQ(Text(c.group->ycbcr[c.row]), std::to_wstring(c.expected));
     const auto ycbcr = [&](int row) { return Position(c.group->sliders[row]); };
-    const chroma::Rgb rgb = chroma::YCbCrToRgb(ycbcr(0), ycbcr(1), ycbcr(2));
+    const settings::Rgb rgb = settings::YCbCrToRgb(ycbcr(0), ycbcr(1), ycbcr(2));
     EXPECT_EQ(RgbOf(*c.group), chroma_testing::Triple(rgb.r, rgb.g, rgb.b));
     EXPECT_EQ(::GetFocus(), Item(slider));
     EXPECT_TRUE(Page().IsWindowVisible());

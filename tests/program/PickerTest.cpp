@@ -11,7 +11,7 @@
 #include "ChromaPageTestSupport.h"
 #include "DebugOutputCapture.h"
 #include "PickerTestSupport.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 
 using namespace chroma_testing;
 using namespace picker_testing;
@@ -123,7 +123,7 @@ TEST_F(Picker, AfterAPickOnlyTheMovedGroupIsConverted) {
 
     Scroll(IDC_SLIDER_BOTTOM_CB, 200);
 
-    const chroma::Rgb converted = chroma::YCbCrToRgb(139, 200, 104);
+    const settings::Rgb converted = settings::YCbCrToRgb(139, 200, 104);
     EXPECT_EQ(YCbCrOf(kBottom), L"139,200,104");
     EXPECT_EQ(RgbOf(kBottom), Triple(converted.r, converted.g, converted.b));
     EXPECT_NE(RgbOf(kBottom), L"100,150,200");

@@ -14,7 +14,7 @@
 #include "SessionSoakCounts.h"
 #include "TestSupport.h"
 #include "device/DeviceSessions.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 #include "res/resource.h"
 
 using namespace testing_support;
@@ -158,7 +158,7 @@ TEST(Robustness, EveryByteTheDeviceMayAnswerIsShownByTheRules) {
 
         Click(background, IDC_BUTTON_READ);
         EXPECT_EQ(IsChecked(background, IDC_RADIO_ALWAYS_ON), value != 0);
-        const chroma::Rgb rgb = chroma::YCbCrToRgb(value, value, value);
+        const settings::Rgb rgb = settings::YCbCrToRgb(value, value, value);
         EXPECT_EQ(TextOf(background, IDC_EDIT_R), std::to_wstring(rgb.r));
         EXPECT_EQ(TextOf(background, IDC_EDIT_B), std::to_wstring(rgb.b));
     }

@@ -118,7 +118,8 @@ TEST_F(SettingsFiles, TheirCommandsDoNothingWhileTheItemsAreGrey) {
         if (c.removeAfterOpening) {
             window_->SetDeviceControlsEnabled(false);
         }
-        WriteFile(app::ProfileText(app::ProfileFromRegisters(10, {1, 2, 3, 4, 5, 6}, 1, {1, 173, 42, 26})));
+        WriteFile(settings::ProfileText(
+            settings::ProfileFromRegisters(10, {1, 2, 3, 4, 5, 6}, 1, {1, 173, 42, 26})));
         ModalWatcher box(L"Load settings");  // a load that went ahead and failed
         ::PostMessageW(window_->GetSafeHwnd(), WM_SYSCOMMAND, IDM_LOAD_SETTINGS, 0);
         PumpMessages();
@@ -151,7 +152,7 @@ std::optional<std::wstring> ChooseWhileMoreCommandsArrive(HWND owner, app::Setti
 TEST_F(SettingsFiles, OneSettingsFileIsHandledAtATime) {
     Open();
     std::string error;
-    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, app::ProfileFromRegisters(10, {}, 1, {}), error))
+    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, settings::ProfileFromRegisters(10, {}, 1, {}), error))
         << error;
     app::SetSettingsFileChooserForTests(ChooseWhileMoreCommandsArrive);
     g_moreCommandsToCome = true;
@@ -178,7 +179,7 @@ TEST_F(SettingsFiles, SaveWritesWhatTheDeviceHolds) {
     const app::ProfileFileRead saved = app::ReadProfileFile(g_chosenFile);
     ASSERT_TRUE(saved.profile) << saved.error;
     EXPECT_EQ(*saved.profile,
-              app::ProfileFromRegisters(10, {16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26}));
+              settings::ProfileFromRegisters(10, {16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26}));
     EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
 }
 
@@ -195,8 +196,8 @@ TEST_F(SettingsFiles, CancellingTheDialogDoesNothing) {
 
 TEST_F(SettingsFiles, LoadWritesTheDeviceAndShowsTheValuesOnEveryPage) {
     Open();
-    app::SettingsProfile profile =
-        app::ProfileFromRegisters(10, {20, 100, 110, 200, 210, 220}, 1, {1, 173, 42, 26});
+    settings::SettingsProfile profile =
+        settings::ProfileFromRegisters(10, {20, 100, 110, 200, 210, 220}, 1, {1, 173, 42, 26});
     std::string error;
     ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, profile, error)) << error;
 
@@ -230,7 +231,7 @@ TEST_F(SettingsFiles, ABadFileIsExplainedAndNothingIsSent) {
 TEST_F(SettingsFiles, AWriteFailingPartWaySaysWhatWasWritten) {
     Open();
     std::string error;
-    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, app::ProfileFromRegisters(10, {}, 1, {}), error));
+    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, settings::ProfileFromRegisters(10, {}, 1, {}), error));
     ASSERT_TRUE(sim::Update([](sim::State& s) {
         s.failNext = 1;
         s.failAfter = 1;  // the chroma key write works, the button write fails
@@ -270,20 +271,20 @@ protected:
         std::ofstream out((folder_.Path() + L"\\" + name).c_str(), std::ios::binary);
         out << text;
     }
-    bool Save(const std::wstring& name, const app::SettingsProfile& profile, std::string& error) const {
+    bool Save(const std::wstring& name, const settings::SettingsProfile& profile, std::string& error) const {
         return app::WriteProfileFile(folder_.Path() + L"\\" + name, profile, error);
     }
 
     TempFolder folder_{L"qrt48_profile_save"};
-    const app::SettingsProfile profile_ =
-        app::ProfileFromRegisters(10, {16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26});
+    const settings::SettingsProfile profile_ =
+        settings::ProfileFromRegisters(10, {16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26});
 };
 
 TEST_F(ProfileFileSave, LeavesAFileNamedLikeATemporaryOneAlone) {
     Put(L"victim.json.partial", "the user's own");
     std::string error;
     ASSERT_TRUE(Save(L"victim.json", profile_, error)) << error;
-    EXPECT_EQ(Text(L"victim.json"), app::ProfileText(profile_));
+    EXPECT_EQ(Text(L"victim.json"), settings::ProfileText(profile_));
     EXPECT_EQ(Text(L"victim.json.partial"), "the user's own");
 
     // A save that fails (a folder stands where the file would go) removes
@@ -304,7 +305,7 @@ TEST_F(ProfileFileSave, SavesToOneFileAtOnceAllSucceed) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            app::SettingsProfile mine = profile_;
+            settings::SettingsProfile mine = profile_;
             mine.firmware = static_cast<std::uint8_t>(t);
             for (int i = 0; i < kSaves && errors[t].empty(); ++i) {
                 std::string error;

@@ -1,4 +1,4 @@
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 
 #include <climits>
 #include <ostream>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace chroma {
+namespace settings {
 
 std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << "RGB(" << c.r << ", " << c.g << ", " << c.b << ")";
@@ -150,4 +150,4 @@ TEST(RgbToYCbCr, StaysWithinStudioRange) {
 }
 
 }  // namespace
-}  // namespace chroma
+}  // namespace settings

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/Utf8.h"
+#include "settings/Utf8.h"
 
 namespace cli {
 namespace {
@@ -29,7 +29,7 @@ Command GetOf(Block block, bool json) {
     return command;
 }
 
-Command SetChromaOf(app::ChromaKeyBounds bounds) {
+Command SetChromaOf(settings::ChromaKeyBounds bounds) {
     Command command = Make(Action::SetChroma);
     command.chromaKey = bounds;
     return command;
@@ -41,7 +41,7 @@ Command SetButtonOf(device::ButtonMode mode) {
     return command;
 }
 
-Command SetBackgroundOf(device::BackgroundMode mode, chroma::Rgb rgb) {
+Command SetBackgroundOf(device::BackgroundMode mode, settings::Rgb rgb) {
     Command command = Make(Action::SetBackground);
     command.backgroundMode = mode;
     command.backgroundRgb = rgb;
@@ -223,7 +223,7 @@ TEST(CtlArguments, TakesOnlyAWholeDecimalOrHexNumberForAValue) {
         L"99999999999999999999",
     };
     for (const std::wstring_view text : notNumbers) {
-        SCOPED_TRACE(ToUtf8(text));
+        SCOPED_TRACE(settings::ToUtf8(text));
         const Words words = {L"set", L"background", L"always", L"0", text, L"0"};
         const ArgumentsResult result = Parse(words);
         EXPECT_FALSE(result.command.has_value());

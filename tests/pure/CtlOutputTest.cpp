@@ -7,16 +7,16 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CtlHelp.h"
-#include "cli/Utf8.h"
+#include "settings/Utf8.h"
 
 namespace cli {
 namespace {
 
 SettingsShown AllThree() {
     SettingsShown shown;
-    shown.chromaKey = app::ChromaKeyBounds{{10, 20, 30}, {200, 210, 220}};
+    shown.chromaKey = settings::ChromaKeyBounds{{10, 20, 30}, {200, 210, 220}};
     shown.buttonMode = device::ButtonMode::Loopback;
-    shown.background = app::BackgroundColour{device::BackgroundMode::FollowChromaKey, {16, 128, 128}};
+    shown.background = settings::BackgroundColour{device::BackgroundMode::FollowChromaKey, {16, 128, 128}};
     return shown;
 }
 
@@ -44,7 +44,7 @@ TEST(CtlOutput, PlainTextIsOneNamedValueALine) {
 TEST(CtlOutput, AModeByteWithoutANameIsShownAsItsNumber) {
     SettingsShown shown;
     shown.buttonMode = static_cast<device::ButtonMode>(7);
-    shown.background = app::BackgroundColour{static_cast<device::BackgroundMode>(5), {16, 128, 128}};
+    shown.background = settings::BackgroundColour{static_cast<device::BackgroundMode>(5), {16, 128, 128}};
     const std::string plain = FormatSettings(shown, false);
     EXPECT_EQ(plain.rfind("button.mode: 7\nbackground.mode: 5\n", 0), 0u) << plain;
     const nlohmann::json json = nlohmann::json::parse(FormatSettings(shown, true));
@@ -57,9 +57,9 @@ TEST(CtlOutput, JsonNamesTheValuesAsASettingsFileDoes) {
     // valid settings file holding the same blocks.
     const std::string printed = FormatSettings(AllThree(), true);
     nlohmann::ordered_json file = nlohmann::ordered_json::parse(printed);
-    file["format_version"] = app::kProfileFormatVersion;
+    file["format_version"] = settings::kProfileFormatVersion;
     file["firmware"] = 10;
-    const app::ProfileReadResult read = app::ReadProfile(file.dump(2));
+    const settings::ProfileReadResult read = settings::ReadProfile(file.dump(2));
     ASSERT_TRUE(read.profile.has_value()) << read.error.message << "\n" << printed;
     EXPECT_EQ(read.profile->chromaKey, AllThree().chromaKey);
     EXPECT_EQ(read.profile->buttonMode, device::ButtonMode::Loopback);
@@ -134,14 +134,14 @@ TEST(CtlHelp, TellsHowLongEachCommandTakes) {
 }
 
 TEST(Utf8, EncodesEveryCharacterAndReplacesWhatIsNone) {
-    EXPECT_EQ(ToUtf8(L"abc"), "abc");
-    EXPECT_EQ(ToUtf8(L"sc\u00e8ne"), "sc\xC3\xA8ne");
-    EXPECT_EQ(ToUtf8(L"\u20ac"), "\xE2\x82\xAC");
-    EXPECT_EQ(ToUtf8(L"\U0001F3A5"), "\xF0\x9F\x8E\xA5");  // a surrogate pair on Windows
-    EXPECT_EQ(ToUtf8(std::wstring(1, wchar_t(0xD800)) + L"x"), "\xEF\xBF\xBDx");
-    EXPECT_EQ(ToUtf8(std::wstring(1, wchar_t(0xDC00))), "\xEF\xBF\xBD");
+    EXPECT_EQ(settings::ToUtf8(L"abc"), "abc");
+    EXPECT_EQ(settings::ToUtf8(L"sc\u00e8ne"), "sc\xC3\xA8ne");
+    EXPECT_EQ(settings::ToUtf8(L"\u20ac"), "\xE2\x82\xAC");
+    EXPECT_EQ(settings::ToUtf8(L"\U0001F3A5"), "\xF0\x9F\x8E\xA5");  // a surrogate pair on Windows
+    EXPECT_EQ(settings::ToUtf8(std::wstring(1, wchar_t(0xD800)) + L"x"), "\xEF\xBF\xBDx");
+    EXPECT_EQ(settings::ToUtf8(std::wstring(1, wchar_t(0xDC00))), "\xEF\xBF\xBD");
     if constexpr (sizeof(wchar_t) == 4) {
-        EXPECT_EQ(ToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
+        EXPECT_EQ(settings::ToUtf8(std::wstring(1, static_cast<wchar_t>(0x110000))), "\xEF\xBF\xBD");
     }
 }
 

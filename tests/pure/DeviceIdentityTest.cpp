@@ -1,10 +1,10 @@
-#include "app/DeviceIdentity.h"
+#include "settings/DeviceIdentity.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-namespace app {
+namespace settings {
 namespace {
 
 const std::wstring kClass = L"{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
@@ -55,4 +55,4 @@ TEST(IsQrt48DevicePath, MatchesTheTabledPaths) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace settings

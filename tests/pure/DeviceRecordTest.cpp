@@ -1,4 +1,4 @@
-#include "app/DeviceIdentity.h"
+#include "settings/DeviceIdentity.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace app {
+namespace settings {
 namespace {
 
 // A device-change record as the system lays it out, built byte by byte.
@@ -170,4 +170,4 @@ TEST(DeviceInterfaceRecord, RejectsNull) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace settings

@@ -1,11 +1,11 @@
-#include "pages/common/FocusLoss.h"
+#include "settings/FocusLoss.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace pages {
+namespace settings {
 namespace {
 
 struct FocusLossCase {
@@ -59,4 +59,4 @@ TEST(TextAfterFocusLoss, ReadsOnlyTheView) {
 }
 
 }  // namespace
-}  // namespace pages
+}  // namespace settings

@@ -12,17 +12,17 @@
 
 #include <gtest/gtest.h>
 
-namespace app {
+namespace settings {
 std::ostream& operator<<(std::ostream& os, const ChromaKeyBounds& range) {
     return os << "(" << range.bottom.y << ", " << range.bottom.cb << ", " << range.bottom.cr << ") to ("
               << range.top.y << ", " << range.top.cb << ", " << range.top.cr << ")";
 }
-}  // namespace app
+}  // namespace settings
 
 namespace settings {
 namespace {
 
-using Range = app::ChromaKeyBounds;
+using Range = settings::ChromaKeyBounds;
 
 // A picture made of given colours, row by row.
 struct Picture {
@@ -30,8 +30,8 @@ struct Picture {
     int height;
     std::vector<std::uint8_t> bytes;
 
-    Picture(int w, int h, const std::vector<chroma::Rgb>& colours) : width(w), height(h) {
-        for (const chroma::Rgb& c : colours) {
+    Picture(int w, int h, const std::vector<settings::Rgb>& colours) : width(w), height(h) {
+        for (const settings::Rgb& c : colours) {
             bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c.b), static_cast<std::uint8_t>(c.g),
                                        static_cast<std::uint8_t>(c.r), 255});
         }
@@ -50,7 +50,7 @@ Range ModelFit(const Picture& picture, int x0, int y0, int x1, int y1, std::int6
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const std::uint8_t* p = &picture.bytes[(static_cast<std::size_t>(y) * picture.width + x) * 4];
-            const chroma::YCbCr v = chroma::RgbToYCbCr(p[2], p[1], p[0]);
+            const settings::YCbCr v = settings::RgbToYCbCr(p[2], p[1], p[0]);
             ys.push_back(v.y);
             cbs.push_back(v.cb);
             crs.push_back(v.cr);
@@ -70,7 +70,7 @@ Range ModelFit(const Picture& picture, int x0, int y0, int x1, int y1, std::int6
 
 Picture RandomPicture(int w, int h, std::uint32_t seed) {
     std::mt19937 random(seed);
-    std::vector<chroma::Rgb> colours;
+    std::vector<settings::Rgb> colours;
     for (int i = 0; i < w * h; ++i) {
         // Mostly near one green, some anywhere: the noise a trim is for.
         if (random() % 10 == 0) {
@@ -117,9 +117,9 @@ TEST(KeyFit, FollowsTheSortedModel) {
 TEST(KeyFit, TrimLeavesOutEachComponentsOwnOutliers) {
     // 98 pixels of one grey, and two outliers: one lowest in Y and Cr, the
     // other highest in Y and Cr and lowest in Cb.
-    std::vector<chroma::Rgb> colours(98, chroma::Rgb{128, 128, 128});  // (126, 128, 128)
-    colours.push_back({0, 0, 0});                                      // (16, 128, 128)
-    colours.push_back({255, 255, 0});                                  // yellow: (219, 16, 138)
+    std::vector<settings::Rgb> colours(98, settings::Rgb{128, 128, 128});  // (126, 128, 128)
+    colours.push_back({0, 0, 0});                                          // (16, 128, 128)
+    colours.push_back({255, 255, 0});                                      // yellow: (219, 16, 138)
     const Picture picture(10, 10, colours);
     const SampleRect all{0, 0, 10, 10};
     const KeyFit untrimmed = FitKeyToSample(picture.View(), all, FitOptions{0.0, 0});

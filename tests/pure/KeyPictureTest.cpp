@@ -12,7 +12,7 @@
 namespace settings {
 namespace {
 
-using Range = app::ChromaKeyBounds;
+using Range = settings::ChromaKeyBounds;
 
 // A picture of random bytes (alpha included) with `padding` unused bytes at
 // the end of each row, one byte off the buffer's alignment.
@@ -54,7 +54,7 @@ TEST(KeyPicture, CountAndMaskFollowTheRuleForEachPixel) {
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
                 const std::uint8_t* p = picture.Pixel(x, y);
-                const bool keyed = IsKeyedColour(range, chroma::Rgb{p[2], p[1], p[0]});
+                const bool keyed = IsKeyedColour(range, settings::Rgb{p[2], p[1], p[0]});
                 expected += keyed ? 1 : 0;
                 ASSERT_EQ(mask[static_cast<std::size_t>(y) * 97 + x], keyed ? 1 : 0) << x << ", " << y;
             }

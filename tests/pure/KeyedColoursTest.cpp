@@ -19,12 +19,12 @@
 namespace settings {
 namespace {
 
-using Range = app::ChromaKeyBounds;
+using Range = settings::ChromaKeyBounds;
 
 struct RuleCase {
     const char* why;
     Range range;
-    chroma::Rgb colour;
+    settings::Rgb colour;
     bool keyed;
 };
 
@@ -110,12 +110,12 @@ TEST(KeyedColours, EqualsTheRuleForAllColours) {
     for (const RangeCase& c : kRanges) {
         fast.emplace_back(c.range);
     }
-    std::array<chroma::YCbCr, 256> values;
+    std::array<settings::YCbCr, 256> values;
     for (int index = 0; index < 65536; index += QRT48_KEY_PROOF_STEP) {
         const int r = index >> 8;
         const int g = index & 0xFF;
         for (int b = 0; b < 256; ++b) {
-            values[static_cast<std::size_t>(b)] = chroma::RgbToYCbCr(r, g, b);
+            values[static_cast<std::size_t>(b)] = settings::RgbToYCbCr(r, g, b);
         }
         for (std::size_t i = 0; i < std::size(kRanges); ++i) {
             const BlueInterval blues = fast[i].Blues(r, g);
@@ -218,7 +218,7 @@ TEST(KeyPlane, ByPaintedColourIsWhatThePaintedColourGets) {
         const std::vector<std::uint8_t> plane = KeyedPlane(keyed, y, PlaneCells::ByPaintedColour);
         for (int cr = 0; cr < 256; ++cr) {
             for (int cb = 0; cb < 256; ++cb) {
-                const chroma::Rgb painted = chroma::YCbCrToRgb(y, cb, cr);
+                const settings::Rgb painted = settings::YCbCrToRgb(y, cb, cr);
                 ASSERT_EQ(plane[Cell(cb, cr)], IsKeyedColour(range, painted) ? 1 : 0)
                     << "Y " << y << ", Cb " << cb << ", Cr " << cr;
             }
@@ -228,7 +228,7 @@ TEST(KeyPlane, ByPaintedColourIsWhatThePaintedColourGets) {
     // Y 100, Cb 0, Cr 0 lies below the box, but it is painted (0, 193, 0),
     // whose own values (135, 63, 51) lie within it.
     const std::size_t corner = Cell(0, 0);
-    EXPECT_EQ(chroma::YCbCrToRgb(100, 0, 0), (chroma::Rgb{0, 193, 0}));
+    EXPECT_EQ(settings::YCbCrToRgb(100, 0, 0), (settings::Rgb{0, 193, 0}));
     EXPECT_EQ(KeyedPlane(keyed, 100, PlaneCells::ByValue)[corner], 0);
     EXPECT_EQ(KeyedPlane(keyed, 100, PlaneCells::ByPaintedColour)[corner], 1);
 }
@@ -261,8 +261,8 @@ TEST(NamedColours, TheRowAndTheTargetsHoldTheBarColours) {
         ASSERT_NE(inRow, nullptr) << target.name;
         EXPECT_EQ(inRow->rgb, target.rgb) << target.name;
     }
-    EXPECT_EQ(find(NamedColours(), "Magenta 75 %")->rgb, (chroma::Rgb{191, 0, 191}));
-    EXPECT_EQ(find(NamedColours(), "Grey")->rgb, (chroma::Rgb{128, 128, 128}));
+    EXPECT_EQ(find(NamedColours(), "Magenta 75 %")->rgb, (settings::Rgb{191, 0, 191}));
+    EXPECT_EQ(find(NamedColours(), "Grey")->rgb, (settings::Rgb{128, 128, 128}));
     // Green at 100 % is keyed by a range around its own values, not at 75 %.
     const std::vector<NamedColourKey> keys = KeyNamedColours(Range{{170, 40, 24}, {176, 44, 28}});
     for (const NamedColourKey& key : keys) {

@@ -1,8 +1,8 @@
-#include "app/SettingsBlocks.h"
+#include "settings/SettingsBlocks.h"
 
 #include <gtest/gtest.h>
 
-namespace app {
+namespace settings {
 namespace {
 
 TEST(SettingsBlocks, ModeNamesAreExactAndReadBack) {
@@ -49,11 +49,11 @@ TEST(SettingsBlocks, RegisterBytesKeepTheirOrder) {
 TEST(SettingsBlocks, ATypedColourIsSentAndHeldAsThePageSendsIt) {
     const BackgroundColour green = BackgroundFromTypedRgb(device::BackgroundMode::AlwaysOn, {0, 255, 0});
     EXPECT_EQ(BackgroundRegister(green), (device::BackgroundSettings{0x01, 173, 42, 26}));
-    EXPECT_EQ(ShownRgb(green), (chroma::Rgb{0, 255, 1}));
-    EXPECT_EQ(HeldRgb({0, 255, 0}), (chroma::Rgb{0, 255, 1}));
-    EXPECT_EQ(HeldRgb({100, 150, 200}), (chroma::Rgb{100, 150, 200}));
-    EXPECT_EQ(HeldRgb({0, 110, 80}), chroma::YCbCrToRgb(89, 126, 81));
+    EXPECT_EQ(ShownRgb(green), (settings::Rgb{0, 255, 1}));
+    EXPECT_EQ(HeldRgb({0, 255, 0}), (settings::Rgb{0, 255, 1}));
+    EXPECT_EQ(HeldRgb({100, 150, 200}), (settings::Rgb{100, 150, 200}));
+    EXPECT_EQ(HeldRgb({0, 110, 80}), settings::YCbCrToRgb(89, 126, 81));
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace settings

@@ -1,4 +1,4 @@
-#include "app/SettingsProfile.h"
+#include "settings/SettingsProfile.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace app {
+namespace settings {
 namespace {
 
 // Firmware 0x0a, Bottom studio black, Top the widest studio range, Loopback,
@@ -362,4 +362,4 @@ TEST(SettingsProfile, RefusesDeepNestingWithoutExhaustingTheStack) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace settings

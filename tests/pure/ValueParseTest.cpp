@@ -1,4 +1,4 @@
-#include "pages/chroma/ValueParse.h"
+#include "settings/ValueParse.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace chroma {
+namespace settings {
 namespace {
 
 // A copy of the text in a heap block of exactly its length, with no terminator
@@ -124,4 +124,4 @@ TEST(ParseValue, StopsAtTheEndOfTheView) {
 }
 
 }  // namespace
-}  // namespace chroma
+}  // namespace settings

@@ -2,13 +2,13 @@
 // with complaints that name the value and the line to look at.
 #pragma once
 
-#include "app/JsonWithLines.h"
-#include "app/SettingsProfile.h"
+#include "settings/JsonWithLines.h"
+#include "settings/SettingsProfile.h"
 
-namespace app {
+namespace settings {
 
 // The profile the document holds, or the first fault in it: in the order
 // format version, the top object's keys, firmware, chroma, button, background.
 ProfileReadResult CheckProfileDocument(const JsonWithLines& document);
 
-}  // namespace app
+}  // namespace settings

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace chroma {
+namespace settings {
 
 // Reads a whole number from the start of a text the way the C runtime's
 // wide-string-to-int conversion does in the "C" locale: leading ASCII white
@@ -15,4 +15,4 @@ namespace chroma {
 // limit. Only the characters of the view are read, each at most once.
 std::int32_t ParseValue(std::wstring_view text);
 
-}  // namespace chroma
+}  // namespace settings

@@ -1,12 +1,12 @@
-#include "app/SettingsProfile.h"
+#include "settings/SettingsProfile.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/JsonWithLines.h"
-#include "app/ProfileChecks.h"
-#include "app/SettingsJson.h"
+#include "settings/JsonWithLines.h"
+#include "settings/ProfileChecks.h"
+#include "settings/SettingsJson.h"
 
-namespace app {
+namespace settings {
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -72,4 +72,4 @@ ProfileReadResult ReadProfile(std::string_view text) {
     return CheckProfileDocument(*json.json);
 }
 
-}  // namespace app
+}  // namespace settings

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace app {
+namespace settings {
 
 // The keys from the top object down to one value: {"chroma", "bottom", "cb"}.
 using JsonPath = std::vector<std::string>;
@@ -56,4 +56,4 @@ struct JsonReadResult {
 // Never throws for any input.
 JsonReadResult ReadJsonWithLines(std::string_view text);
 
-}  // namespace app
+}  // namespace settings

@@ -10,7 +10,7 @@
 
 #include "device/UsbIdentity.h"
 
-namespace app {
+namespace settings {
 
 // True when a device interface path names the QRT48-LMX7. The first 8
 // characters (the "\\?\USB#" prefix) are dropped unexamined, the 58 characters
@@ -45,7 +45,7 @@ std::uint32_t RecordSizeField(const void* record);
 // readable), and passes the record's own size field:
 //
 //     const void* record = reinterpret_cast<const void*>(lParam);
-//     auto path = app::DeviceInterfacePathFromRecord(record, app::RecordSizeField(record));
+//     auto path = DeviceInterfacePathFromRecord(record, RecordSizeField(record));
 //
 // Each UTF-16 unit becomes one wchar_t: on Windows the path is returned as it
 // is; on hosts with a 32-bit wchar_t surrogate pairs stay unpaired, which is of
@@ -56,4 +56,4 @@ std::optional<std::wstring> DeviceInterfacePathFromRecord(const void* record, st
 // the QRT48-LMX7.
 bool IsQrt48InterfaceRecord(const void* record, std::size_t available);
 
-}  // namespace app
+}  // namespace settings

@@ -8,21 +8,21 @@
 #include <string_view>
 
 #include "device/Registers.h"
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 
-namespace app {
+namespace settings {
 
 // The chroma key range: each component a code value from 0 to 255.
 struct ChromaKeyBounds {
-    chroma::YCbCr bottom;
-    chroma::YCbCr top;
+    YCbCr bottom;
+    YCbCr top;
 };
 
 // The background block. Only Y, Cb, Cr go to the device; the R, G, B that go
 // with them are always YCbCrToRgb of these, as the page shows them after a Read.
 struct BackgroundColour {
     device::BackgroundMode mode;
-    chroma::YCbCr sent;
+    YCbCr sent;
 };
 
 inline bool operator==(const ChromaKeyBounds& a, const ChromaKeyBounds& b) {
@@ -58,13 +58,13 @@ std::uint8_t ButtonModeRegister(device::ButtonMode mode);
 device::BackgroundSettings BackgroundRegister(const BackgroundColour& background);
 
 // What the background page sends for a typed colour: RgbToYCbCr of it.
-BackgroundColour BackgroundFromTypedRgb(device::BackgroundMode mode, chroma::Rgb typed);
+BackgroundColour BackgroundFromTypedRgb(device::BackgroundMode mode, Rgb typed);
 
 // The colour a background block stands for, as the page shows it after a Read.
-chroma::Rgb ShownRgb(const BackgroundColour& background);
+Rgb ShownRgb(const BackgroundColour& background);
 
 // The colour the device holds after a typed colour is sent: the round trip
 // RGB -> YCbCr -> RGB, so (0, 255, 0) comes back as (0, 255, 1).
-chroma::Rgb HeldRgb(chroma::Rgb typed);
+Rgb HeldRgb(Rgb typed);
 
-}  // namespace app
+}  // namespace settings

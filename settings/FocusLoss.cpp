@@ -1,10 +1,10 @@
-#include "pages/common/FocusLoss.h"
+#include "settings/FocusLoss.h"
 
 #include <cstdint>
 
-#include "pages/chroma/ValueParse.h"
+#include "settings/ValueParse.h"
 
-namespace pages {
+namespace settings {
 namespace {
 
 constexpr std::int32_t kComponentMax = 255;
@@ -12,7 +12,7 @@ constexpr std::int32_t kComponentMax = 255;
 }  // namespace
 
 std::wstring TextAfterFocusLoss(std::wstring_view text, EmptyText empty) {
-    const std::int32_t value = chroma::ParseValue(text);
+    const std::int32_t value = ParseValue(text);
     if (value > kComponentMax) {
         return L"255";
     }
@@ -22,4 +22,4 @@ std::wstring TextAfterFocusLoss(std::wstring_view text, EmptyText empty) {
     return std::wstring(text);
 }
 
-}  // namespace pages
+}  // namespace settings

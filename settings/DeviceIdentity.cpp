@@ -1,8 +1,8 @@
-#include "app/DeviceIdentity.h"
+#include "settings/DeviceIdentity.h"
 
 #include <cstring>
 
-namespace app {
+namespace settings {
 namespace {
 
 constexpr std::size_t kDroppedPrefix = 8;
@@ -86,4 +86,4 @@ bool IsQrt48InterfaceRecord(const void* record, std::size_t available) {
     return path.has_value() && IsQrt48DevicePath(*path);
 }
 
-}  // namespace app
+}  // namespace settings

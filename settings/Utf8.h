@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace settings {
 
 // UTF-16 where wchar_t has 16 bits (Windows), UTF-32 where it has 32. What is
 // not a character (a lone surrogate, a value beyond U+10FFFF) becomes U+FFFD,
@@ -16,4 +16,4 @@ std::string ToUtf8(std::wstring_view text);
 // them, "\u001b", "\n". A backslash stays as it is, so paths read as typed.
 std::string PrintableUtf8(std::wstring_view text);
 
-}  // namespace cli
+}  // namespace settings

@@ -4,7 +4,7 @@
 // to the device must agree with what earlier versions of the tool produced.
 #pragma once
 
-namespace chroma {
+namespace settings {
 
 struct Rgb {
     int r;
@@ -41,4 +41,4 @@ int YOf(int r, int g, int b);
 int CbOf(int r, int g, int b);
 int CrOf(int r, int g, int b);
 
-}  // namespace chroma
+}  // namespace settings

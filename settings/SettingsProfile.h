@@ -22,9 +22,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/SettingsBlocks.h"
+#include "settings/SettingsBlocks.h"
 
-namespace app {
+namespace settings {
 
 inline constexpr int kProfileFormatVersion = 1;
 
@@ -70,4 +70,4 @@ struct ProfileReadResult {
 // Never throws for any input.
 ProfileReadResult ReadProfile(std::string_view text);
 
-}  // namespace app
+}  // namespace settings

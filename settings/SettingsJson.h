@@ -10,9 +10,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/SettingsBlocks.h"
+#include "settings/SettingsBlocks.h"
 
-namespace app::keys {
+namespace settings::keys {
 
 inline constexpr char kFormatVersion[] = "format_version";
 inline constexpr char kFirmware[] = "firmware";
@@ -29,9 +29,9 @@ inline constexpr char kR[] = "r";
 inline constexpr char kG[] = "g";
 inline constexpr char kB[] = "b";
 
-}  // namespace app::keys
+}  // namespace settings::keys
 
-namespace app {
+namespace settings {
 
 // Each block as a JSON object, its keys in the order above.
 nlohmann::ordered_json ChromaKeyJson(const ChromaKeyBounds& bounds);
@@ -42,4 +42,4 @@ nlohmann::ordered_json BackgroundJson(const BackgroundColour& background);
 // "chroma.bottom.y: 16", "button.mode: normal".
 std::string PlainLines(const nlohmann::ordered_json& object);
 
-}  // namespace app
+}  // namespace settings

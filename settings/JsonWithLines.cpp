@@ -1,11 +1,11 @@
-#include "app/JsonWithLines.h"
+#include "settings/JsonWithLines.h"
 
 #include <algorithm>
 #include <iterator>
 #include <tuple>
 #include <utility>
 
-namespace app {
+namespace settings {
 namespace {
 
 // A character iterator that tells how far the JSON reader has read: the reader
@@ -355,4 +355,4 @@ JsonReadResult ReadJsonWithLines(std::string_view text) {
     return result;
 }
 
-}  // namespace app
+}  // namespace settings

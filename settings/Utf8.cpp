@@ -1,9 +1,9 @@
-#include "cli/Utf8.h"
+#include "settings/Utf8.h"
 
 #include <cstdint>
 #include <type_traits>
 
-namespace cli {
+namespace settings {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -100,4 +100,4 @@ std::string PrintableUtf8(std::wstring_view text) {
     return Encode(text, true);
 }
 
-}  // namespace cli
+}  // namespace settings

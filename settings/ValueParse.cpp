@@ -1,9 +1,9 @@
-#include "pages/chroma/ValueParse.h"
+#include "settings/ValueParse.h"
 
 #include <cstddef>
 #include <limits>
 
-namespace chroma {
+namespace settings {
 namespace {
 
 bool IsAsciiSpace(wchar_t c) {
@@ -49,4 +49,4 @@ std::int32_t ParseValue(std::wstring_view text) {
                                      : static_cast<std::int32_t>(magnitude);
 }
 
-}  // namespace chroma
+}  // namespace settings

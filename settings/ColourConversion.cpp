@@ -1,4 +1,4 @@
-#include "pages/chroma/ColourConversion.h"
+#include "settings/ColourConversion.h"
 
 #include <cstdint>
 
@@ -14,7 +14,7 @@
 #pragma STDC FP_CONTRACT OFF
 #endif
 
-namespace chroma {
+namespace settings {
 namespace {
 
 // Truncation toward zero, then a clamp to 0 to 255, decided on the double so
@@ -83,4 +83,4 @@ YCbCr RgbToYCbCr(int r, int g, int b) {
     return YCbCr{YOf(r, g, b), CbOf(r, g, b), CrOf(r, g, b)};
 }
 
-}  // namespace chroma
+}  // namespace settings

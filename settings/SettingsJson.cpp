@@ -1,13 +1,13 @@
-#include "app/SettingsJson.h"
+#include "settings/SettingsJson.h"
 
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
-namespace app {
+namespace settings {
 namespace {
 
-nlohmann::ordered_json YCbCrJson(const chroma::YCbCr& colour) {
+nlohmann::ordered_json YCbCrJson(const YCbCr& colour) {
     nlohmann::ordered_json object;
     object[keys::kY] = colour.y;
     object[keys::kCb] = colour.cb;
@@ -53,7 +53,7 @@ nlohmann::ordered_json ButtonJson(device::ButtonMode mode) {
 }
 
 nlohmann::ordered_json BackgroundJson(const BackgroundColour& background) {
-    const chroma::Rgb shown = ShownRgb(background);
+    const Rgb shown = ShownRgb(background);
     nlohmann::ordered_json object;
     object[keys::kMode] = ModeJson(background.mode, BackgroundModeName);
     object[keys::kR] = shown.r;
@@ -71,4 +71,4 @@ std::string PlainLines(const nlohmann::ordered_json& object) {
     return out;
 }
 
-}  // namespace app
+}  // namespace settings

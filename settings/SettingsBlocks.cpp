@@ -1,6 +1,6 @@
-#include "app/SettingsBlocks.h"
+#include "settings/SettingsBlocks.h"
 
-namespace app {
+namespace settings {
 namespace {
 
 constexpr std::string_view kNormal = "normal";
@@ -12,8 +12,8 @@ std::uint8_t LowByte(int value) {
     return static_cast<std::uint8_t>(value & 0xFF);
 }
 
-chroma::YCbCr Triple(std::uint8_t y, std::uint8_t cb, std::uint8_t cr) {
-    return chroma::YCbCr{y, cb, cr};
+YCbCr Triple(std::uint8_t y, std::uint8_t cb, std::uint8_t cr) {
+    return YCbCr{y, cb, cr};
 }
 
 }  // namespace
@@ -86,17 +86,17 @@ device::BackgroundSettings BackgroundRegister(const BackgroundColour& background
                                       LowByte(background.sent.cb), LowByte(background.sent.cr)};
 }
 
-BackgroundColour BackgroundFromTypedRgb(device::BackgroundMode mode, chroma::Rgb typed) {
-    return BackgroundColour{mode, chroma::RgbToYCbCr(typed.r, typed.g, typed.b)};
+BackgroundColour BackgroundFromTypedRgb(device::BackgroundMode mode, Rgb typed) {
+    return BackgroundColour{mode, RgbToYCbCr(typed.r, typed.g, typed.b)};
 }
 
-chroma::Rgb ShownRgb(const BackgroundColour& background) {
-    return chroma::YCbCrToRgb(background.sent.y, background.sent.cb, background.sent.cr);
+Rgb ShownRgb(const BackgroundColour& background) {
+    return YCbCrToRgb(background.sent.y, background.sent.cb, background.sent.cr);
 }
 
-chroma::Rgb HeldRgb(chroma::Rgb typed) {
-    const chroma::YCbCr sent = chroma::RgbToYCbCr(typed.r, typed.g, typed.b);
-    return chroma::YCbCrToRgb(sent.y, sent.cb, sent.cr);
+Rgb HeldRgb(Rgb typed) {
+    const YCbCr sent = RgbToYCbCr(typed.r, typed.g, typed.b);
+    return YCbCrToRgb(sent.y, sent.cb, sent.cr);
 }
 
-}  // namespace app
+}  // namespace settings

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace pages {
+namespace settings {
 
 // What becomes of an empty box: the chroma key page leaves it empty, the
 // background colour page writes "0" into it.
@@ -18,4 +18,4 @@ enum class EmptyText { Kept, Zero };
 // a result.
 std::wstring TextAfterFocusLoss(std::wstring_view text, EmptyText empty);
 
-}  // namespace pages
+}  // namespace settings

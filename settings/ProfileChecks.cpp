@@ -1,11 +1,11 @@
-#include "app/ProfileChecks.h"
+#include "settings/ProfileChecks.h"
 
 #include <initializer_list>
 #include <utility>
 
-#include "app/SettingsJson.h"
+#include "settings/SettingsJson.h"
 
-namespace app {
+namespace settings {
 namespace {
 
 using nlohmann::json;
@@ -41,11 +41,11 @@ std::string Shown(const json& value) {
     return value.dump();
 }
 
-std::string Rgb(const chroma::Rgb& c) {
+std::string RgbText(const Rgb& c) {
     return std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b);
 }
 
-std::string YCbCr(const chroma::YCbCr& c) {
+std::string YCbCrText(const YCbCr& c) {
     return std::to_string(c.y) + ", " + std::to_string(c.cb) + ", " + std::to_string(c.cr);
 }
 
@@ -143,29 +143,29 @@ private:
         if (!Object(chroma, {keys::kBottom, keys::kTop})) {
             return std::nullopt;
         }
-        const std::optional<chroma::YCbCr> bottom = Triple(Child(chroma, keys::kBottom));
-        const std::optional<chroma::YCbCr> top = bottom ? Triple(Child(chroma, keys::kTop)) : std::nullopt;
+        const std::optional<YCbCr> bottom = Triple(Child(chroma, keys::kBottom));
+        const std::optional<YCbCr> top = bottom ? Triple(Child(chroma, keys::kTop)) : std::nullopt;
         if (!top) {
             return std::nullopt;
         }
         return ChromaKeyBounds{*bottom, *top};
     }
 
-    std::optional<chroma::YCbCr> Triple(const JsonPath& path) {
+    std::optional<YCbCr> Triple(const JsonPath& path) {
         if (!Object(path, {keys::kY, keys::kCb, keys::kCr})) {
             return std::nullopt;
         }
         return YCbCrAt(path);
     }
 
-    std::optional<chroma::YCbCr> YCbCrAt(const JsonPath& path) {
+    std::optional<YCbCr> YCbCrAt(const JsonPath& path) {
         const std::optional<int> y = Byte(Child(path, keys::kY));
         const std::optional<int> cb = y ? Byte(Child(path, keys::kCb)) : std::nullopt;
         const std::optional<int> cr = cb ? Byte(Child(path, keys::kCr)) : std::nullopt;
         if (!cr) {
             return std::nullopt;
         }
-        return chroma::YCbCr{*y, *cb, *cr};
+        return YCbCr{*y, *cb, *cr};
     }
 
     std::optional<device::ButtonMode> Button() {
@@ -187,12 +187,12 @@ private:
         const std::optional<int> r = mode ? Byte(Child(background, keys::kR)) : std::nullopt;
         const std::optional<int> g = r ? Byte(Child(background, keys::kG)) : std::nullopt;
         const std::optional<int> b = g ? Byte(Child(background, keys::kB)) : std::nullopt;
-        const std::optional<chroma::YCbCr> sent = b ? YCbCrAt(background) : std::nullopt;
+        const std::optional<YCbCr> sent = b ? YCbCrAt(background) : std::nullopt;
         if (!sent) {
             return std::nullopt;
         }
         const BackgroundColour colour{*mode, *sent};
-        if (!RgbAgrees(colour, chroma::Rgb{*r, *g, *b})) {
+        if (!RgbAgrees(colour, Rgb{*r, *g, *b})) {
             return std::nullopt;
         }
         return colour;
@@ -200,24 +200,24 @@ private:
 
     // The device is sent y, cb, cr; r, g, b that stand for another colour mean
     // the file was edited by hand, and either half may be the one meant.
-    bool RgbAgrees(const BackgroundColour& colour, const chroma::Rgb& written) {
-        const chroma::Rgb shown = ShownRgb(colour);
+    bool RgbAgrees(const BackgroundColour& colour, const Rgb& written) {
+        const Rgb shown = ShownRgb(colour);
         if (written == shown) {
             return true;
         }
         const char* first = written.r != shown.r ? keys::kR : written.g != shown.g ? keys::kG : keys::kB;
         const BackgroundColour wanted = BackgroundFromTypedRgb(colour.mode, written);
-        const chroma::Rgb held = ShownRgb(wanted);
-        std::string message = "background.r, background.g, background.b are " + Rgb(written) +
-                              ", but background.y, background.cb, background.cr (" + YCbCr(colour.sent) +
-                              "), which the device is sent, stand for " + Rgb(shown) +
-                              ". To keep the colour that is sent, set r, g, b to " + Rgb(shown) +
-                              "; to send " + Rgb(written) + " instead, set y, cb, cr to " +
-                              YCbCr(wanted.sent);
+        const Rgb held = ShownRgb(wanted);
+        std::string message = "background.r, background.g, background.b are " + RgbText(written) +
+                              ", but background.y, background.cb, background.cr (" + YCbCrText(colour.sent) +
+                              "), which the device is sent, stand for " + RgbText(shown) +
+                              ". To keep the colour that is sent, set r, g, b to " + RgbText(shown) +
+                              "; to send " + RgbText(written) + " instead, set y, cb, cr to " +
+                              YCbCrText(wanted.sent);
         if (held == written) {
             message += ".";
         } else {
-            message += " and r, g, b to " + Rgb(held) + ", the colour the device holds for it.";
+            message += " and r, g, b to " + RgbText(held) + ", the colour the device holds for it.";
         }
         Fail({keys::kBackground, first}, message);
         return false;
@@ -358,4 +358,4 @@ ProfileReadResult CheckProfileDocument(const JsonWithLines& document) {
     return ProfileChecker(document).Check();
 }
 
-}  // namespace app
+}  // namespace settings
