@@ -253,14 +253,18 @@ void CQuorvinDlg::ShowChromaKey(const device::ChromaKeyRange& range) {
     }
 }
 
-void CQuorvinDlg::OnBnClickedSet() {
+settings::ChromaKeyBounds CQuorvinDlg::RangeOnPage() const {
     // The low eight bits, as the register holds them; no range check of its own.
-    device::ChromaKeyRange range{};
-    for (int i = 0; i < 3; ++i) {
-        range[i] = pages::ComponentOf(this->*kBottomGroup.ycbcr[i]);
-        range[3 + i] = pages::ComponentOf(this->*kTopGroup.ycbcr[i]);
-    }
-    WriteChromaKey(range);
+    const auto group = [this](const GroupControls& controls) {
+        return settings::YCbCr{pages::ComponentOf(this->*controls.ycbcr[0]),
+                               pages::ComponentOf(this->*controls.ycbcr[1]),
+                               pages::ComponentOf(this->*controls.ycbcr[2])};
+    };
+    return settings::ChromaKeyBounds{group(kBottomGroup), group(kTopGroup)};
+}
+
+void CQuorvinDlg::OnBnClickedSet() {
+    WriteChromaKey(settings::ChromaKeyRegister(RangeOnPage()));
 }
 
 void CQuorvinDlg::OnSysCommand(UINT command, LPARAM /*position*/) {

@@ -9,6 +9,7 @@
 #include "framework/Controls.h"
 #include "device/Registers.h"
 #include "framework/Dialog.h"
+#include "settings/SettingsBlocks.h"
 
 class CQuorvinDlg : public fw::CDialogEx {
 public:
@@ -18,6 +19,10 @@ public:
     // Bring a group's R, G, B, trackbars and swatch in step with its Y, Cb, Cr texts.
     void UpdateBottomGroup();
     void UpdateTopGroup();
+
+    // Bottom and Top as "Set" sends them: each box's value kept to its low
+    // eight bits.
+    settings::ChromaKeyBounds RangeOnPage() const;
 
     // Puts every box and trackbar back to what the page shows when it is
     // created. The caller repaints the page, so that the swatches follow.
