@@ -6,18 +6,11 @@
 #include "app/MainPage.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsFileDialog.h"
-#include "device/DeviceSession.h"
 #include "device/DeviceSessions.h"
+#include "device/SettingsTransfer.h"
 #include "framework/Utf8Text.h"
+#include "settings/SettingsBlocks.h"
 #include "res/resource.h"
-
-namespace {
-
-bool Transferred() {
-    return device::LastSession().outcome == device::SessionOutcome::Transferred;
-}
-
-}  // namespace
 
 void Main_page::AddSettingsFileItems() {
     if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
@@ -72,21 +65,12 @@ void Main_page::OnSaveSettings() {
     }
     // Each read reports as the pages' Read does; the first that fails ends
     // the save with its report in the Result box and no file written.
-    if (!ReadChromaKey()) {
-        return;
-    }
-    const device::ChromaKeyRange chromaKey = g_abLastRead;
-    const int buttonMode = ReadButtonMode();
-    if (!Transferred()) {
-        return;
-    }
-    device::BackgroundSettings background{};
-    if (ReadBackgroundSettings(background) != 1) {
+    device::SettingsRegisters registers;
+    if (!device::ReadSettingsBlocks(registers).AllTransferred()) {
         return;
     }
     const settings::SettingsProfile profile =
-        settings::ProfileFromRegisters(static_cast<std::uint8_t>(m_nFirmwareVersion), chromaKey,
-                                       static_cast<std::uint8_t>(buttonMode), background);
+        settings::ProfileFromRegisters(static_cast<std::uint8_t>(m_nFirmwareVersion), registers);
     std::string error;
     if (!app::WriteProfileFile(*path, profile, error)) {
         SetResultText(L"Save failed");
@@ -107,40 +91,24 @@ void Main_page::OnLoadSettings() {
         ShowSettingsFileProblem(L"Load settings", file.error + "\n\nNothing was sent to the device.");
         return;
     }
-    const settings::SettingsProfile& profile = *file.profile;
-    const device::ChromaKeyRange chromaKey = settings::ChromaKeyRegister(profile.chromaKey);
-    const std::uint8_t buttonMode = settings::ButtonModeRegister(profile.buttonMode);
-    const device::BackgroundSettings background = settings::BackgroundRegister(profile.background);
-
     // Block by block; a write that fails leaves its report ("Write failed",
     // "Device not found") and says which blocks the device took before it.
-    const char* written = nullptr;
-    const auto failed = [&](const char* block) {
-        ShowSettingsFileProblem(L"Load settings",
-                                std::string("The ") + block + " settings were not written" +
-                                    (written != nullptr ? std::string("; written before them: ") + written
-                                                        : std::string("; nothing was written before them")) +
-                                    ".");
-    };
-    WriteChromaKey(chromaKey);
-    if (!Transferred()) {
-        return failed("chroma key");
-    }
-    written = "chroma key";
-    WriteButtonMode(buttonMode);
-    if (!Transferred()) {
-        return failed("button");
-    }
-    written = "chroma key, button";
-    WriteBackgroundSettings(background);
-    if (!Transferred()) {
-        return failed("background colour");
+    const device::SettingsRegisters registers = settings::RegistersOf(*file.profile);
+    const device::BlocksOutcome written = device::WriteSettingsBlocks(registers);
+    if (!written.AllTransferred()) {
+        const std::string before = settings::BlockList(written.done, settings::BlockWords);
+        ShowSettingsFileProblem(
+            L"Load settings",
+            "The " + std::string(settings::BlockWords(written.failed)) + " settings were not written; " +
+                (before.empty() ? "nothing was written before them" : "written before them: " + before) +
+                ".");
+        return;
     }
 
     // What the device now holds, shown as the pages' Read shows it.
-    g_abLastRead = chromaKey;
-    m_pageChroma.ShowChromaKey(chromaKey);
-    m_pageButton.ShowButtonMode(buttonMode);
-    m_pageBackground.ShowBackgroundSettings(background);
+    g_abLastRead = registers.chromaKey;
+    m_pageChroma.ShowChromaKey(registers.chromaKey);
+    m_pageButton.ShowButtonMode(registers.buttonMode);
+    m_pageBackground.ShowBackgroundSettings(registers.background);
     SetResultText(L"Settings loaded");
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "cli/ByteArgument.h"
 #include "settings/Utf8.h"
+#include "settings/WholeNumber.h"
 
 namespace cli {
 namespace {
@@ -40,14 +40,14 @@ std::optional<ArgumentsResult> ReadBytes(std::span<const std::wstring_view> argu
                                          const std::array<std::string_view, N>& names, std::string_view what,
                                          std::string_view usageLine, std::array<int, N>& values) {
     for (std::size_t i = 0; i < N; ++i) {
-        const std::optional<int> value = ParseByteArgument(arguments[i]);
+        const std::optional<std::uint64_t> value = settings::ParseWholeNumber(arguments[i], 255);
         if (!value) {
             return Refused(std::string(what) + ": " + std::string(names[i]) + " is " + Quoted(arguments[i]) +
                                "; give each value as a whole number from 0 to 255, in decimal or as 0x "
                                "hex (0xff)",
                            usageLine);
         }
-        values[i] = *value;
+        values[i] = static_cast<int>(*value);
     }
     return std::nullopt;
 }
@@ -64,7 +64,8 @@ ArgumentsResult NothingMore(std::span<const std::wstring_view> rest, Command com
 ArgumentsResult Get(std::span<const std::wstring_view> rest) {
     Command command;
     command.action = Action::Get;
-    std::optional<Block> block;
+    bool named = false;  // a block, or all
+    const std::string blocks = settings::BlockKeyChoices("all");
     for (const std::wstring_view argument : rest) {
         if (argument == L"--json" && !command.json) {
             command.json = true;
@@ -73,27 +74,21 @@ ArgumentsResult Get(std::span<const std::wstring_view> rest) {
         } else if (IsOption(argument)) {
             return Refused("get: " + Quoted(argument) + " is not an option of get; its only option is --json",
                            usage::kGet);
-        } else if (block) {
+        } else if (named) {
             return Refused("get reads one block (or all), but " + Quoted(argument) + " follows the first",
                            usage::kGet);
-        } else if (argument == L"chroma") {
-            block = Block::Chroma;
-        } else if (argument == L"button") {
-            block = Block::Button;
-        } else if (argument == L"background") {
-            block = Block::Background;
         } else if (argument == L"all") {
-            block = Block::All;
+            named = true;
+        } else if (const auto block = settings::BlockOfKey(settings::ToUtf8(argument))) {
+            command.block = block;
+            named = true;
         } else {
-            return Refused(
-                "get: " + Quoted(argument) + " is not a block; give chroma, button, background or all",
-                usage::kGet);
+            return Refused("get: " + Quoted(argument) + " is not a block; give " + blocks, usage::kGet);
         }
     }
-    if (!block) {
-        return Refused("get needs the block to read: chroma, button, background or all", usage::kGet);
+    if (!named) {
+        return Refused("get needs the block to read: " + blocks, usage::kGet);
     }
-    command.block = *block;
     return Accepted(std::move(command));
 }
 
@@ -117,13 +112,13 @@ ArgumentsResult SetChroma(std::span<const std::wstring_view> values) {
 
 ArgumentsResult SetButton(std::span<const std::wstring_view> rest) {
     if (rest.empty()) {
-        return Refused("set button needs the mode: normal or loopback", usage::kSetButton);
+        return Refused("set button needs the mode: " + settings::ButtonModeChoices(), usage::kSetButton);
     }
     const std::optional<device::ButtonMode> mode = settings::ButtonModeNamed(settings::ToUtf8(rest.front()));
     if (!mode) {
-        return Refused(
-            "set button: " + Quoted(rest.front()) + " is not a button mode; give normal or loopback",
-            usage::kSetButton);
+        return Refused("set button: " + Quoted(rest.front()) + " is not a button mode; give " +
+                           settings::ButtonModeChoices(),
+                       usage::kSetButton);
     }
     Command command;
     command.action = Action::SetButton;
@@ -133,14 +128,15 @@ ArgumentsResult SetButton(std::span<const std::wstring_view> rest) {
 
 ArgumentsResult SetBackground(std::span<const std::wstring_view> rest) {
     if (rest.empty()) {
-        return Refused("set background needs the mode, follow or always, and the colour R G B",
-                       usage::kSetBackground);
+        return Refused(
+            "set background needs the mode, " + settings::BackgroundModeChoices() + ", and the colour R G B",
+            usage::kSetBackground);
     }
     const std::optional<device::BackgroundMode> mode =
         settings::BackgroundModeNamed(settings::ToUtf8(rest.front()));
     if (!mode) {
-        return Refused("set background: " + Quoted(rest.front()) +
-                           " is not a background mode; give follow or always, then R G B",
+        return Refused("set background: " + Quoted(rest.front()) + " is not a background mode; give " +
+                           settings::BackgroundModeChoices() + ", then R G B",
                        usage::kSetBackground);
     }
     const std::span<const std::wstring_view> values = rest.subspan(1);
@@ -166,18 +162,19 @@ ArgumentsResult Set(std::span<const std::wstring_view> rest) {
                                    std::string(usage::kSetButton) + "\n       " +
                                    std::string(usage::kSetBackground);
     if (rest.empty()) {
-        return Refused("set needs the block to write: chroma, button or background", usageLines);
+        return Refused("set needs the block to write: " + settings::BlockKeyChoices(), usageLines);
     }
-    if (rest.front() == L"chroma") {
+    const std::optional<device::SettingsBlock> block = settings::BlockOfKey(settings::ToUtf8(rest.front()));
+    if (block == device::SettingsBlock::ChromaKey) {
         return SetChroma(rest.subspan(1));
     }
-    if (rest.front() == L"button") {
+    if (block == device::SettingsBlock::ButtonMode) {
         return SetButton(rest.subspan(1));
     }
-    if (rest.front() == L"background") {
+    if (block == device::SettingsBlock::Background) {
         return SetBackground(rest.subspan(1));
     }
-    return Refused("set: " + Quoted(rest.front()) + " is not a block; give chroma, button or background",
+    return Refused("set: " + Quoted(rest.front()) + " is not a block; give " + settings::BlockKeyChoices(),
                    usageLines);
 }
 

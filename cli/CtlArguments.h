@@ -26,14 +26,11 @@ inline constexpr std::string_view kHelp = "qrt48ctl --help | --version";
 
 enum class Action { Status, Get, SetChroma, SetButton, SetBackground, Save, Load, Help, Version };
 
-// The settings that `get` reads.
-enum class Block { Chroma, Button, Background, All };
-
 struct Command {
     Action action = Action::Help;
-    Block block = Block::All;               // get
-    bool json = false;                      // get --json
-    settings::ChromaKeyBounds chromaKey{};  // set chroma: Bottom, then Top, each 0 to 255
+    std::optional<device::SettingsBlock> block;  // get: the block read, or none for all
+    bool json = false;                           // get --json
+    settings::ChromaKeyBounds chromaKey{};       // set chroma: Bottom, then Top, each 0 to 255
     device::ButtonMode buttonMode = device::ButtonMode::Normal;                       // set button
     device::BackgroundMode backgroundMode = device::BackgroundMode::FollowChromaKey;  // set background
     settings::Rgb backgroundRgb{};  // set background: R, G, B as typed, each 0 to 255
@@ -50,7 +47,7 @@ struct ArgumentsResult {
 
 // The arguments after the program's name. Words are matched exactly (letter
 // case included); a number is the whole argument, decimal or "0x" hex, 0 to
-// 255 (ParseByteArgument): "12ab", "abc" and "" are refused.
+// 255 (settings::ParseWholeNumber): "12ab", "abc" and "" are refused.
 ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments);
 
 // The same from wmain's argc and argv (argv[0], the program, is skipped).

@@ -20,7 +20,7 @@ std::string Seconds(std::chrono::milliseconds duration) {
     return text + " s";
 }
 
-std::string AtLeast(Action action, Block block = Block::All) {
+std::string AtLeast(Action action, std::optional<device::SettingsBlock> block = std::nullopt) {
     Command command;
     command.action = action;
     command.block = block;
@@ -43,7 +43,7 @@ std::chrono::milliseconds LeastDuration(const Command& command) {
         case Action::Status:
             return kFirmwareReadWait;
         case Action::Get:
-            return Sessions(command.block == Block::All ? 3 : 1);
+            return Sessions(command.block ? 1 : 3);
         case Action::SetChroma:
         case Action::SetButton:
         case Action::SetBackground:
@@ -78,10 +78,10 @@ std::string HelpText() {
     text +=
         "      Reads settings and prints one value a line, or with --json one JSON\n"
         "      object named as in a settings file. One block takes " +
-        AtLeast(Action::Get, Block::Chroma) +
+        AtLeast(Action::Get, device::SettingsBlock::ChromaKey) +
         ";\n"
         "      all reads the three one after another, " +
-        AtLeast(Action::Get, Block::All) + ".\n";
+        AtLeast(Action::Get) + ".\n";
     text += Line(usage::kSetChroma, AtLeast(Action::SetChroma));
     text += "      The chroma key range: Bottom Y, Cb, Cr, then Top Y, Cb, Cr.\n";
     text += Line(usage::kSetButton, AtLeast(Action::SetButton));

@@ -11,6 +11,8 @@
 #include "device/DeviceSession.h"
 #include "device/DeviceSessions.h"
 #include "device/SessionHost.h"
+#include "device/SettingsTransfer.h"
+#include "settings/SettingsBlocks.h"
 
 namespace cli {
 namespace {
@@ -42,10 +44,9 @@ ExitCode Fail(ExitCode code, const std::string& message) {
     return code;
 }
 
-// The outcome of the session that just ran, as an exit code; Done when it
-// transferred.
-ExitCode OutcomeCode(const char* what) {
-    switch (device::LastSession().outcome) {
+// A session's outcome as an exit code; Done when it transferred.
+ExitCode OutcomeCode(device::SessionOutcome outcome, const std::string& what) {
+    switch (outcome) {
         case device::SessionOutcome::Transferred:
             return ExitCode::Done;
         case device::SessionOutcome::NotFound:
@@ -54,8 +55,13 @@ ExitCode OutcomeCode(const char* what) {
         case device::SessionOutcome::TransferFailed:
             break;
     }
-    return Fail(ExitCode::TransferFailed, std::string("the device did not take the ") + what +
-                                              " transfer; try again, or unplug and replug it");
+    return Fail(ExitCode::TransferFailed,
+                "the device did not take the " + what + " transfer; try again, or unplug and replug it");
+}
+
+// The outcome of the session that just ran.
+ExitCode OutcomeCode(const std::string& what) {
+    return OutcomeCode(device::LastSession().outcome, what);
 }
 
 const char* TransportName(device::Transport transport) {
@@ -75,7 +81,7 @@ const char* TransportName(device::Transport transport) {
 // this. `refused` says what did not happen ("nothing was sent").
 ExitCode PassFirmwareGate(const char* refused, int& version) {
     version = ReadFirmwareVersion();
-    if (const ExitCode code = OutcomeCode("firmware read"); code != ExitCode::Done) {
+    if (const ExitCode code = OutcomeCode(std::string("firmware read")); code != ExitCode::Done) {
         return code;
     }
     if (version < kMinimumFirmware) {
@@ -93,7 +99,7 @@ ExitCode PassFirmwareGate() {
 ExitCode Status() {
     ConsoleHost host;
     ReadFirmwareVersion();
-    if (const ExitCode code = OutcomeCode("firmware read"); code != ExitCode::Done) {
+    if (const ExitCode code = OutcomeCode(std::string("firmware read")); code != ExitCode::Done) {
         return code;
     }
     WriteOut(std::string("device: found\ntransport: ") + TransportName(device::LastSession().transport) +
@@ -101,43 +107,35 @@ ExitCode Status() {
     return ExitCode::Done;
 }
 
-// The blocks of `block`, read one session after the other into `shown`.
-ExitCode ReadBlocks(Block block, SettingsShown& shown, device::ChromaKeyRange& chromaBytes, int& buttonByte,
-                    device::BackgroundSettings& backgroundBytes) {
-    if (block == Block::Chroma || block == Block::All) {
-        ReadChromaKey();
-        if (const ExitCode code = OutcomeCode("chroma key read"); code != ExitCode::Done) {
-            return code;
-        }
-        chromaBytes = g_abLastRead;
-        shown.chromaKey = settings::ChromaKeyFromRegister(chromaBytes);
-    }
-    if (block == Block::Button || block == Block::All) {
-        buttonByte = ReadButtonMode();
-        if (const ExitCode code = OutcomeCode("button mode read"); code != ExitCode::Done) {
-            return code;
-        }
-        shown.buttonMode = settings::ButtonModeFromRegister(static_cast<std::uint8_t>(buttonByte));
-    }
-    if (block == Block::Background || block == Block::All) {
-        ReadBackgroundSettings(backgroundBytes);
-        if (const ExitCode code = OutcomeCode("background read"); code != ExitCode::Done) {
-            return code;
-        }
-        shown.background = settings::BackgroundFromRegister(backgroundBytes);
-    }
-    return ExitCode::Done;
+// The blocks `get` names (all when it names none), read one session after
+// the other into `registers`.
+ExitCode ReadBlocks(std::optional<device::SettingsBlock> block, device::SettingsRegisters& registers) {
+    const std::span<const device::SettingsBlock> blocks =
+        block ? std::span<const device::SettingsBlock>(&*block, 1)
+              : std::span<const device::SettingsBlock>(device::kAllSettingsBlocks);
+    const device::BlocksOutcome read = device::ReadSettingsBlocks(registers, blocks);
+    return OutcomeCode(read.outcome, std::string(settings::BlockKey(read.failed)) + " read");
 }
 
 ExitCode Get(const Command& command) {
     ConsoleHost host;
-    SettingsShown shown;
-    device::ChromaKeyRange chroma{};
-    int button = 0;
-    device::BackgroundSettings background{};
-    if (const ExitCode code = ReadBlocks(command.block, shown, chroma, button, background);
-        code != ExitCode::Done) {
+    device::SettingsRegisters registers;
+    if (const ExitCode code = ReadBlocks(command.block, registers); code != ExitCode::Done) {
         return code;
+    }
+    const settings::SettingsProfile read = settings::ProfileFromRegisters(0, registers);
+    SettingsShown shown;
+    const auto wanted = [&](device::SettingsBlock block) {
+        return !command.block || *command.block == block;
+    };
+    if (wanted(device::SettingsBlock::ChromaKey)) {
+        shown.chromaKey = read.chromaKey;
+    }
+    if (wanted(device::SettingsBlock::ButtonMode)) {
+        shown.buttonMode = read.buttonMode;
+    }
+    if (wanted(device::SettingsBlock::Background)) {
+        shown.background = read.background;
     }
     WriteOut(FormatSettings(shown, command.json));
     return ExitCode::Done;
@@ -167,7 +165,7 @@ ExitCode Set(const Command& command) {
             text = FormatBackgroundSet(command.backgroundMode, command.backgroundRgb);
             break;
     }
-    if (const ExitCode code = OutcomeCode("write"); code != ExitCode::Done) {
+    if (const ExitCode code = OutcomeCode(std::string("write")); code != ExitCode::Done) {
         return code;
     }
     WriteOut(text);
@@ -180,16 +178,12 @@ ExitCode Save(const Command& command) {
     if (const ExitCode code = PassFirmwareGate("no file was written", firmware); code != ExitCode::Done) {
         return code;
     }
-    SettingsShown shown;
-    device::ChromaKeyRange chroma{};
-    int button = 0;
-    device::BackgroundSettings background{};
-    if (const ExitCode code = ReadBlocks(Block::All, shown, chroma, button, background);
-        code != ExitCode::Done) {
+    device::SettingsRegisters registers;
+    if (const ExitCode code = ReadBlocks(std::nullopt, registers); code != ExitCode::Done) {
         return Fail(code, "nothing was saved");
     }
-    const settings::SettingsProfile profile = settings::ProfileFromRegisters(
-        static_cast<std::uint8_t>(firmware), chroma, static_cast<std::uint8_t>(button), background);
+    const settings::SettingsProfile profile =
+        settings::ProfileFromRegisters(static_cast<std::uint8_t>(firmware), registers);
     std::string error;
     if (!app::WriteProfileFile(command.file, profile, error)) {
         return Fail(ExitCode::UsageOrBadFile, error);
@@ -213,35 +207,16 @@ ExitCode Load(const Command& command) {
     if (const ExitCode code = PassFirmwareGate(); code != ExitCode::Done) {
         return code;
     }
-    struct Step {
-        const char* name;
-        void (*write)(const settings::SettingsProfile&);
-    };
-    const Step steps[] = {
-        {"chroma",
-         [](const settings::SettingsProfile& p) {
-             WriteChromaKey(settings::ChromaKeyRegister(p.chromaKey));
-         }},
-        {"button",
-         [](const settings::SettingsProfile& p) {
-             WriteButtonMode(settings::ButtonModeRegister(p.buttonMode));
-         }},
-        {"background",
-         [](const settings::SettingsProfile& p) {
-             WriteBackgroundSettings(settings::BackgroundRegister(p.background));
-         }},
-    };
-    std::string written;
-    for (const Step& step : steps) {
-        step.write(profile);
-        if (const ExitCode code = OutcomeCode((std::string(step.name) + " write").c_str());
-            code != ExitCode::Done) {
-            return Fail(
-                code, std::string("the ") + step.name + " block was not written; " +
-                          (written.empty() ? "none was written before it" : "written before it: " + written));
-        }
-        written += written.empty() ? step.name : std::string(", ") + step.name;
-        WriteOut(std::string(step.name) + ": written\n");
+    const device::BlocksOutcome written = device::WriteSettingsBlocks(settings::RegistersOf(profile));
+    for (const device::SettingsBlock block : written.done) {
+        WriteOut(std::string(settings::BlockKey(block)) + ": written\n");
+    }
+    if (!written.AllTransferred()) {
+        const std::string name(settings::BlockKey(written.failed));
+        const std::string before = settings::BlockList(written.done, settings::BlockKey);
+        return Fail(OutcomeCode(written.outcome, name + " write"),
+                    "the " + name + " block was not written; " +
+                        (before.empty() ? "none was written before it" : "written before it: " + before));
     }
     return ExitCode::Done;
 }

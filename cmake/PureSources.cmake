@@ -10,7 +10,6 @@ file(GLOB QRT48_SETTINGS_SOURCE_FILES RELATIVE ${CMAKE_CURRENT_LIST_DIR}/.. CONF
 
 # qrt48ctl's own: its command line, help text and output.
 set(QRT48_CLI_PURE_SOURCE_FILES
-  cli/ByteArgument.cpp
   cli/CtlArguments.cpp
   cli/CtlHelp.cpp
   cli/CtlOutput.cpp)

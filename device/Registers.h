@@ -38,6 +38,22 @@ enum BackgroundMode : std::uint8_t {
     AlwaysOn = 0x01,
 };
 
+// The three settings blocks, as saving and loading all settings take them.
+enum class SettingsBlock { ChromaKey, ButtonMode, Background };
+
+// The order in which the blocks are read and written.
+inline constexpr std::array<SettingsBlock, 3> kAllSettingsBlocks{
+    SettingsBlock::ChromaKey, SettingsBlock::ButtonMode, SettingsBlock::Background};
+
+// What the three blocks' registers hold.
+struct SettingsRegisters {
+    ChromaKeyRange chromaKey{};
+    std::uint8_t buttonMode = 0;
+    BackgroundSettings background{};
+
+    bool operator==(const SettingsRegisters&) const = default;
+};
+
 }  // namespace device
 
 // The transfer entry points of the transport chosen by the last session that

@@ -9,6 +9,7 @@
 
 #include "framework/ComPtr.h"
 #include "framework/FileHandle.h"
+#include "framework/FileReplace.h"
 #include "framework/ScopedCom.h"
 #include "framework/SystemMessage.h"
 
@@ -301,27 +302,10 @@ bool WritePngFile(const Picture& picture, const std::wstring& path, std::wstring
         message = L"The PNG is larger than 4 GB.";
         return false;
     }
-    const std::wstring partial = path + L".partial";
-    FileHandle file(::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) {
-        message = L"The file cannot be created: " + SystemMessage(::GetLastError()) + L".";
-        return false;
-    }
-    DWORD written = 0;
-    const bool complete =
-        ::WriteFile(file.Get(), png.data(), static_cast<DWORD>(png.size()), &written, nullptr) &&
-        written == png.size() && ::FlushFileBuffers(file.Get());
-    const DWORD writeError = ::GetLastError();
-    if (!file.Close() || !complete) {
-        message =
-            L"The file cannot be written: " + SystemMessage(complete ? ::GetLastError() : writeError) + L".";
-        ::DeleteFileW(partial.c_str());
-        return false;
-    }
-    if (!::MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        message = L"The file cannot be replaced: " + SystemMessage(::GetLastError()) + L".";
-        ::DeleteFileW(partial.c_str());
+    const FileReplaceFailure failure =
+        WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    if (failure.Failed()) {
+        message = L"The file " + failure.Description() + L".";
         return false;
     }
     return true;

@@ -51,9 +51,9 @@ PictureRead DecodePictureBytes(const std::uint8_t* data, std::size_t size);
 // the system's encoder fails or the picture's buffer does not match its size.
 bool EncodePng(const Picture& picture, std::vector<std::uint8_t>& png, std::wstring& message);
 
-// The picture as a PNG file: written to a temporary file beside `path`, then
-// renamed over it. False, with `message` set and nothing left behind, when any
-// step fails; an existing file at `path` is then untouched.
+// The picture as a PNG file, written as WriteFileReplacing writes: through a
+// new file of its own beside `path`, which then replaces it. False, with `message` set and nothing left
+// behind, when any step fails; an existing file at `path` is then untouched.
 bool WritePngFile(const Picture& picture, const std::wstring& path, std::wstring& message);
 
 }  // namespace fw

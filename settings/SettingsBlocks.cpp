@@ -1,5 +1,10 @@
 #include "settings/SettingsBlocks.h"
 
+#include <array>
+#include <vector>
+
+#include "settings/SettingsJson.h"
+
 namespace settings {
 namespace {
 
@@ -16,7 +21,84 @@ YCbCr Triple(std::uint8_t y, std::uint8_t cb, std::uint8_t cr) {
     return YCbCr{y, cb, cr};
 }
 
+struct BlockName {
+    device::SettingsBlock block;
+    std::string_view key;
+    std::string_view words;
+};
+constexpr std::array<BlockName, 3> kBlockNames{{
+    {device::SettingsBlock::ChromaKey, keys::kChroma, "chroma key"},
+    {device::SettingsBlock::ButtonMode, keys::kButton, "button"},
+    {device::SettingsBlock::Background, keys::kBackground, "background colour"},
+}};
+
+const BlockName& NameOf(device::SettingsBlock block) {
+    for (const BlockName& name : kBlockNames) {
+        if (name.block == block) {
+            return name;
+        }
+    }
+    return kBlockNames[0];  // every block has its row
+}
+
+template <class Mode>
+std::string Choices(std::optional<std::string_view> (*name)(Mode), std::string_view quote) {
+    const auto quoted = [&](Mode mode) {
+        return std::string(quote) + std::string(*name(mode)) + std::string(quote);
+    };
+    return quoted(static_cast<Mode>(0)) + " or " + quoted(static_cast<Mode>(1));
+}
+
 }  // namespace
+
+std::string_view BlockKey(device::SettingsBlock block) {
+    return NameOf(block).key;
+}
+
+std::string_view BlockWords(device::SettingsBlock block) {
+    return NameOf(block).words;
+}
+
+std::optional<device::SettingsBlock> BlockOfKey(std::string_view key) {
+    for (const BlockName& name : kBlockNames) {
+        if (name.key == key) {
+            return name.block;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string BlockKeyChoices(std::string_view also) {
+    std::vector<std::string_view> choices;
+    for (const BlockName& name : kBlockNames) {
+        choices.push_back(name.key);
+    }
+    if (!also.empty()) {
+        choices.push_back(also);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + std::string(choices[i]);
+    }
+    return text;
+}
+
+std::string BlockList(std::span<const device::SettingsBlock> blocks,
+                      std::string_view (*name)(device::SettingsBlock)) {
+    std::string list;
+    for (const device::SettingsBlock block : blocks) {
+        list += (list.empty() ? "" : ", ") + std::string(name(block));
+    }
+    return list;
+}
+
+std::string ButtonModeChoices(std::string_view quote) {
+    return Choices(ButtonModeName, quote);
+}
+
+std::string BackgroundModeChoices(std::string_view quote) {
+    return Choices(BackgroundModeName, quote);
+}
 
 std::optional<std::string_view> ButtonModeName(device::ButtonMode mode) {
     switch (mode) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "device/Registers.h"
@@ -33,6 +35,21 @@ inline bool operator==(const BackgroundColour& a, const BackgroundColour& b) {
     return a.mode == b.mode && a.sent == b.sent;
 }
 
+// The blocks' names: as the settings file's keys, which qrt48ctl's command
+// line takes too ("chroma", "button", "background"), and in the words of the
+// tool's messages ("chroma key", "button", "background colour").
+std::string_view BlockKey(device::SettingsBlock block);
+std::string_view BlockWords(device::SettingsBlock block);
+// The block of a key, exactly as written above.
+std::optional<device::SettingsBlock> BlockOfKey(std::string_view key);
+// The keys for a message: "chroma, button or background", or with one more
+// choice `also` after them, "chroma, button, background or all".
+std::string BlockKeyChoices(std::string_view also = {});
+// Blocks named one after the other by `name` (BlockKey or BlockWords):
+// "chroma key, button"; empty for none.
+std::string BlockList(std::span<const device::SettingsBlock> blocks,
+                      std::string_view (*name)(device::SettingsBlock));
+
 // The mode names of files and command lines: "normal" and "loopback",
 // "follow" and "always". Only the bytes 0x00 and 0x01 have a name; any other
 // byte the device may hold has none (nothing), and is written as its number.
@@ -42,6 +59,11 @@ std::optional<std::string_view> BackgroundModeName(device::BackgroundMode mode);
 // The mode of a name, exactly as written above (letter case included).
 std::optional<device::ButtonMode> ButtonModeNamed(std::string_view name);
 std::optional<device::BackgroundMode> BackgroundModeNamed(std::string_view name);
+
+// The names for a message, each in `quote`: "normal or loopback", or with
+// quote "\"", "\"follow\" or \"always\"".
+std::string ButtonModeChoices(std::string_view quote = {});
+std::string BackgroundModeChoices(std::string_view quote = {});
 
 // Register bytes to blocks. A mode is kept as the byte read, named or not:
 // a settings file is a backup, and must give back what the device held (the

@@ -28,14 +28,19 @@ bool HoldsNothing(std::string_view text) {
 
 }  // namespace
 
-SettingsProfile ProfileFromRegisters(std::uint8_t firmware, const device::ChromaKeyRange& chromaKey,
-                                     std::uint8_t buttonMode, const device::BackgroundSettings& background) {
+SettingsProfile ProfileFromRegisters(std::uint8_t firmware, const device::SettingsRegisters& registers) {
     SettingsProfile profile;
     profile.firmware = firmware;
-    profile.chromaKey = ChromaKeyFromRegister(chromaKey);
-    profile.buttonMode = ButtonModeFromRegister(buttonMode);
-    profile.background = BackgroundFromRegister(background);
+    profile.chromaKey = ChromaKeyFromRegister(registers.chromaKey);
+    profile.buttonMode = ButtonModeFromRegister(registers.buttonMode);
+    profile.background = BackgroundFromRegister(registers.background);
     return profile;
+}
+
+device::SettingsRegisters RegistersOf(const SettingsProfile& profile) {
+    return device::SettingsRegisters{ChromaKeyRegister(profile.chromaKey),
+                                     ButtonModeRegister(profile.buttonMode),
+                                     BackgroundRegister(profile.background)};
 }
 
 std::string ProfileText(const SettingsProfile& profile) {

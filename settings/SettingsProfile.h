@@ -44,9 +44,13 @@ inline bool operator==(const SettingsProfile& a, const SettingsProfile& b) {
            a.background == b.background;
 }
 
-// The profile of what the device's registers hold, read as the pages read them.
-SettingsProfile ProfileFromRegisters(std::uint8_t firmware, const device::ChromaKeyRange& chromaKey,
-                                     std::uint8_t buttonMode, const device::BackgroundSettings& background);
+// The profile of what the device's registers hold, read as the pages read
+// them but with each mode byte kept as it is.
+SettingsProfile ProfileFromRegisters(std::uint8_t firmware, const device::SettingsRegisters& registers);
+
+// What a load writes: each block as the pages' Set would send it, each mode
+// byte as the file gives it.
+device::SettingsRegisters RegistersOf(const SettingsProfile& profile);
 
 // The file's text: UTF-8, two-space indents, one value a line, ending in a
 // line feed.

@@ -51,7 +51,7 @@ const wchar_t* YesNo(bool value) {
 }
 
 std::optional<std::uint32_t> Number(const std::wstring& text, std::uint32_t max) {
-    const auto value = ParseUnsigned(std::wstring_view(text), max);
+    const auto value = settings::ParseWholeNumber(std::wstring_view(text), max);
     if (!value) {
         return std::nullopt;
     }

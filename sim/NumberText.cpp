@@ -38,7 +38,7 @@ std::optional<std::uint8_t> ParseHexByte(std::string_view text) {
     }
     unsigned value = 0;
     for (const char c : text) {
-        const int digit = HexDigitValue(c);
+        const int digit = settings::HexDigitValue(c);
         if (digit < 0) {
             return std::nullopt;
         }

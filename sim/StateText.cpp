@@ -59,7 +59,7 @@ std::optional<bool> ParseYesNo(std::string_view text) {
 }
 
 std::optional<std::uint32_t> ParseU32(std::string_view text) {
-    const auto value = ParseUnsigned(text, 0xFFFFFFFFu);
+    const auto value = settings::ParseWholeNumber(text, 0xFFFFFFFFu);
     if (!value) {
         return std::nullopt;
     }
@@ -71,7 +71,7 @@ std::optional<int> ParseInt(std::string_view text) {
     if (negative) {
         text.remove_prefix(1);
     }
-    const auto magnitude = ParseUnsigned(text, 0x7FFFFFFFu);
+    const auto magnitude = settings::ParseWholeNumber(text, 0x7FFFFFFFu);
     if (!magnitude) {
         return std::nullopt;
     }
@@ -128,12 +128,12 @@ bool ApplyLogField(LogEntry& entry, std::string_view key, std::string_view value
             entry.device = -1;
             return true;
         }
-        const auto device = ParseUnsigned(value, 1);
+        const auto device = settings::ParseWholeNumber(value, 1);
         entry.device = device ? static_cast<int>(*device) : -1;
         return device.has_value();
     }
     if (key == "slave" || key == "third") {
-        const auto byte = ParseUnsigned(value, 0xFF);
+        const auto byte = settings::ParseWholeNumber(value, 0xFF);
         (key == "slave" ? entry.slave : entry.third) = static_cast<std::uint8_t>(byte.value_or(0));
         return byte.has_value();
     }
@@ -143,7 +143,7 @@ bool ApplyLogField(LogEntry& entry, std::string_view key, std::string_view value
         return index.has_value();
     }
     if (key == "length") {
-        const auto length = ParseUnsigned(value, 0xFFFF);
+        const auto length = settings::ParseWholeNumber(value, 0xFFFF);
         entry.length = static_cast<std::uint16_t>(length.value_or(0));
         return length.has_value();
     }

@@ -119,7 +119,7 @@ TEST_F(SettingsFiles, TheirCommandsDoNothingWhileTheItemsAreGrey) {
             window_->SetDeviceControlsEnabled(false);
         }
         WriteFile(settings::ProfileText(
-            settings::ProfileFromRegisters(10, {1, 2, 3, 4, 5, 6}, 1, {1, 173, 42, 26})));
+            settings::ProfileFromRegisters(10, {{1, 2, 3, 4, 5, 6}, 1, {1, 173, 42, 26}})));
         ModalWatcher box(L"Load settings");  // a load that went ahead and failed
         ::PostMessageW(window_->GetSafeHwnd(), WM_SYSCOMMAND, IDM_LOAD_SETTINGS, 0);
         PumpMessages();
@@ -152,7 +152,7 @@ std::optional<std::wstring> ChooseWhileMoreCommandsArrive(HWND owner, app::Setti
 TEST_F(SettingsFiles, OneSettingsFileIsHandledAtATime) {
     Open();
     std::string error;
-    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, settings::ProfileFromRegisters(10, {}, 1, {}), error))
+    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, settings::ProfileFromRegisters(10, {{}, 1, {}}), error))
         << error;
     app::SetSettingsFileChooserForTests(ChooseWhileMoreCommandsArrive);
     g_moreCommandsToCome = true;
@@ -179,7 +179,7 @@ TEST_F(SettingsFiles, SaveWritesWhatTheDeviceHolds) {
     const app::ProfileFileRead saved = app::ReadProfileFile(g_chosenFile);
     ASSERT_TRUE(saved.profile) << saved.error;
     EXPECT_EQ(*saved.profile,
-              settings::ProfileFromRegisters(10, {16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26}));
+              settings::ProfileFromRegisters(10, {{16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26}}));
     EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
 }
 
@@ -197,7 +197,7 @@ TEST_F(SettingsFiles, CancellingTheDialogDoesNothing) {
 TEST_F(SettingsFiles, LoadWritesTheDeviceAndShowsTheValuesOnEveryPage) {
     Open();
     settings::SettingsProfile profile =
-        settings::ProfileFromRegisters(10, {20, 100, 110, 200, 210, 220}, 1, {1, 173, 42, 26});
+        settings::ProfileFromRegisters(10, {{20, 100, 110, 200, 210, 220}, 1, {1, 173, 42, 26}});
     std::string error;
     ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, profile, error)) << error;
 
@@ -231,7 +231,7 @@ TEST_F(SettingsFiles, ABadFileIsExplainedAndNothingIsSent) {
 TEST_F(SettingsFiles, AWriteFailingPartWaySaysWhatWasWritten) {
     Open();
     std::string error;
-    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, settings::ProfileFromRegisters(10, {}, 1, {}), error));
+    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, settings::ProfileFromRegisters(10, {{}, 1, {}}), error));
     ASSERT_TRUE(sim::Update([](sim::State& s) {
         s.failNext = 1;
         s.failAfter = 1;  // the chroma key write works, the button write fails
@@ -277,7 +277,7 @@ protected:
 
     TempFolder folder_{L"qrt48_profile_save"};
     const settings::SettingsProfile profile_ =
-        settings::ProfileFromRegisters(10, {16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26});
+        settings::ProfileFromRegisters(10, {{16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26}});
 };
 
 TEST_F(ProfileFileSave, LeavesAFileNamedLikeATemporaryOneAlone) {

@@ -22,7 +22,7 @@ Command Make(Action action) {
     return command;
 }
 
-Command GetOf(Block block, bool json) {
+Command GetOf(std::optional<device::SettingsBlock> block, bool json) {
     Command command = Make(Action::Get);
     command.block = block;
     command.json = json;
@@ -64,10 +64,12 @@ struct GoodLine {
 TEST(CtlArguments, ReadsEveryCommandOfTheGrammar) {
     const GoodLine cases[] = {
         {"status", {L"status"}, Make(Action::Status)},
-        {"get a block", {L"get", L"chroma"}, GetOf(Block::Chroma, false)},
-        {"get button", {L"get", L"button"}, GetOf(Block::Button, false)},
-        {"get background as JSON", {L"get", L"background", L"--json"}, GetOf(Block::Background, true)},
-        {"get all, --json first", {L"get", L"--json", L"all"}, GetOf(Block::All, true)},
+        {"get a block", {L"get", L"chroma"}, GetOf(device::SettingsBlock::ChromaKey, false)},
+        {"get button", {L"get", L"button"}, GetOf(device::SettingsBlock::ButtonMode, false)},
+        {"get background as JSON",
+         {L"get", L"background", L"--json"},
+         GetOf(device::SettingsBlock::Background, true)},
+        {"get all, --json first", {L"get", L"--json", L"all"}, GetOf(std::nullopt, true)},
         {"set chroma",
          {L"set", L"chroma", L"16", L"128", L"128", L"235", L"240", L"240"},
          SetChromaOf({{16, 128, 128}, {235, 240, 240}})},

@@ -88,22 +88,22 @@ TEST(CtlOutput, SetBackgroundShowsTheColourTheDeviceWillHold) {
 TEST(CtlHelp, TellsHowLongEachCommandTakes) {
     const struct {
         Action action;
-        Block block;
+        std::optional<device::SettingsBlock> block;
         bool dryRun;
         long long ms;
     } cases[] = {
-        {Action::Status, Block::All, false, 1000},
-        {Action::Get, Block::Chroma, false, 500},
-        {Action::Get, Block::Background, false, 500},
-        {Action::Get, Block::All, false, 1500},
-        {Action::SetChroma, Block::All, false, 1500},
-        {Action::SetButton, Block::All, false, 1500},
-        {Action::SetBackground, Block::All, false, 1500},
-        {Action::Save, Block::All, false, 2500},
-        {Action::Load, Block::All, false, 2500},
-        {Action::Load, Block::All, true, 0},
-        {Action::Help, Block::All, false, 0},
-        {Action::Version, Block::All, false, 0},
+        {Action::Status, std::nullopt, false, 1000},
+        {Action::Get, device::SettingsBlock::ChromaKey, false, 500},
+        {Action::Get, device::SettingsBlock::Background, false, 500},
+        {Action::Get, std::nullopt, false, 1500},
+        {Action::SetChroma, std::nullopt, false, 1500},
+        {Action::SetButton, std::nullopt, false, 1500},
+        {Action::SetBackground, std::nullopt, false, 1500},
+        {Action::Save, std::nullopt, false, 2500},
+        {Action::Load, std::nullopt, false, 2500},
+        {Action::Load, std::nullopt, true, 0},
+        {Action::Help, std::nullopt, false, 0},
+        {Action::Version, std::nullopt, false, 0},
     };
     for (const auto& c : cases) {
         Command command;

@@ -138,8 +138,8 @@ TEST(SettingsProfile, ReadsBackWhatWasWritten) {
 TEST(SettingsProfile, KeepsTheRegistersAsTheDeviceHeldThem) {
     // A file is a backup: a mode byte that has no name is kept as its number
     // and given back exactly, not as the mode the pages would show for it.
-    const SettingsProfile profile = ProfileFromRegisters(0x0a, {10, 20, 30, 200, 210, 220}, 0x07,
-                                                         device::BackgroundSettings{0xFF, 0, 0, 0});
+    const SettingsProfile profile = ProfileFromRegisters(
+        0x0a, {{10, 20, 30, 200, 210, 220}, 0x07, device::BackgroundSettings{0xFF, 0, 0, 0}});
     EXPECT_EQ(profile.firmware, 0x0a);
     EXPECT_EQ(profile.chromaKey, (ChromaKeyBounds{{10, 20, 30}, {200, 210, 220}}));
     EXPECT_EQ(ButtonModeRegister(profile.buttonMode), 0x07);
@@ -164,7 +164,7 @@ TEST(SettingsProfile, KeepsTheRegistersAsTheDeviceHeldThem) {
 
     // The two named bytes keep their names.
     const SettingsProfile named =
-        ProfileFromRegisters(0x0a, {}, 0x01, device::BackgroundSettings{0x00, 0, 0, 0});
+        ProfileFromRegisters(0x0a, {{}, 0x01, device::BackgroundSettings{0x00, 0, 0, 0}});
     EXPECT_NE(ProfileText(named).find(R"("mode": "loopback")"), std::string::npos);
     EXPECT_NE(ProfileText(named).find(R"("mode": "follow")"), std::string::npos);
 }
