@@ -38,7 +38,8 @@ bool ReplaceWith(const std::wstring& temporary, const std::wstring& path) {
     constexpr int kTries = 40;
     constexpr DWORD kPauseMs = 25;
     for (int attempt = 1;; ++attempt) {
-        if (::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (::MoveFileExW(temporary.c_str(), path.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return true;
         }
         const DWORD error = ::GetLastError();
@@ -77,9 +78,9 @@ FileReplaceFailure WriteFileReplacing(const std::wstring& path, std::string_view
         return {Step::CreateTemporary, ::GetLastError()};
     }
     DWORD written = 0;
-    const bool complete = ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                                      nullptr) &&
-                          written == bytes.size() && ::FlushFileBuffers(file.Get());
+    const bool complete =
+        ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size() && ::FlushFileBuffers(file.Get());
     const DWORD writeError = complete ? ERROR_SUCCESS : ::GetLastError();
     if (!file.Close() || !complete) {
         const DWORD error = complete ? ::GetLastError() : writeError;

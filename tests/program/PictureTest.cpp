@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,25 @@ void WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes
     std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(file.good());
+}
+
+// The names in a folder, sorted: what a write left there.
+std::vector<std::wstring> FileNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(name);
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 struct Bgra {
@@ -217,12 +237,14 @@ TEST(Picture, PngKeepsEveryByteAlphaIncluded) {
 
     const testing_support::TempFolder folder(L"qrt48-png");
     const std::wstring path = folder.Path() + L"\\mask.png";
-    WriteBytes(path, {1, 2, 3});  // replaced whole
+    WriteBytes(path, {1, 2, 3});             // replaced whole
+    WriteBytes(path + L".partial", {9, 9});  // a file of the user's, whatever its name
     ASSERT_TRUE(fw::WritePngFile(picture, path, message)) << message;
     const fw::PictureRead file = fw::DecodePictureFile(path);
     ASSERT_TRUE(file.picture.has_value()) << file.message;
     EXPECT_EQ(file.picture->bgra, picture.bgra);
-    EXPECT_EQ(::GetFileAttributesW((path + L".partial").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::wstring>{L"mask.png", L"mask.png.partial"}));
+    EXPECT_EQ(FileBytes(path + L".partial"), (std::vector<std::uint8_t>{9, 9}));
     EXPECT_TRUE(testing_support::ComIsReleased());
 }
 
@@ -247,7 +269,7 @@ TEST(Picture, APngThatCannotBeMadeOrWrittenIsReported) {
     message.clear();
     EXPECT_FALSE(fw::WritePngFile(Gradient(4, 4), taken, message));
     EXPECT_NE(message.find(L"cannot be replaced"), std::wstring::npos);
-    EXPECT_EQ(::GetFileAttributesW((taken + L".partial").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(FileNames(folder.Path()), std::vector<std::wstring>{L"taken.png"});
 }
 
 }  // namespace
