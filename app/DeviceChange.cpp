@@ -10,6 +10,7 @@
 #include "app/MainPage.h"
 #include "device/UsbIdentity.h"
 #include "device/DeviceSessions.h"
+#include "device/ResultTexts.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void Main_page::OnDeviceRemoval() {
     if (g_pBackgroundPage != nullptr) {
         g_pBackgroundPage->ResetDisplays();
     }
-    SetResultText(L"Device not found!!");
+    SetResultText(device::kDeviceNotFoundLoudText);
     if (g_pChromaPage != nullptr) {
         g_pChromaPage->Invalidate(false);  // its swatches follow the reset texts
     }

@@ -9,6 +9,7 @@
 
 #include "device/DeviceSessions.h"
 #include "res/ProductVersion.h"
+#include "settings/FirmwareGate.h"
 #include "res/resource.h"
 
 Main_page* g_pMainPage = nullptr;
@@ -18,7 +19,6 @@ namespace {
 constexpr wchar_t kWindowTitle[] = L"" QRT48_WINDOW_TITLE;
 constexpr const wchar_t* kTabTexts[] = {L"  Chroma Key Settings  ", L"  Button Settings  ",
                                         L"  Background Color Settings  "};
-constexpr int kMinimumFirmware = 10;
 
 void EnableControls(const fw::CDialogEx* page, std::span<const int> ids, bool enable) {
     if (page == nullptr || page->GetSafeHwnd() == nullptr) {
@@ -107,7 +107,7 @@ BOOL Main_page::OnInitDialog() {
 
 void Main_page::UpdateDeviceControls(int version) {
     m_nFirmwareVersion = version;
-    if (version >= kMinimumFirmware) {
+    if (settings::FirmwareTakesSettings(version)) {
         SetDeviceControlsEnabled(true);
         return;
     }
@@ -116,7 +116,7 @@ void Main_page::UpdateDeviceControls(int version) {
         g_pBackgroundPage->ResetDisplays();
     }
     if (version >= 1) {
-        SetResultText(L"FW version is wrong");
+        SetResultText(settings::kFirmwareWrongText);
     }
 }
 

@@ -12,12 +12,11 @@
 #include "device/DeviceSessions.h"
 #include "device/SessionHost.h"
 #include "device/SettingsTransfer.h"
+#include "settings/FirmwareGate.h"
 #include "settings/SettingsBlocks.h"
 
 namespace cli {
 namespace {
-
-constexpr int kMinimumFirmware = 10;
 
 // The sessions' reports: the console has no boxes, and what a command found
 // is said by the command itself. Only the firmware text is kept.
@@ -84,9 +83,11 @@ ExitCode PassFirmwareGate(const char* refused, int& version) {
     if (const ExitCode code = OutcomeCode(std::string("firmware read")); code != ExitCode::Done) {
         return code;
     }
-    if (version < kMinimumFirmware) {
-        return Fail(ExitCode::NoDevice, "FW version is wrong (the device has " + std::to_string(version) +
-                                            ", settings need 10 or later): " + refused);
+    if (!settings::FirmwareTakesSettings(version)) {
+        return Fail(ExitCode::NoDevice, settings::ToUtf8(settings::kFirmwareWrongText) + " (the device has " +
+                                            std::to_string(version) + ", settings need " +
+                                            std::to_string(settings::kMinimumFirmware) +
+                                            " or later): " + refused);
     }
     return ExitCode::Done;
 }

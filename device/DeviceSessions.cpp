@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "device/DeviceSession.h"
+#include "device/ResultTexts.h"
 #include "device/SessionHost.h"
 
 device::ChromaKeyRange g_abLastRead{};
@@ -16,12 +17,12 @@ using device::Direction;
 using device::ReportResult;
 using device::SessionOutcome;
 
-constexpr wchar_t kNotFound[] = L"Device not found";
-constexpr wchar_t kNotFoundLoud[] = L"Device not found!!";
-constexpr wchar_t kReadOk[] = L"Read ok";
-constexpr wchar_t kWriteOk[] = L"Write ok";
-constexpr wchar_t kReadFailedText[] = L"Read failed";
-constexpr wchar_t kWriteFailedText[] = L"Write failed";
+using device::kDeviceNotFoundLoudText;
+using device::kDeviceNotFoundText;
+using device::kReadFailedText;
+using device::kReadOkText;
+using device::kWriteFailedText;
+using device::kWriteOkText;
 
 // A read session: the block at `index` into a zero-filled buffer. After a good
 // transfer `deliver` gets the bytes, while the transport is still open (where
@@ -45,13 +46,13 @@ SessionOutcome ReadBlock(std::uint8_t index, bool firmwareWait, Deliver&& delive
 template <std::size_t N>
 SessionOutcome WriteBlock(std::uint8_t index, const std::array<std::uint8_t, N>& bytes) {
     std::array<std::uint8_t, N> buffer = bytes;  // the library takes a mutable buffer
-    const SessionOutcome outcome =
-        DeviceSession({Direction::Write, index, static_cast<std::uint16_t>(N), false}, buffer.data(),
-                      [](SessionOutcome result) {
-                          ReportResult(result == SessionOutcome::Transferred ? kWriteOk : kWriteFailedText);
-                      });
+    const SessionOutcome outcome = DeviceSession(
+        {Direction::Write, index, static_cast<std::uint16_t>(N), false}, buffer.data(),
+        [](SessionOutcome result) {
+            ReportResult(result == SessionOutcome::Transferred ? kWriteOkText : kWriteFailedText);
+        });
     if (outcome == SessionOutcome::NotFound) {
-        ReportResult(kNotFound);
+        ReportResult(kDeviceNotFoundText);
     }
     return outcome;
 }
@@ -82,10 +83,10 @@ int ReadFirmwareVersion() {
             if (device::SessionHost* host = device::GetSessionHost()) {
                 host->ShowFirmwareVersion(text);
             }
-            ReportResult(L"Connected");
+            ReportResult(device::kConnectedText);
         });
     if (outcome == SessionOutcome::NotFound) {
-        ReportResult(kNotFoundLoud);
+        ReportResult(kDeviceNotFoundLoudText);
     }
     return ReadResult(outcome, version);
 }
@@ -95,7 +96,7 @@ bool ReadChromaKey() {
         device::kChromaKeyReadIndex, false,
         [](const device::ChromaKeyRange& bytes) { g_abLastRead = bytes; });
     if (outcome == SessionOutcome::NotFound) {
-        ReportResult(kNotFound);
+        ReportResult(kDeviceNotFoundText);
     }
     return outcome == SessionOutcome::Transferred;
 }
@@ -111,9 +112,9 @@ int ReadButtonMode() {
                      [&](const std::array<std::uint8_t, 1>& bytes) { mode = bytes[0]; });
     if (outcome == SessionOutcome::NotFound) {
         if (device::SessionHost* host = device::GetSessionHost()) {
-            host->ShowWarning(kNotFoundLoud, L"Warring");
+            host->ShowWarning(kDeviceNotFoundLoudText, device::kWarningCaption);
         }
-        ReportResult(kNotFoundLoud);
+        ReportResult(kDeviceNotFoundLoudText);
     }
     return ReadResult(outcome, mode);
 }
@@ -127,11 +128,11 @@ int WriteButtonMode(std::uint8_t mode) {
 int ReadBackgroundSettings(device::BackgroundSettings& settings) {
     const SessionOutcome outcome = ReadBlock<std::tuple_size_v<device::BackgroundSettings>>(
         device::kBackgroundReadIndex, false, [&](const device::BackgroundSettings& bytes) {
-            ReportResult(kReadOk);
+            ReportResult(kReadOkText);
             settings = bytes;
         });
     if (outcome == SessionOutcome::NotFound) {
-        ReportResult(kNotFound);
+        ReportResult(kDeviceNotFoundText);
     }
     return ReadResult(outcome, 1);
 }

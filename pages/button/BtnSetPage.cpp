@@ -2,6 +2,7 @@
 
 #include "device/DeviceSessions.h"
 #include "device/Registers.h"
+#include "device/ResultTexts.h"
 #include "device/SessionHost.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"
@@ -49,7 +50,7 @@ void BtnSet_Page::OnBnClickedSet() {
     }
     // Otherwise the session's own "Device not found" or "Write failed" stands.
     if (outcome == 1) {
-        device::ReportResult(L"Write ok");
+        device::ReportResult(device::kWriteOkText);
     }
 }
 
@@ -61,7 +62,7 @@ void BtnSet_Page::OnBnClickedRead() {
     // No device at all shows the default too.
     ShowButtonMode(mode);
     if (mode != kDeviceNotFound) {
-        device::ReportResult(L"Read ok");
+        device::ReportResult(device::kReadOkText);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "device/DeviceSessions.h"
+#include "device/ResultTexts.h"
 #include "device/SessionHost.h"
 #include "pages/chroma/AboutDlg.h"
 #include "settings/ColourConversion.h"
@@ -233,7 +234,7 @@ void CQuorvinDlg::OnBnClickedRead() {
         return;  // the session has reported; the page keeps what it shows
     }
     ShowChromaKey(g_abLastRead);
-    device::ReportResult(L"Read ok");
+    device::ReportResult(device::kReadOkText);
 }
 
 void CQuorvinDlg::ShowChromaKey(const device::ChromaKeyRange& range) {
