@@ -6,7 +6,7 @@
 
 #include "settings/Utf8.h"
 #include "framework/SystemMessage.h"
-#include "framework/Utf8Text.h"
+#include "framework/ConsoleText.h"
 
 namespace cli {
 namespace {
@@ -19,49 +19,11 @@ struct Failure {
 
 Failure g_firstFailure;
 
-// WriteFile and WriteConsoleW may take a part of the text; the rest is
-// written on until all of it is, or a call takes nothing.
-template <typename Unit, typename WriteFn>
-bool WriteAll(const Unit* text, std::size_t size, WriteFn write) {
-    while (size > 0) {
-        constexpr std::size_t kLargestCall = 1 << 20;
-        const DWORD asked = static_cast<DWORD>(size < kLargestCall ? size : kLargestCall);
-        DWORD written = 0;
-        if (!write(text, asked, &written)) {
-            return false;
-        }
-        if (written == 0 || written > asked) {
-            ::SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        text += written;
-        size -= written;
-    }
-    return true;
-}
-
-bool WriteTo(HANDLE handle, std::string_view utf8) {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-        ::SetLastError(ERROR_INVALID_HANDLE);  // the stream is closed, or was never given
-        return false;
-    }
-    DWORD mode = 0;
-    if (::GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = fw::WideFromUtf8(utf8);
-        return WriteAll(wide.data(), wide.size(), [handle](const wchar_t* part, DWORD size, DWORD* written) {
-            return ::WriteConsoleW(handle, part, size, written, nullptr) != FALSE;
-        });
-    }
-    return WriteAll(utf8.data(), utf8.size(), [handle](const char* part, DWORD size, DWORD* written) {
-        return ::WriteFile(handle, part, size, written, nullptr) != FALSE;
-    });
-}
-
 bool Write(DWORD stream, std::string_view utf8) {
     if (utf8.empty()) {
         return true;
     }
-    if (WriteTo(::GetStdHandle(stream), utf8)) {
+    if (fw::WriteConsoleText(::GetStdHandle(stream), utf8)) {
         return true;
     }
     if (g_firstFailure.stream == 0) {

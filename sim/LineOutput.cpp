@@ -1,25 +1,11 @@
 #include "sim/LineOutput.h"
 
+#include "framework/ConsoleText.h"
+#include "settings/Utf8.h"
+
 namespace sim {
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(text.size());
-    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-    if (bytes > 0) {
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), bytes, nullptr, nullptr);
-    }
-    return utf8;
-}
-
-LineOutput::LineOutput(HANDLE handle) : m_handle(handle) {
-    DWORD mode = 0;
-    m_console =
-        handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != FALSE;
-}
+LineOutput::LineOutput(HANDLE handle) : m_handle(handle) {}
 
 LineOutput::~LineOutput() {
     Flush();  // a last line without its line end
@@ -56,18 +42,7 @@ bool LineOutput::Flush() {
     }
     const std::wstring line = std::move(m_line);
     m_line.clear();
-    if (m_handle == nullptr || m_handle == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    DWORD written = 0;
-    if (m_console) {
-        return ::WriteConsoleW(m_handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) !=
-               FALSE;
-    }
-    const std::string bytes = Utf8(line);
-    return ::WriteFile(m_handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) !=
-               FALSE &&
-           written == bytes.size();
+    return fw::WriteConsoleText(m_handle, settings::ToUtf8(line));
 }
 
 }  // namespace sim

@@ -1,5 +1,6 @@
 // devsim's standard output and error: whole lines of wide text, written as
-// UTF-8 to a file or pipe and as Unicode text to a console. The C++ runtime's
+// fw::WriteConsoleText writes (UTF-8 to a file or pipe, Unicode text to a
+// console). The C++ runtime's
 // own wide streams convert through the "C" locale and stop for good at the
 // first character outside Latin-1, cutting the line and all that follows.
 #pragma once
@@ -28,11 +29,7 @@ private:
     bool Flush();
 
     HANDLE m_handle;
-    bool m_console;
     std::wstring m_line;  // the text since the last line end
 };
-
-// The bytes a file or pipe receives for `text`: UTF-8, a lone surrogate as U+FFFD.
-std::string Utf8(const std::wstring& text);
 
 }  // namespace sim

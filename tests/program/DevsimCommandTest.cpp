@@ -18,6 +18,7 @@
 #include "ProcessFiles.h"
 #include "TestSupport.h"
 #include "sim/DevsimCommand.h"
+#include "settings/Utf8.h"
 #include "sim/LineOutput.h"
 #include "sim/SimState.h"
 
@@ -513,7 +514,7 @@ TEST_F(DevsimCommandTest, DevsimExeWritesWholeLinesInUtf8) {
         const ExeOutcome status = RunDevsimExe(L"status");
         EXPECT_EQ(status.exitCode, 0);
         EXPECT_EQ(status.err, "");
-        const std::string lastLine = sim::Utf8(L"state_file: " + path + L"\n");
+        const std::string lastLine = settings::ToUtf8(L"state_file: " + path + L"\n");
         ASSERT_GE(status.out.size(), lastLine.size());
         EXPECT_EQ(status.out.substr(status.out.size() - lastLine.size()), lastLine);
         EXPECT_EQ(status.out.substr(0, 10), "scsi: yes\n");
@@ -521,8 +522,8 @@ TEST_F(DevsimCommandTest, DevsimExeWritesWholeLinesInUtf8) {
         const ExeOutcome bad = RunDevsimExe(L"plug --fw \uFF19");
         EXPECT_EQ(bad.exitCode, 2);
         EXPECT_EQ(bad.out, "");
-        EXPECT_EQ(bad.err, sim::Utf8(L"devsim: not a firmware version (0..255): \uFF19\n") +
-                               sim::Utf8(sim::kDevsimUsageLine) + "\n");
+        EXPECT_EQ(bad.err, settings::ToUtf8(L"devsim: not a firmware version (0..255): \uFF19\n") +
+                               settings::ToUtf8(sim::kDevsimUsageLine) + "\n");
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
