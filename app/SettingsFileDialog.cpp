@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "device/VendorLibrary.h"
+#include "framework/Module.h"
 
 namespace app {
 namespace {
@@ -16,12 +16,8 @@ using FileDialogFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
 // comdlg32 is loaded the first time a file dialog is wanted: linked, it would
 // be loaded, with the shell libraries it pulls in, at every start of the tool.
 FileDialogFn CommonDialog(const char* name) {
-    static const device::ModuleHandle module(
-        ::LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-    if (module.Get() == nullptr) {
-        return nullptr;
-    }
-    return reinterpret_cast<FileDialogFn>(reinterpret_cast<void*>(::GetProcAddress(module.Get(), name)));
+    static const fw::ModuleHandle module = fw::LoadSystemLibrary(L"comdlg32.dll");
+    return fw::ProcAddress<FileDialogFn>(module.Get(), name);
 }
 
 std::optional<std::wstring> SystemDialog(HWND owner, SettingsFileDialog dialog) {

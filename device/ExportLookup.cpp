@@ -4,6 +4,7 @@
 
 #include "device/DeviceTrace.h"
 #include "device/ModuleExports.h"
+#include "framework/Module.h"
 #include "framework/Utf8Text.h"
 
 namespace device {
@@ -25,7 +26,7 @@ std::wstring Joined(const std::vector<std::string_view>& names) {
 }
 
 FARPROC Address(HMODULE module, const std::string& name) {
-    return ::GetProcAddress(module, name.c_str());
+    return fw::ProcAddress<FARPROC>(module, name.c_str());
 }
 
 }  // namespace

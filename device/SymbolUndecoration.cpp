@@ -5,12 +5,8 @@ namespace device {
 std::string SymbolUndecorator::Undecorate(const std::string& decorated) {
     if (!m_tried) {
         m_tried = true;
-        m_dbghelp = ModuleHandle(::LoadLibraryExW(L"dbghelp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-        if (m_dbghelp.Get() != nullptr) {
-            // Through void*: FARPROC's own signature is a placeholder.
-            m_undecorate = reinterpret_cast<UnDecorateFn>(
-                reinterpret_cast<void*>(::GetProcAddress(m_dbghelp.Get(), "UnDecorateSymbolName")));
-        }
+        m_dbghelp = fw::LoadSystemLibrary(L"dbghelp.dll");
+        m_undecorate = fw::ProcAddress<UnDecorateFn>(m_dbghelp.Get(), "UnDecorateSymbolName");
     }
     if (m_undecorate == nullptr) {
         return {};

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "device/ModuleHandle.h"
+#include "framework/Module.h"
 
 namespace device {
 
@@ -23,7 +23,7 @@ private:
     using UnDecorateFn = DWORD(WINAPI*)(PCSTR name, PSTR output, DWORD length, DWORD flags);
 
     bool m_tried = false;
-    ModuleHandle m_dbghelp;
+    fw::ModuleHandle m_dbghelp;
     UnDecorateFn m_undecorate = nullptr;
 };
 

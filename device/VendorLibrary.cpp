@@ -15,7 +15,7 @@ namespace {
 // A library's module and its entry points, found once per load.
 template <class Library>
 struct LoadedLibrary {
-    ModuleHandle module;
+    fw::ModuleHandle module;
     Library entries;
 };
 
@@ -110,7 +110,7 @@ std::wstring SystemFolder() {
 // never from anywhere else (a DLL planted in the current directory is never
 // picked up); its own dependencies come from its folder and System32. Each
 // attempt says in the trace where the library came from, or why it did not.
-HMODULE LoadVendorModule(const std::wstring& name) {
+fw::ModuleHandle LoadVendorModule(const std::wstring& name) {
     const std::wstring programFolder = g_testFolder.empty() ? fw::ModuleFolder(nullptr) : g_testFolder;
     const std::wstring systemFolder = SystemFolder();
     bool found = false;
@@ -131,8 +131,7 @@ HMODULE LoadVendorModule(const std::wstring& name) {
             continue;
         }
         found = true;
-        if (HMODULE module = ::LoadLibraryExW(
-                path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        if (fw::ModuleHandle module = fw::LoadLibraryAt(path); module.Get() != nullptr) {
             Trace(name + L" loaded from " + path);
             return module;
         }
@@ -151,7 +150,7 @@ HMODULE LoadVendorModule(const std::wstring& name) {
         Trace(name + L" not found in the program's folder (" + programFolder + L") or System32 (" +
               systemFolder + L"). Copy the device's libraries next to the program.");
     }
-    return nullptr;
+    return {};
 }
 
 // Each entry point's address as the type its contract in VendorApi.h fixes;
@@ -159,8 +158,7 @@ HMODULE LoadVendorModule(const std::wstring& name) {
 template <class Fn>
 void Take(ExportLookup& lookup, const EntryPoint& entry, Fn& slot, ListLayouts* listLayouts = nullptr) {
     const ExportLookup::Found found = lookup.Find(entry);
-    // GetProcAddress hands back a generic function pointer, through void*.
-    slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(found.address));
+    slot = fw::FunctionAt<Fn>(found.address);
     if (listLayouts != nullptr) {
         *listLayouts = found.listLayouts;
     }
@@ -189,7 +187,7 @@ void TraceMissingExports(const std::wstring& name, const std::wstring& missing) 
 template <class Library>
 const Library* Load(LoadedLibrary<Library>& loaded, const std::wstring& name) {
     if (loaded.module.Get() == nullptr) {
-        loaded.module = ModuleHandle(LoadVendorModule(name));
+        loaded.module = LoadVendorModule(name);
         if (HMODULE module = loaded.module.Get()) {
             ExportLookup lookup(module, name);
             FindEntryPoints(lookup, loaded.entries);

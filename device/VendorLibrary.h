@@ -10,7 +10,7 @@
 #include <string>
 
 #include "device/HandleListLayout.h"
-#include "device/ModuleHandle.h"
+#include "framework/Module.h"
 #include "device/VendorApi.h"
 
 namespace device {

@@ -47,13 +47,15 @@ inline bool WriteConsoleText(HANDLE handle, std::string_view utf8) {
     DWORD mode = 0;
     if (::GetConsoleMode(handle, &mode)) {
         const std::wstring wide = WideFromUtf8(utf8);
-        return console_detail::WriteAll(wide.data(), wide.size(), [handle](const wchar_t* part, DWORD size, DWORD* written) {
-            return ::WriteConsoleW(handle, part, size, written, nullptr) != FALSE;
-        });
+        return console_detail::WriteAll(
+            wide.data(), wide.size(), [handle](const wchar_t* part, DWORD size, DWORD* written) {
+                return ::WriteConsoleW(handle, part, size, written, nullptr) != FALSE;
+            });
     }
-    return console_detail::WriteAll(utf8.data(), utf8.size(), [handle](const char* part, DWORD size, DWORD* written) {
-        return ::WriteFile(handle, part, size, written, nullptr) != FALSE;
-    });
+    return console_detail::WriteAll(utf8.data(), utf8.size(),
+                                    [handle](const char* part, DWORD size, DWORD* written) {
+                                        return ::WriteFile(handle, part, size, written, nullptr) != FALSE;
+                                    });
 }
 
 }  // namespace fw
