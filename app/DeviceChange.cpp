@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "settings/DeviceIdentity.h"
 #include "app/MainPage.h"
-#include "device/UsbIdentity.h"
 #include "device/DeviceSessions.h"
 #include "device/ResultTexts.h"
+#include "device/UsbIdentity.h"
+#include "settings/DeviceIdentity.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "device/DeviceSessions.h"
 #include "res/ProductVersion.h"
-#include "settings/FirmwareGate.h"
 #include "res/resource.h"
+#include "settings/FirmwareGate.h"
 
 Main_page* g_pMainPage = nullptr;
 

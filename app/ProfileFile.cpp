@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "settings/Utf8.h"
 #include "framework/FileHandle.h"
 #include "framework/FileReplace.h"
 #include "framework/SystemMessage.h"
+#include "settings/Utf8.h"
 
 namespace app {
 namespace {

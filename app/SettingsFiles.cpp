@@ -9,8 +9,8 @@
 #include "device/DeviceSessions.h"
 #include "device/SettingsTransfer.h"
 #include "framework/Utf8Text.h"
-#include "settings/SettingsBlocks.h"
 #include "res/resource.h"
+#include "settings/SettingsBlocks.h"
 
 void Main_page::AddSettingsFileItems() {
     if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "settings/Utf8.h"
-#include "framework/SystemMessage.h"
 #include "framework/ConsoleText.h"
+#include "framework/SystemMessage.h"
+#include "settings/Utf8.h"
 
 namespace cli {
 namespace {

@@ -7,13 +7,13 @@
 #include "app/ProfileFile.h"
 #include "cli/ConsoleOutput.h"
 #include "cli/CtlOutput.h"
-#include "settings/Utf8.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceSessions.h"
 #include "device/SessionHost.h"
 #include "device/SettingsTransfer.h"
 #include "settings/FirmwareGate.h"
 #include "settings/SettingsBlocks.h"
+#include "settings/Utf8.h"
 
 namespace cli {
 namespace {

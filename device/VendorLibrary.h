@@ -10,8 +10,8 @@
 #include <string>
 
 #include "device/HandleListLayout.h"
-#include "framework/Module.h"
 #include "device/VendorApi.h"
+#include "framework/Module.h"
 
 namespace device {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "settings/SettingsBlocks.h"
 #include "settings/BgraPixels.h"
+#include "settings/SettingsBlocks.h"
 
 namespace settings {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/SettingsBlocks.h"
 #include "settings/ColourConversion.h"
+#include "settings/SettingsBlocks.h"
 
 namespace settings {
 

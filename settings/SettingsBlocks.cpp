@@ -153,6 +153,15 @@ BackgroundColour BackgroundFromRegister(const device::BackgroundSettings& bytes)
                             Triple(bytes[1], bytes[2], bytes[3])};
 }
 
+device::ButtonMode ButtonModeShown(int byte) {
+    return byte == device::ButtonMode::Loopback ? device::ButtonMode::Loopback : device::ButtonMode::Normal;
+}
+
+device::BackgroundMode BackgroundModeShown(int byte) {
+    return byte == device::BackgroundMode::FollowChromaKey ? device::BackgroundMode::FollowChromaKey
+                                                           : device::BackgroundMode::AlwaysOn;
+}
+
 device::ChromaKeyRange ChromaKeyRegister(const ChromaKeyBounds& bounds) {
     return device::ChromaKeyRange{LowByte(bounds.bottom.y),  LowByte(bounds.bottom.cb),
                                   LowByte(bounds.bottom.cr), LowByte(bounds.top.y),

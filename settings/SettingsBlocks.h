@@ -73,6 +73,12 @@ ChromaKeyBounds ChromaKeyFromRegister(const device::ChromaKeyRange& bytes);
 device::ButtonMode ButtonModeFromRegister(std::uint8_t byte);
 BackgroundColour BackgroundFromRegister(const device::BackgroundSettings& bytes);
 
+// The choice a page shows for a mode byte read: the button page selects
+// Loopback for 0x01 alone, the background page Follow for 0x00 alone. (Any
+// value, a session's negative result included.)
+device::ButtonMode ButtonModeShown(int byte);
+device::BackgroundMode BackgroundModeShown(int byte);
+
 // Blocks to register bytes: the low eight bits of each component, as the
 // pages' Set sends them, and each mode's own byte.
 device::ChromaKeyRange ChromaKeyRegister(const ChromaKeyBounds& bounds);

@@ -6,10 +6,10 @@
 #include "device/DeviceSessions.h"
 #include "device/Registers.h"
 #include "framework/Gdi.h"
-#include "settings/ColourConversion.h"
 #include "pages/common/ComponentBox.h"
 #include "pages/common/Swatch.h"
 #include "res/resource.h"
+#include "settings/SettingsBlocks.h"
 
 RGBSET_Page* g_pBackgroundPage = nullptr;
 
@@ -71,15 +71,12 @@ void RGBSET_Page::ResetDisplays() {
 
 void RGBSET_Page::OnBnClickedSet() {
     Invalidate(false);  // the swatch follows the texts that are sent
-    const std::uint8_t mode = m_radioFollow.IsChecked() ? device::BackgroundMode::FollowChromaKey
-                                                        : device::BackgroundMode::AlwaysOn;
-    const settings::YCbCr colour = settings::RgbToYCbCr(ValueOf(m_editR), ValueOf(m_editG), ValueOf(m_editB));
-    const device::BackgroundSettings settings{mode, static_cast<std::uint8_t>(colour.y),
-                                              static_cast<std::uint8_t>(colour.cb),
-                                              static_cast<std::uint8_t>(colour.cr)};
+    const device::BackgroundMode mode = m_radioFollow.IsChecked() ? device::BackgroundMode::FollowChromaKey
+                                                                  : device::BackgroundMode::AlwaysOn;
+    const settings::Rgb typed{ValueOf(m_editR), ValueOf(m_editG), ValueOf(m_editB)};
     // The session's own text ("Write ok", "Write failed", "Device not found")
     // is the whole report.
-    WriteBackgroundSettings(settings);
+    WriteBackgroundSettings(settings::BackgroundRegister(settings::BackgroundFromTypedRgb(mode, typed)));
 }
 
 void RGBSET_Page::OnBnClickedRead() {
@@ -91,10 +88,12 @@ void RGBSET_Page::OnBnClickedRead() {
 }
 
 void RGBSET_Page::ShowBackgroundSettings(const device::BackgroundSettings& record) {
-    const bool follow = record[0] == device::BackgroundMode::FollowChromaKey;
+    const settings::BackgroundColour background = settings::BackgroundFromRegister(record);
+    const bool follow =
+        settings::BackgroundModeShown(background.mode) == device::BackgroundMode::FollowChromaKey;
     m_radioFollow.SetCheck(follow ? BST_CHECKED : BST_UNCHECKED);
     m_radioAlwaysOn.SetCheck(follow ? BST_UNCHECKED : BST_CHECKED);
-    const settings::Rgb colour = settings::YCbCrToRgb(record[1], record[2], record[3]);
+    const settings::Rgb colour = settings::ShownRgb(background);
     m_editR.SetWindowInt(colour.r);
     m_editG.SetWindowInt(colour.g);
     m_editB.SetWindowInt(colour.b);

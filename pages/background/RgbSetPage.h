@@ -6,8 +6,8 @@
 
 #include <span>
 
-#include "framework/Controls.h"
 #include "device/Registers.h"
+#include "framework/Controls.h"
 #include "framework/Dialog.h"
 
 class RGBSET_Page : public fw::CDialogEx {

@@ -6,6 +6,7 @@
 #include "device/SessionHost.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"
+#include "settings/SettingsBlocks.h"
 
 BtnSet_Page* g_pButtonPage = nullptr;
 
@@ -67,7 +68,7 @@ void BtnSet_Page::OnBnClickedRead() {
 }
 
 void BtnSet_Page::ShowButtonMode(int mode) {
-    const bool loopback = mode == device::ButtonMode::Loopback;
+    const bool loopback = settings::ButtonModeShown(mode) == device::ButtonMode::Loopback;
     m_radioLoopback.SetCheck(loopback ? BST_CHECKED : BST_UNCHECKED);
     m_radioNormal.SetCheck(loopback ? BST_UNCHECKED : BST_CHECKED);
 }

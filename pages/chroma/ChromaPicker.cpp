@@ -4,9 +4,9 @@
 #include "pages/chroma/QuorvinDlg.h"
 
 #include "device/SessionHost.h"
-#include "settings/ColourConversion.h"
 #include "pages/chroma/ColourPicker.h"
 #include "pages/common/ComponentBox.h"
+#include "settings/ColourConversion.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "device/ResultTexts.h"
 #include "device/SessionHost.h"
 #include "pages/chroma/AboutDlg.h"
-#include "settings/ColourConversion.h"
 #include "pages/common/ComponentBox.h"
 #include "res/resource.h"
+#include "settings/ColourConversion.h"
 
 CQuorvinDlg* g_pChromaPage = nullptr;
 

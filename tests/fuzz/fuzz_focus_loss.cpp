@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzInput.h"
-#include "settings/ValueParse.h"
 #include "settings/FocusLoss.h"
+#include "settings/ValueParse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using settings::EmptyText;

@@ -17,8 +17,8 @@
 
 #include "ProcessFiles.h"
 #include "TestSupport.h"
-#include "sim/DevsimCommand.h"
 #include "settings/Utf8.h"
+#include "sim/DevsimCommand.h"
 #include "sim/LineOutput.h"
 #include "sim/SimState.h"
 
