@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "settings/MessageText.h"
 #include "settings/Utf8.h"
 #include "settings/WholeNumber.h"
 
@@ -11,14 +12,9 @@ namespace {
 
 constexpr std::string_view kSeeHelp = "run qrt48ctl --help to see the commands";
 
-// An argument as it is shown in a message: quoted, at most 40 characters,
-// its control characters escaped.
+// An argument as it is shown in a message, as the settings' messages quote.
 std::string Quoted(std::wstring_view argument) {
-    constexpr std::size_t kLongest = 40;
-    std::string quoted(1, '"');
-    quoted += settings::PrintableUtf8(argument.substr(0, kLongest));
-    quoted += argument.size() > kLongest ? "...\"" : "\"";
-    return quoted;
+    return settings::QuotedForMessage(settings::ToUtf8(argument));
 }
 
 ArgumentsResult Refused(const std::string& problem, std::string_view usageLine) {
@@ -40,11 +36,12 @@ std::optional<ArgumentsResult> ReadBytes(std::span<const std::wstring_view> argu
                                          const std::array<std::string_view, N>& names, std::string_view what,
                                          std::string_view usageLine, std::array<int, N>& values) {
     for (std::size_t i = 0; i < N; ++i) {
-        const std::optional<std::uint64_t> value = settings::ParseWholeNumber(arguments[i], 255);
+        const std::optional<std::uint64_t> value =
+            settings::ParseWholeNumber(arguments[i], settings::kLargestByte);
         if (!value) {
             return Refused(std::string(what) + ": " + std::string(names[i]) + " is " + Quoted(arguments[i]) +
-                               "; give each value as a whole number from 0 to 255, in decimal or as 0x "
-                               "hex (0xff)",
+                               "; give each value as " + std::string(settings::kByteRule) +
+                               ", in decimal or as 0x hex (0xff)",
                            usageLine);
         }
         values[i] = static_cast<int>(*value);

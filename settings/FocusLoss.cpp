@@ -3,18 +3,14 @@
 #include <cstdint>
 
 #include "settings/ValueParse.h"
+#include "settings/WholeNumber.h"
 
 namespace settings {
-namespace {
-
-constexpr std::int32_t kComponentMax = 255;
-
-}  // namespace
 
 std::wstring TextAfterFocusLoss(std::wstring_view text, EmptyText empty) {
     const std::int32_t value = ParseValue(text);
-    if (value > kComponentMax) {
-        return L"255";
+    if (value > static_cast<std::int32_t>(kLargestByte)) {
+        return std::to_wstring(kLargestByte);
     }
     if (value < 0 || (text.empty() && empty == EmptyText::Zero)) {
         return L"0";

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include "settings/MessageText.h"
+
 namespace settings {
 namespace {
 
@@ -278,19 +280,6 @@ std::optional<JsonReadResult> RefusedBeforeReading(std::string_view text) {
 }
 
 }  // namespace
-
-std::string QuotedForMessage(std::string_view text) {
-    constexpr std::size_t kLongest = 40;
-    std::string shown(text.substr(0, kLongest));
-    if (text.size() > kLongest) {
-        std::size_t cut = kLongest;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-            --cut;  // not inside a UTF-8 sequence
-        }
-        shown = std::string(text.substr(0, cut)) + "...";
-    }
-    return nlohmann::json(shown).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 std::string DottedPath(const JsonPath& path) {
     std::string dotted;

@@ -20,10 +20,6 @@ using JsonPath = std::vector<std::string>;
 // letters, digits and '_' is shown quoted, as QuotedForMessage shows it.
 std::string DottedPath(const JsonPath& path);
 
-// A text as a JSON string for a message: at most 40 bytes of it (then "..."),
-// with control characters escaped and broken UTF-8 replaced.
-std::string QuotedForMessage(std::string_view text);
-
 struct JsonWithLines {
     nlohmann::json value;
     // The line (from 1) of each key whose path runs through objects only, up

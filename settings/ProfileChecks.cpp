@@ -3,14 +3,14 @@
 #include <initializer_list>
 #include <utility>
 
+#include "settings/MessageText.h"
 #include "settings/SettingsJson.h"
+#include "settings/WholeNumber.h"
 
 namespace settings {
 namespace {
 
 using nlohmann::json;
-
-constexpr char kByteRule[] = "it must be a whole number from 0 to 255";
 
 // "y, cb and cr".
 std::string Listed(std::initializer_list<const char*> keys) {
@@ -51,11 +51,10 @@ std::string YCbCrText(const YCbCr& c) {
 
 // A whole number from 0 to 255 (not one written as a fraction, 42.0).
 std::optional<int> ByteOf(const json& value) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= 255) {
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= kLargestByte) {
         return static_cast<int>(value.get<std::uint64_t>());
     }
-    if (value.is_number_integer() && !value.is_number_unsigned() && value.get<std::int64_t>() >= 0 &&
-        value.get<std::int64_t>() <= 255) {
+    if (value.is_number_integer() && !value.is_number_unsigned() && IsByteValue(value.get<std::int64_t>())) {
         return static_cast<int>(value.get<std::int64_t>());
     }
     return std::nullopt;
@@ -272,7 +271,7 @@ private:
         if (const std::optional<int> byte = ByteOf(*value)) {
             return byte;
         }
-        Fail(path, DottedPath(path) + " is " + Shown(*value) + "; " + kByteRule);
+        Fail(path, DottedPath(path) + " is " + Shown(*value) + "; it must be " + std::string(kByteRule));
         return std::nullopt;
     }
 
@@ -344,8 +343,7 @@ private:
     void Fail(const JsonPath& path, const std::string& message) {
         m_error.field = DottedPath(path);
         m_error.line = m_document.LineOf(path);
-        m_error.message =
-            m_error.line > 0 ? "line " + std::to_string(m_error.line) + ": " + message : message;
+        m_error.message = AtLine(m_error.line, message);
     }
 
     const JsonWithLines& m_document;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "settings/JsonWithLines.h"
+#include "settings/MessageText.h"
 #include "settings/ProfileChecks.h"
 #include "settings/SettingsJson.h"
 
@@ -15,7 +16,7 @@ ProfileReadResult Refused(std::size_t line, std::string field, std::string messa
     ProfileReadResult result;
     result.error.line = line;
     result.error.field = std::move(field);
-    result.error.message = line > 0 ? "line " + std::to_string(line) + ": " + message : std::move(message);
+    result.error.message = AtLine(line, std::move(message));
     return result;
 }
 
@@ -70,8 +71,7 @@ ProfileReadResult ReadProfile(std::string_view text) {
         }
         ProfileReadResult result;
         result.error.line = json.line;
-        result.error.message = "line " + std::to_string(json.line) + ", column " +
-                               std::to_string(json.column) + ": the file is not valid JSON: " + json.message;
+        result.error.message = AtLine(json.line, "the file is not valid JSON: " + json.message, json.column);
         return result;
     }
     return CheckProfileDocument(*json.json);

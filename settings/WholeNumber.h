@@ -11,6 +11,15 @@
 
 namespace settings {
 
+// Every value of the device's settings is one byte: what the pages clamp a
+// typed value to, and what settings files and qrt48ctl accept.
+inline constexpr std::uint64_t kLargestByte = 255;
+inline constexpr std::string_view kByteRule = "a whole number from 0 to 255";
+
+constexpr bool IsByteValue(std::int64_t value) {
+    return value >= 0 && static_cast<std::uint64_t>(value) <= kLargestByte;
+}
+
 template <class Char>
 int HexDigitValue(Char c) {
     if (c >= Char('0') && c <= Char('9')) {
