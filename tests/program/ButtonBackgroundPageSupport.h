@@ -81,22 +81,4 @@ inline COLORREF PixelAt(const fw::CDialogEx& page, int x, int y) {
     return ::GetPixel(dc.GetSafeHdc(), x, y);
 }
 
-// A memory DC compatible with `like`, deleted at scope end.
-class MemoryDC {
-public:
-    explicit MemoryDC(HDC like) : m_hDC(::CreateCompatibleDC(like)) {}
-    ~MemoryDC() {
-        if (m_hDC != nullptr) {
-            ::DeleteDC(m_hDC);
-        }
-    }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-
-    HDC Get() const { return m_hDC; }
-
-private:
-    HDC m_hDC;
-};
-
 }  // namespace page_driving
