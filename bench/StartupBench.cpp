@@ -15,7 +15,7 @@
 #include "Benchmarks.h"
 #include "res/ProductVersion.h"
 #include "sim/SimState.h"
-#include "tests/program/ProcessFiles.h"
+#include "tests/support/ProcessFiles.h"
 
 namespace bench {
 namespace {

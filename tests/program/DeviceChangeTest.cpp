@@ -16,9 +16,9 @@
 
 #include "DebugOutputCapture.h"
 #include "ImportHook.h"
-#include "ProcessFiles.h"
 #include "TestSupport.h"
 #include "res/resource.h"
+#include "tests/support/ProcessFiles.h"
 
 using namespace testing_support;
 
@@ -43,14 +43,6 @@ std::vector<std::uint8_t> InterfaceRecord(const std::wstring& path,
 
 LRESULT SendDeviceChange(const Main_page& window, UINT event, const void* record) {
     return window.SendMessage(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(record));
-}
-
-void SetText(const fw::CDialogEx& page, int id, const wchar_t* text) {
-    fw::CWnd(page.GetDlgItem(id)).SetWindowText(text);
-}
-
-int TrackbarPos(const fw::CDialogEx& page, int id) {
-    return static_cast<int>(::SendMessageW(page.GetDlgItem(id), TBM_GETPOS, 0, 0));
 }
 
 class DeviceChangeTest : public ::testing::Test {

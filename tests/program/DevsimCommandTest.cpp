@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "ProcessFiles.h"
 #include "TestSupport.h"
 #include "sim/DevsimCommand.h"
 #include "sim/LineOutput.h"
 #include "sim/SimState.h"
+#include "tests/support/ProcessFiles.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "DebugOutputCapture.h"
-#include "ProcessFiles.h"
 #include "TestSupport.h"
 #include "device/ModuleHandle.h"
 #include "device/VendorApi.h"
@@ -29,6 +28,7 @@
 #include "sim/DevsimCommand.h"
 #include "sim/SimState.h"
 #include "sim/StateText.h"
+#include "tests/support/ProcessFiles.h"
 
 namespace sim {
 // Readable failure messages for log entries and whole states.

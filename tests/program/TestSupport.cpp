@@ -78,29 +78,6 @@ bool ComIsReleased() {
     return ::testing::AssertionSuccess();
 }
 
-std::wstring TextOf(HWND window) {
-    return fw::CWnd(window).GetWindowText();
-}
-
-std::wstring TextOf(const fw::CDialogEx& dialog, int id) {
-    return TextOf(dialog.GetDlgItem(id));
-}
-
-bool IsEnabled(const fw::CDialogEx& dialog, int id) {
-    HWND item = dialog.GetDlgItem(id);
-    return item != nullptr && ::IsWindowEnabled(item) != FALSE;
-}
-
-void PumpMessages() {
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!fw::CDialogEx::PreTranslateMessage(message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-}
-
 std::wstring X86BinFolder() {
     const std::string relative = QRT48_X86_BIN_RELATIVE;
     if (relative.empty()) {
