@@ -15,19 +15,12 @@
 #include "app/MainPage.h"
 #include "device/SessionWait.h"
 #include "sim/SimState.h"
-#include "tests/program/ProcessFiles.h"
+#include "tests/support/ProcessFiles.h"
+#include "tests/support/WindowDriving.h"
 
 namespace {
 
-void PumpMessages() {
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!fw::CDialogEx::PreTranslateMessage(message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-}
+using testing_support::PumpMessages;
 
 BOOL CALLBACK CountWindow(HWND, LPARAM count) {
     ++*reinterpret_cast<int*>(count);

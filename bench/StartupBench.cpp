@@ -15,7 +15,8 @@
 #include "Benchmarks.h"
 #include "res/ProductVersion.h"
 #include "sim/SimState.h"
-#include "tests/program/ProcessFiles.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ProcessFiles.h"
 
 namespace bench {
 namespace {
@@ -33,19 +34,6 @@ constexpr wchar_t kToolTitle[] = L"" QRT48_WINDOW_TITLE;
 constexpr wchar_t kMinimalTitle[] = L"QRT48 Bench Minimal Dialog";
 constexpr wchar_t kFloorTitle[] = L"" QRT48_PRODUCT_NAME;  // the main window template's caption
 
-// The visible top-level window titled `title` of process `processId`.
-HWND VisibleWindowOf(DWORD processId, const wchar_t* title) {
-    for (HWND window = ::FindWindowExW(nullptr, nullptr, nullptr, title); window != nullptr;
-         window = ::FindWindowExW(nullptr, window, nullptr, title)) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(window, &owner);
-        if (owner == processId && ::IsWindowVisible(window)) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 struct Launch {
     bool shown = false;
     double msToWindow = 0.0;
@@ -54,42 +42,21 @@ struct Launch {
 
 Launch StartUntilShown(const std::wstring& exe, const wchar_t* title) {
     Launch launch;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    const std::wstring folder = ExeFolder();
     const double start = NowMs();
-    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          folder.c_str(), &startup, &process)) {
+    const testing_support::ChildProcess process({.exe = exe, .workingFolder = ExeFolder()});
+    const HWND window = process.VisibleWindow(title, kWindowTimeoutMs);
+    if (window == nullptr) {
         return launch;
     }
-    HWND window = nullptr;
-    while ((window = VisibleWindowOf(process.dwProcessId, title)) == nullptr) {
-        if (NowMs() - start > kWindowTimeoutMs ||
-            ::WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
-            break;
-        }
-        ::Sleep(1);
+    launch.shown = true;
+    launch.msToWindow = NowMs() - start;
+    ::Sleep(200);  // let it finish its first paint before its peak is read
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof(memory);
+    if (::GetProcessMemoryInfo(process.Handle(), &memory, sizeof(memory))) {
+        launch.peakWorkingSet = static_cast<double>(memory.PeakWorkingSetSize);
     }
-    if (window != nullptr) {
-        launch.shown = true;
-        launch.msToWindow = NowMs() - start;
-        ::Sleep(200);  // let it finish its first paint before its peak is read
-        PROCESS_MEMORY_COUNTERS memory{};
-        memory.cb = sizeof(memory);
-        if (::GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory))) {
-            launch.peakWorkingSet = static_cast<double>(memory.PeakWorkingSetSize);
-        }
-        ::PostMessageW(window, WM_CLOSE, 0, 0);
-    }
-    if (::WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
-        ::TerminateProcess(process.hProcess, 1);
-        ::WaitForSingleObject(process.hProcess, 10000);
-    }
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return launch;
+    return launch;  // the program is closed as it goes out of scope
 }
 
 // What creating one control costs on this platform: the mean over `count`

@@ -24,22 +24,35 @@ private:
     HDC m_hDC;
 };
 
-// A device context made with CreateDCW, deleted with DeleteDC.
-class CreatedDC {
+// A device context of this program's own making, deleted with DeleteDC.
+class OwnedDC {
 public:
-    explicit CreatedDC(const wchar_t* driver) : m_hDC(::CreateDCW(driver, nullptr, nullptr, nullptr)) {}
-    ~CreatedDC() {
+    explicit OwnedDC(HDC dc) : m_hDC(dc) {}
+    ~OwnedDC() {
         if (m_hDC != nullptr) {
             ::DeleteDC(m_hDC);
         }
     }
-    CreatedDC(const CreatedDC&) = delete;
-    CreatedDC& operator=(const CreatedDC&) = delete;
+    OwnedDC(const OwnedDC&) = delete;
+    OwnedDC& operator=(const OwnedDC&) = delete;
 
     HDC GetSafeHdc() const { return m_hDC; }
 
 private:
     HDC m_hDC;
+};
+
+// A device context for a whole device (L"DISPLAY": the screen), from CreateDCW.
+class CreatedDC : public OwnedDC {
+public:
+    explicit CreatedDC(const wchar_t* driver) : OwnedDC(::CreateDCW(driver, nullptr, nullptr, nullptr)) {}
+};
+
+// A memory device context compatible with `like`, from CreateCompatibleDC:
+// a bitmap selected into it is drawn on or read without touching the screen.
+class MemoryDC : public OwnedDC {
+public:
+    explicit MemoryDC(HDC like) : OwnedDC(::CreateCompatibleDC(like)) {}
 };
 
 // The device context of a window's client area, from GetDC, given back with

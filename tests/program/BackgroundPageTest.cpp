@@ -373,8 +373,8 @@ TEST_F(BackgroundPageTest, PreviewIgnoresAndRestoresTheObjectsInTheDc) {
     SetColourTexts({L"10", L"20", L"30"});
     const RECT client = Page().GetClientRect();
     fw::CClientDC screen(Page().GetSafeHwnd());
-    MemoryDC memory(screen.GetSafeHdc());
-    const HDC dc = memory.Get();
+    fw::MemoryDC memory(screen.GetSafeHdc());
+    const HDC dc = memory.GetSafeHdc();
     ASSERT_NE(dc, nullptr);
     fw::GdiObject<HBITMAP> bitmap(::CreateCompatibleBitmap(screen.GetSafeHdc(), client.right, client.bottom));
     fw::GdiObject<HPEN> redPen(::CreatePen(PS_SOLID, 3, RGB(255, 0, 0)));

@@ -1,6 +1,6 @@
 // Driving the button behaviour and background colour pages as a user would:
-// selecting their tab, clicking, leaving an edit, and reading back what the
-// page shows (control states, static texts, screen pixels).
+// selecting their tab, and reading back what the page shows (static texts,
+// screen pixels). Clicks, edits and control states: tests/support/WindowDriving.h.
 #pragma once
 
 #include <windows.h>
@@ -26,30 +26,6 @@ inline void SelectTab(Main_page& window, int index) {
                  static_cast<UINT>(TCN_SELCHANGE)};
     window.SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
     testing_support::PumpMessages();
-}
-
-// The notification a control sends its page.
-inline void Notify(const fw::CDialogEx& page, int id, WORD code) {
-    page.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(page.GetDlgItem(id)));
-}
-inline void Click(const fw::CDialogEx& page, int id) {
-    Notify(page, id, BN_CLICKED);
-}
-inline void LeaveEdit(const fw::CDialogEx& page, int id) {
-    Notify(page, id, EN_KILLFOCUS);
-}
-
-// A mouse click on an automatic radio button: it checks itself and clears the
-// others of its group.
-inline void ChooseRadio(const fw::CDialogEx& page, int id) {
-    ::SendMessageW(page.GetDlgItem(id), BM_CLICK, 0, 0);
-}
-inline bool IsChecked(const fw::CDialogEx& page, int id) {
-    return ::SendMessageW(page.GetDlgItem(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-inline void SetText(const fw::CDialogEx& page, int id, const std::wstring& text) {
-    fw::CWnd(page.GetDlgItem(id)).SetWindowText(text);
 }
 
 // The texts of the page's static controls, in template order.
@@ -80,23 +56,5 @@ inline COLORREF PixelAt(const fw::CDialogEx& page, int x, int y) {
     fw::CClientDC dc(page.GetSafeHwnd());
     return ::GetPixel(dc.GetSafeHdc(), x, y);
 }
-
-// A memory DC compatible with `like`, deleted at scope end.
-class MemoryDC {
-public:
-    explicit MemoryDC(HDC like) : m_hDC(::CreateCompatibleDC(like)) {}
-    ~MemoryDC() {
-        if (m_hDC != nullptr) {
-            ::DeleteDC(m_hDC);
-        }
-    }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-
-    HDC Get() const { return m_hDC; }
-
-private:
-    HDC m_hDC;
-};
 
 }  // namespace page_driving

@@ -74,10 +74,8 @@ public:
     HWND Item(int id) const { return Page().GetDlgItem(id); }
 
     std::wstring Text(int id) const { return TextOf(Page(), id); }
-    void SetText(int id, const std::wstring& text) const { ::SetWindowTextW(Item(id), text.c_str()); }
-    int Position(int sliderId) const {
-        return static_cast<int>(::SendMessageW(Item(sliderId), TBM_GETPOS, 0, 0));
-    }
+    void SetText(int id, const std::wstring& text) const { testing_support::SetText(Page(), id, text); }
+    int Position(int sliderId) const { return testing_support::TrackbarPos(Page(), sliderId); }
 
     std::wstring YCbCrOf(const GroupIds& group) const {
         return Triple(Text(group.ycbcr[0]), Text(group.ycbcr[1]), Text(group.ycbcr[2]));
@@ -110,12 +108,8 @@ public:
     }
 
     // A user's actions, as the messages they send to the page.
-    void Click(int id) const {
-        Page().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Item(id)));
-    }
-    void LeaveBox(int id) const {
-        Page().SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(Item(id)));
-    }
+    void Click(int id) const { testing_support::Click(Page(), id); }
+    void LeaveBox(int id) const { testing_support::LeaveEdit(Page(), id); }
     void TypeAndLeave(int id, const std::wstring& text) const {
         SetText(id, text);
         LeaveBox(id);

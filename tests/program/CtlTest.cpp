@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,94 +14,18 @@
 #include "ChromaPageTestSupport.h"
 #include "TestSupport.h"
 #include "res/ProductVersion.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace testing_support;
 
 namespace {
 
-struct CtlRun {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFileText(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Where a run's standard output or error goes.
-enum class Stream {
-    File,        // a file, read back after the run
-    Refusing,    // a file opened for reading only: every write fails, as on a full disk
-    ClosedPipe,  // a pipe whose reading end is closed, as when the reader quit
-};
-
-// The handle a child writes `stream` to (inheritable), or INVALID_HANDLE_VALUE.
-HANDLE OpenStream(Stream stream, const std::wstring& path) {
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    switch (stream) {
-        case Stream::File:
-            return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-        case Stream::Refusing:
-            ::CloseHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-            return ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-        case Stream::ClosedPipe: {
-            HANDLE read = nullptr;
-            HANDLE write = nullptr;
-            if (!::CreatePipe(&read, &write, &inherit, 0)) {
-                return INVALID_HANDLE_VALUE;
-            }
-            ::CloseHandle(read);
-            return write;
-        }
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
 // Runs qrt48ctl with `arguments`, its output going to files (or where
 // `out` and `err` say).
-CtlRun RunCtl(const std::wstring& arguments, Stream out = Stream::File, Stream err = Stream::File) {
-    // A folder of each run's own: Wine may still hold the last run's files
-    // for a moment after its process ended.
-    static int runs = 0;
-    const TempFolder folder(L"qrt48_ctl_output_" + std::to_wstring(++runs));
-    const std::wstring outPath = folder.Path() + L"\\out.txt";
-    const std::wstring errPath = folder.Path() + L"\\err.txt";
-    CtlRun run;
-    {
-        HANDLE outHandle = OpenStream(out, outPath);
-        HANDLE errHandle = OpenStream(err, errPath);
-        EXPECT_NE(outHandle, INVALID_HANDLE_VALUE);
-        EXPECT_NE(errHandle, INVALID_HANDLE_VALUE);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = nullptr;
-        startup.hStdOutput = outHandle;
-        startup.hStdError = errHandle;
-        const std::wstring exe = ExeFolder() + L"\\qrt48ctl.exe";
-        std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-        PROCESS_INFORMATION info{};
-        if (::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                             nullptr, nullptr, &startup, &info)) {
-            if (::WaitForSingleObject(info.hProcess, 60000) != WAIT_OBJECT_0) {
-                ::TerminateProcess(info.hProcess, 0xFFFFFFFF);
-                ::WaitForSingleObject(info.hProcess, 10000);
-            }
-            ::GetExitCodeProcess(info.hProcess, &run.exitCode);
-            ::CloseHandle(info.hThread);
-            ::CloseHandle(info.hProcess);
-        }
-        ::CloseHandle(outHandle);
-        ::CloseHandle(errHandle);
-    }
-    run.out = ReadFileText(outPath);
-    run.err = ReadFileText(errPath);
-    return run;
+ProcessRun RunCtl(const std::wstring& arguments, Output out = Output::Captured,
+                  Output err = Output::Captured) {
+    return RunProcess(
+        {.exe = ExeFolder() + L"\\qrt48ctl.exe", .arguments = arguments, .out = out, .err = err}, 60000);
 }
 
 struct CommandCase {
@@ -127,7 +50,7 @@ class CtlCommand : public ::testing::TestWithParam<CommandCase> {};
 TEST_P(CtlCommand, ExitCodeOutputAndWhatReachesTheDevice) {
     const CommandCase& c = GetParam();
     SetDevice(c.device);
-    const CtlRun run = RunCtl(c.arguments);
+    const ProcessRun run = RunCtl(c.arguments);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
     if (*c.error == '\0') {
@@ -180,8 +103,8 @@ struct OutputCase {
     const char* name;
     std::function<void(sim::State&)> device;
     const wchar_t* arguments;
-    Stream out;
-    Stream err;
+    Output out;
+    Output err;
     DWORD exitCode;
     const char* error;  // a part of standard error, when it is a file ("" when it stays empty)
 };
@@ -195,37 +118,37 @@ class CtlOutputFailure : public ::testing::TestWithParam<OutputCase> {};
 TEST_P(CtlOutputFailure, EndsWithItsOwnExitCode) {
     const OutputCase& c = GetParam();
     SetDevice(c.device);
-    const CtlRun run = RunCtl(c.arguments, c.out, c.err);
+    const ProcessRun run = RunCtl(c.arguments, c.out, c.err);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
-    if (c.err == Stream::File) {
+    if (c.err == Output::Captured) {
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     }
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Streams, CtlOutputFailure, ::testing::Values(
-    OutputCase{"get_json_to_a_full_disk", kAttached, L"get all --json", Stream::Refusing, Stream::File, 4,
+    OutputCase{"get_json_to_a_full_disk", kAttached, L"get all --json", Output::Refusing, Output::Captured, 4,
                "qrt48ctl: standard output could not be written ("},
-    OutputCase{"help_to_a_closed_pipe", kDetached, L"--help", Stream::ClosedPipe, Stream::File, 4,
+    OutputCase{"help_to_a_closed_pipe", kDetached, L"--help", Output::ClosedPipe, Output::Captured, 4,
                "standard output could not be written"},
-    OutputCase{"set_with_both_streams_failing", kAttached, L"set button loopback", Stream::Refusing,
-               Stream::ClosedPipe, 4, ""},
-    OutputCase{"version_with_stderr_failing_too", kDetached, L"--version", Stream::ClosedPipe, Stream::Refusing, 4, ""},
-    OutputCase{"a_usage_error_keeps_its_code", kDetached, L"frob", Stream::File, Stream::Refusing, 2, ""},
-    OutputCase{"no_device_keeps_its_code", kDetached, L"get button", Stream::Refusing, Stream::Refusing, 1, ""},
+    OutputCase{"set_with_both_streams_failing", kAttached, L"set button loopback", Output::Refusing,
+               Output::ClosedPipe, 4, ""},
+    OutputCase{"version_with_stderr_failing_too", kDetached, L"--version", Output::ClosedPipe, Output::Refusing, 4, ""},
+    OutputCase{"a_usage_error_keeps_its_code", kDetached, L"frob", Output::Captured, Output::Refusing, 2, ""},
+    OutputCase{"no_device_keeps_its_code", kDetached, L"get button", Output::Refusing, Output::Refusing, 1, ""},
     OutputCase{"a_failed_transfer_keeps_its_code", [](sim::State& s) { s.failNext = 1; }, L"get button",
-               Stream::Refusing, Stream::File, 3, "did not take"}
+               Output::Refusing, Output::Captured, 3, "did not take"}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
 TEST(Ctl, ArgumentsAndPathsReachTheTerminalWithTheirControlCharactersEscaped) {
     SetDevice();
-    const CtlRun load = RunCtl(L"load \"no such \x1b[2J\x1b]0;title\x07 file.json\"");
+    const ProcessRun load = RunCtl(L"load \"no such \x1b[2J\x1b]0;title\x07 file.json\"");
     EXPECT_EQ(load.exitCode, 2u);
     EXPECT_NE(load.err.find("no such \\u001b[2J\\u001b]0;title\\u0007 file.json: cannot be opened: "),
               std::string::npos)
         << load.err;
-    const CtlRun get = RunCtl(L"get \"\x1b[31mall\"");
+    const ProcessRun get = RunCtl(L"get \"\x1b[31mall\"");
     EXPECT_EQ(get.exitCode, 2u);
     EXPECT_NE(get.err.find("\"\\u001b[31mall\" is not a block"), std::string::npos) << get.err;
     for (const std::string& err : {load.err, get.err}) {
@@ -237,7 +160,7 @@ TEST(Ctl, ArgumentsAndPathsReachTheTerminalWithTheirControlCharactersEscaped) {
 TEST(Ctl, AFileThatCannotBeOpenedIsNamedInOneSentence) {
     const TempFolder folder(L"qrt48_ctl_unopenable");
     SetDevice();
-    const CtlRun run = RunCtl(L"load \"" + folder.Sub(L"a folder.json") + L"\"");
+    const ProcessRun run = RunCtl(L"load \"" + folder.Sub(L"a folder.json") + L"\"");
     EXPECT_EQ(run.exitCode, 2u);
     EXPECT_NE(run.err.find("a folder.json: cannot be opened: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("; nothing was sent\n"), std::string::npos) << run.err;
@@ -249,7 +172,7 @@ TEST(Ctl, SaveBelowFirmware0x0aWritesNoFileAsTheToolsGreyedSaveDoes) {
     const TempFolder folder(L"qrt48_ctl_save_gate");
     const std::wstring file = folder.Path() + L"\\setup.json";
     SetDevice([](sim::State& s) { s.devices[0].firmware[2] = 9; });
-    const CtlRun run = RunCtl(L"save \"" + file + L"\"");
+    const ProcessRun run = RunCtl(L"save \"" + file + L"\"");
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_NE(run.err.find(
                   "FW version is wrong (the device has 9, settings need 10 or later): no file was written"),
@@ -281,7 +204,7 @@ TEST_F(CtlWithTheTool, EachSeesWhatTheOtherSet) {
     TypeGroup(chroma_testing::kTop, 235, 240, 240);
     Click(IDC_BUTTON_SET);
     ASSERT_EQ(ResultText(), L"Write ok");
-    const CtlRun get = RunCtl(L"get chroma");
+    const ProcessRun get = RunCtl(L"get chroma");
     EXPECT_EQ(get.exitCode, 0u);
     EXPECT_EQ(get.out,
               "chroma.bottom.y: 16\nchroma.bottom.cb: 128\nchroma.bottom.cr: 128\n"
@@ -318,11 +241,11 @@ TEST(Ctl, SaveThenLoadPutsTheSettingsBack) {
         SCOPED_TRACE(c.why);
         SetDevice(c.device);
         const sim::DeviceRegisters saved = sim::Load().devices[0];
-        const CtlRun save = RunCtl(L"save \"" + file + L"\"");
+        const ProcessRun save = RunCtl(L"save \"" + file + L"\"");
         ASSERT_EQ(save.exitCode, 0u) << save.err;
 
         SetDevice();  // someone moved everything
-        const CtlRun load = RunCtl(L"load \"" + file + L"\"");
+        const ProcessRun load = RunCtl(L"load \"" + file + L"\"");
         EXPECT_EQ(load.exitCode, 0u) << load.err;
         EXPECT_EQ(load.out, "chroma: written\nbutton: written\nbackground: written\n");
         EXPECT_EQ(sim::Load().devices[0], saved);
@@ -340,7 +263,7 @@ TEST(Ctl, ATransferFailingPartWayThroughALoadSaysWhatWasWritten) {
         s.failNext = 1;
         s.failAfter = 2;
     });
-    const CtlRun load = RunCtl(L"load \"" + file + L"\"");
+    const ProcessRun load = RunCtl(L"load \"" + file + L"\"");
     EXPECT_EQ(load.exitCode, 3u);
     EXPECT_EQ(load.out, "chroma: written\n");
     EXPECT_NE(load.err.find("the button block was not written; written before it: chroma"), std::string::npos)
@@ -389,7 +312,7 @@ TEST_P(CtlBadFile, IsRefusedWithNothingSent) {
         out << c.text;
     }
     SetDevice();
-    const CtlRun run = RunCtl(L"load \"" + file + L"\"");
+    const ProcessRun run = RunCtl(L"load \"" + file + L"\"");
     EXPECT_EQ(run.exitCode, 2u);
     EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("nothing was sent"), std::string::npos) << run.err;

@@ -16,9 +16,10 @@
 
 #include "DebugOutputCapture.h"
 #include "ImportHook.h"
-#include "ProcessFiles.h"
 #include "TestSupport.h"
 #include "res/resource.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ProcessFiles.h"
 
 using namespace testing_support;
 
@@ -43,14 +44,6 @@ std::vector<std::uint8_t> InterfaceRecord(const std::wstring& path,
 
 LRESULT SendDeviceChange(const Main_page& window, UINT event, const void* record) {
     return window.SendMessage(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(record));
-}
-
-void SetText(const fw::CDialogEx& page, int id, const wchar_t* text) {
-    fw::CWnd(page.GetDlgItem(id)).SetWindowText(text);
-}
-
-int TrackbarPos(const fw::CDialogEx& page, int id) {
-    return static_cast<int>(::SendMessageW(page.GetDlgItem(id), TBM_GETPOS, 0, 0));
 }
 
 class DeviceChangeTest : public ::testing::Test {
@@ -268,26 +261,9 @@ namespace {
 // Runs build/bin/devsim.exe with `arguments` while this thread keeps handling
 // its windows' messages (devsim sends its notification to them); its exit code.
 DWORD RunDevsimPumping(const std::wstring& arguments) {
-    const std::wstring exe = ExeFolder() + L"\\devsim.exe";
-    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                          nullptr, &startup, &process)) {
-        return static_cast<DWORD>(-1);
-    }
-    const ULONGLONG deadline = ::GetTickCount64() + 30000;
-    while (::GetTickCount64() < deadline &&
-           ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
-        PumpMessages();
-    }
-    DWORD exitCode = static_cast<DWORD>(-1);
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return exitCode;
+    return RunProcess({.exe = ExeFolder() + L"\\devsim.exe", .arguments = arguments}, 30000,
+                      WhileWaiting::PumpMessages)
+        .exitCode;
 }
 
 TEST_F(DeviceChangeTest, DevsimPlugAndUnplugReachTheRunningTool) {

@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "ProcessFiles.h"
 #include "TestSupport.h"
 #include "settings/Utf8.h"
 #include "sim/DevsimCommand.h"
 #include "sim/LineOutput.h"
 #include "sim/SimState.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ProcessFiles.h"
 
 namespace {
 
@@ -409,95 +410,22 @@ TEST_F(DevsimCommandTest, BadArgumentsPrintTheUsageAndChangeNothing) {
 
 // ---- The real program ----------------------------------------------------------
 
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
-    ~OwnedHandle() {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(handle_);
-        }
-    }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-// A temporary file that a started program writes as its standard output or
-// error; deleted when closed.
-class OutputFile {
-public:
-    OutputFile() {
-        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-        wchar_t folder[MAX_PATH + 1] = {};
-        wchar_t path[MAX_PATH + 1] = {};
-        ::GetTempPathW(MAX_PATH + 1, folder);
-        ::GetTempFileNameW(folder, L"qdo", 0, path);
-        handle_ = ::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                &inherit, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    }
-    ~OutputFile() { ::CloseHandle(handle_); }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    HANDLE Get() const { return handle_; }
-    // Everything written to it, as bytes.
-    std::string Bytes() const {
-        std::string bytes;
-        ::SetFilePointer(handle_, 0, nullptr, FILE_BEGIN);
-        char chunk[4096];
-        DWORD got = 0;
-        while (::ReadFile(handle_, chunk, sizeof(chunk), &got, nullptr) && got > 0) {
-            bytes.append(chunk, got);
-        }
-        return bytes;
-    }
-
-private:
-    HANDLE handle_;
-};
-
-struct ExeOutcome {
-    int exitCode;     // -1 if it did not run
-    std::string out;  // the bytes of its standard output
-    std::string err;  // and of its standard error
-};
-
 // Runs devsim.exe from the test program's folder with its output in files.
-ExeOutcome RunDevsimExe(const std::wstring& arguments) {
-    std::wstring commandLine = L"\"" + testing_support::ExeFolder() + L"\\devsim.exe\" " + arguments;
-    const OutputFile out;
-    const OutputFile err;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nullptr;
-    startup.hStdOutput = out.Get();
-    startup.hStdError = err.Get();
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                          &process)) {
-        return {-1, {}, {}};
-    }
-    const OwnedHandle processHandle(process.hProcess);
-    const OwnedHandle threadHandle(process.hThread);
-    if (::WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
-        ::TerminateProcess(process.hProcess, 99);
-        return {-1, {}, {}};
-    }
-    DWORD exitCode = 0;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    return {static_cast<int>(exitCode), out.Bytes(), err.Bytes()};
+testing_support::ProcessRun RunDevsimExe(const std::wstring& arguments) {
+    using testing_support::Output;
+    return testing_support::RunProcess({.exe = testing_support::ExeFolder() + L"\\devsim.exe",
+                                        .arguments = arguments,
+                                        .out = Output::Captured,
+                                        .err = Output::Captured},
+                                       30000);
 }
 
 TEST_F(DevsimCommandTest, DevsimExeWorksOnTheSameStateFile) {
-    EXPECT_EQ(RunDevsimExe(L"set 0x12 7").exitCode, 0);
+    EXPECT_EQ(RunDevsimExe(L"set 0x12 7").exitCode, 0u);
     EXPECT_EQ(sim::Load().devices[0].buttonMode[0], 7);
-    EXPECT_EQ(RunDevsimExe(L"plug --uvc").exitCode, 0);
+    EXPECT_EQ(RunDevsimExe(L"plug --uvc").exitCode, 0u);
     EXPECT_TRUE(sim::Load().uvc);
-    EXPECT_EQ(RunDevsimExe(L"set 0x12 256").exitCode, 2);
+    EXPECT_EQ(RunDevsimExe(L"set 0x12 256").exitCode, 2u);
 }
 
 // Whole lines in UTF-8, whatever the characters: a path beyond Latin-1 is
@@ -511,16 +439,16 @@ TEST_F(DevsimCommandTest, DevsimExeWritesWholeLinesInUtf8) {
         const testing_support::ScopedEnvironmentVariable state(L"QRT48_SIM_STATE", path.c_str());
         ASSERT_TRUE(sim::Reset());
 
-        const ExeOutcome status = RunDevsimExe(L"status");
-        EXPECT_EQ(status.exitCode, 0);
+        const testing_support::ProcessRun status = RunDevsimExe(L"status");
+        EXPECT_EQ(status.exitCode, 0u);
         EXPECT_EQ(status.err, "");
         const std::string lastLine = settings::ToUtf8(L"state_file: " + path + L"\n");
         ASSERT_GE(status.out.size(), lastLine.size());
         EXPECT_EQ(status.out.substr(status.out.size() - lastLine.size()), lastLine);
         EXPECT_EQ(status.out.substr(0, 10), "scsi: yes\n");
 
-        const ExeOutcome bad = RunDevsimExe(L"plug --fw \uFF19");
-        EXPECT_EQ(bad.exitCode, 2);
+        const testing_support::ProcessRun bad = RunDevsimExe(L"plug --fw \uFF19");
+        EXPECT_EQ(bad.exitCode, 2u);
         EXPECT_EQ(bad.out, "");
         EXPECT_EQ(bad.err, settings::ToUtf8(L"devsim: not a firmware version (0..255): \uFF19\n") +
                                settings::ToUtf8(sim::kDevsimUsageLine) + "\n");

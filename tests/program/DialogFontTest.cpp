@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "framework/Gdi.h"
 
 using namespace testing_support;
 
@@ -20,14 +21,12 @@ TEST(DialogFont, TheMainWindowsFontIsTahoma) {
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
 
-    HDC dc = ::GetDC(hwnd);
-    const HGDIOBJ previous = ::SelectObject(dc, font);
     wchar_t face[LF_FACESIZE] = {};
-    ::GetTextFaceW(dc, LF_FACESIZE, face);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(hwnd, dc);
+    {
+        const fw::CClientDC dc(hwnd);
+        const fw::SelectGuard selectFont(dc.GetSafeHdc(), font);
+        ::GetTextFaceW(dc.GetSafeHdc(), LF_FACESIZE, face);
+    }
 
     // Wine names the substituted face, Windows the real one; a fallback face
     // gives its own name.

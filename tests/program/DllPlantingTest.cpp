@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "framework/KernelHandle.h"
 #include "res/ProductVersion.h"
 #include "res/resource.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace testing_support;
 
@@ -35,76 +37,21 @@ void CopyBuilt(const wchar_t* name, const std::wstring& toFolder) {
         << "cannot copy the built file";
 }
 
-// A started process, ended (closed, or at worst terminated) at scope end.
-class StartedProgram {
-public:
-    StartedProgram(const std::wstring& exe, const std::wstring& currentDirectory) {
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        std::wstring commandLine = L"\"" + exe + L"\"";
-        if (::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             currentDirectory.c_str(), &startup, &m_info)) {
-            m_started = true;
-        }
-    }
-    ~StartedProgram() {
-        if (!m_started) {
-            return;
-        }
-        if (HWND window = MainWindow(0)) {
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-        }
-        if (::WaitForSingleObject(m_info.hProcess, 10000) != WAIT_OBJECT_0) {
-            ::TerminateProcess(m_info.hProcess, 1);
-            ::WaitForSingleObject(m_info.hProcess, 10000);
-        }
-        ::CloseHandle(m_info.hThread);
-        ::CloseHandle(m_info.hProcess);
-    }
-    StartedProgram(const StartedProgram&) = delete;
-    StartedProgram& operator=(const StartedProgram&) = delete;
-
-    bool Started() const { return m_started; }
-
-    // Its visible main window, waited for up to `timeoutMs`.
-    HWND MainWindow(DWORD timeoutMs) const {
-        const ULONGLONG end = ::GetTickCount64() + timeoutMs;
-        for (;;) {
-            for (HWND window = ::FindWindowExW(nullptr, nullptr, nullptr, kWindowTitle); window != nullptr;
-                 window = ::FindWindowExW(nullptr, window, nullptr, kWindowTitle)) {
-                DWORD owner = 0;
-                ::GetWindowThreadProcessId(window, &owner);
-                if (owner == m_info.dwProcessId && ::IsWindowVisible(window)) {
-                    return window;
-                }
-            }
-            if (::GetTickCount64() >= end || ::WaitForSingleObject(m_info.hProcess, 50) == WAIT_OBJECT_0) {
-                return nullptr;
-            }
-        }
-    }
-
-    // The full path of each module the process has loaded.
-    std::vector<std::wstring> ModulePaths() const {
-        std::vector<std::wstring> paths;
-        HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, m_info.dwProcessId);
-        if (snapshot == INVALID_HANDLE_VALUE) {
-            return paths;
-        }
-        MODULEENTRY32W module{};
-        module.dwSize = sizeof(module);
-        for (BOOL more = ::Module32FirstW(snapshot, &module); more;
-             more = ::Module32NextW(snapshot, &module)) {
-            paths.emplace_back(module.szExePath);
-        }
-        ::CloseHandle(snapshot);
+// The full path of each module process `processId` has loaded.
+std::vector<std::wstring> ModulePaths(DWORD processId) {
+    std::vector<std::wstring> paths;
+    const fw::KernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId));
+    if (!snapshot.IsOpen()) {
         return paths;
     }
-
-private:
-    PROCESS_INFORMATION m_info{};
-    bool m_started = false;
-};
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof(module);
+    for (BOOL more = ::Module32FirstW(snapshot.Get(), &module); more;
+         more = ::Module32NextW(snapshot.Get(), &module)) {
+        paths.emplace_back(module.szExePath);
+    }
+    return paths;
+}
 
 // The text of a control of another process's window.
 std::wstring ControlText(HWND window, int id) {
@@ -144,13 +91,14 @@ TEST_P(DllPlanting, TheProgramLoadsVendorLibrariesOnlyFromItsOwnFolder) {
         }
     }
 
-    const StartedProgram program(programFolder + L"\\QRT48Settings.exe", plantedFolder);
+    const ChildProcess program(
+        {.exe = programFolder + L"\\QRT48Settings.exe", .workingFolder = plantedFolder});
     ASSERT_TRUE(program.Started());
     // The title is set after the start's firmware read, so the libraries have been looked for.
-    HWND window = program.MainWindow(30000);
+    HWND window = program.VisibleWindow(kWindowTitle, 30000);
     ASSERT_NE(window, nullptr) << "the program's main window did not show";
 
-    const std::vector<std::wstring> modules = program.ModulePaths();
+    const std::vector<std::wstring> modules = ModulePaths(program.Id());
     ASSERT_FALSE(modules.empty()) << "cannot list the program's modules";
     int vendorModules = 0;
     for (const std::wstring& path : modules) {

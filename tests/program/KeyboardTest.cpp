@@ -23,8 +23,8 @@ using chroma_testing::ChromaPageTest;
 using chroma_testing::GroupIds;
 using chroma_testing::kBottom;
 using chroma_testing::kTop;
-using page_driving::ChooseRadio;
 using page_driving::SelectTab;
+using testing_support::ChooseRadio;
 using testing_support::PumpMessages;
 using testing_support::SetDevice;
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <array>
 #include <string>
 
 #include "TestSupport.h"
@@ -19,6 +19,12 @@ namespace {
 
 RECT RectInParent(const fw::CWnd& child) {
     return child.GetRectIn(::GetParent(child.GetSafeHwnd()));
+}
+
+// A rectangle as left, top, right, bottom: compared and printed whole.
+using Edges = std::array<LONG, 4>;
+Edges EdgesOf(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 TEST(MainWindow, TitleAndTabs) {
@@ -93,32 +99,38 @@ TEST(MainWindow, EscapeEndsTheModalRun) {
     EXPECT_FALSE(::IsWindow(s_main));
 }
 
+// The pages' rectangles in the tab control (612 by 262 pixels), measured
+// from the program at 96 DPI with the dialog font's units of 6 by 13 pixels.
+// Written out as numbers rather than worked out again from the rules, so that
+// a change to either rule shows: first the whole client area below a 20-pixel
+// strip, then the area inside the tab's frame, below its items.
+constexpr Edges kInitialPlacement{0, 20, 612, 262};
+constexpr Edges kPlacementAfterTabChange{2, 21, 609, 260};
+
 TEST(MainWindow, PagesSitAtTheInitialPlacementUntilTheFirstTabChange) {
     SetDevice();
     auto window = CreateMainWindow();
-    const RECT client = window->m_tabCtrl.GetClientRect();
-    const int y = static_cast<int>(client.bottom / 13.1 + client.top);
+    HWND hwnd = window->GetSafeHwnd();
+    if (::GetDpiForWindow(hwnd) != 96) {
+        GTEST_SKIP() << "the rectangles are measured at 96 DPI";
+    }
+    RECT units{0, 0, 4, 8};
+    ::MapDialogRect(hwnd, &units);
+    ASSERT_EQ(EdgesOf(units), (Edges{0, 0, 6, 13}))
+        << "not the dialog font the rectangles were measured with";
+
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const RECT r = RectInParent(*window->Page(i));
-        EXPECT_EQ(r.left, client.left);
-        EXPECT_EQ(r.top, y);
-        EXPECT_EQ(r.right - r.left, client.right - client.left);
-        EXPECT_EQ(r.bottom - r.top, client.bottom - y);
+        EXPECT_EQ(EdgesOf(RectInParent(*window->Page(i))), kInitialPlacement);
     }
 
     NMHDR header{window->m_tabCtrl.GetSafeHwnd(), IDC_TAB_PAGES, static_cast<UINT>(TCN_SELCHANGE)};
     window->m_tabCtrl.SetCurSel(2);
     window->SendMessage(WM_NOTIFY, IDC_TAB_PAGES, reinterpret_cast<LPARAM>(&header));
 
-    const RECT item = window->m_tabCtrl.GetItemRect(0);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const RECT r = RectInParent(*window->Page(i));
-        EXPECT_EQ(r.left, item.left);
-        EXPECT_EQ(r.top, item.bottom + 1);
-        EXPECT_EQ(r.right - r.left, client.right - item.left - 3);
-        EXPECT_EQ(r.bottom - r.top, client.bottom - item.bottom - 3);
+        EXPECT_EQ(EdgesOf(RectInParent(*window->Page(i))), kPlacementAfterTabChange);
         EXPECT_EQ(window->Page(i)->IsWindowVisible(), i == 2);
     }
 }

@@ -11,6 +11,7 @@
 #include "ChromaPageTestSupport.h"
 #include "DebugOutputCapture.h"
 #include "PickerTestSupport.h"
+#include "framework/Gdi.h"
 #include "settings/ColourConversion.h"
 
 using namespace chroma_testing;
@@ -343,10 +344,9 @@ TEST_F(Picker, ACursorTheSystemRefusesIsDestroyed) {
     ASSERT_EQ(fake_.systemCursorsSet.size(), 1u);
     ICONINFO info{};
     const BOOL stillThere = ::GetIconInfo(fake_.systemCursorsSet[0].first, &info);
-    if (stillThere) {
-        ::DeleteObject(info.hbmMask);
-        ::DeleteObject(info.hbmColor);
-    }
+    // GetIconInfo hands out copies of the cursor's bitmaps, the caller's to delete.
+    const fw::GdiObject<HBITMAP> mask(info.hbmMask);
+    const fw::GdiObject<HBITMAP> colour(info.hbmColor);
     EXPECT_FALSE(stillThere);
     EXPECT_TRUE(g_bPicking);
 }

@@ -2,7 +2,6 @@
 // any text in any editable box is handled by the one rule, and every byte
 // value the device may answer is shown as the rules say.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -18,19 +17,9 @@
 #include "res/resource.h"
 
 using namespace testing_support;
-using page_driving::Click;
-using page_driving::LeaveEdit;
 using page_driving::SelectTab;
 
 namespace {
-
-bool IsChecked(const fw::CDialogEx& page, int id) {
-    return ::IsDlgButtonChecked(page.GetSafeHwnd(), id) == BST_CHECKED;
-}
-
-int TrackbarPos(const fw::CDialogEx& page, int id) {
-    return static_cast<int>(::SendMessageW(page.GetDlgItem(id), TBM_GETPOS, 0, 0));
-}
 
 TEST(Robustness, TenThousandRepaintsOfEachPageLeaveTheGdiObjectCountUnchanged) {
     SetDevice();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -250,15 +251,8 @@ protected:
     // The names in the folder, sorted.
     std::vector<std::wstring> Names() const {
         std::vector<std::wstring> names;
-        WIN32_FIND_DATAW found{};
-        HANDLE search = ::FindFirstFileW((folder_.Path() + L"\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (std::wstring(found.cFileName) != L"." && std::wstring(found.cFileName) != L"..") {
-                    names.push_back(found.cFileName);
-                }
-            } while (::FindNextFileW(search, &found));
-            ::FindClose(search);
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+            names.push_back(entry.path().filename().wstring());
         }
         std::sort(names.begin(), names.end());
         return names;

@@ -20,13 +20,15 @@
 #include <vector>
 
 #include "DebugOutputCapture.h"
-#include "ProcessFiles.h"
 #include "TestSupport.h"
+#include "device/ModuleHandle.h"
 #include "device/VendorApi.h"
+#include "framework/KernelHandle.h"
 #include "framework/ScopedCom.h"
 #include "sim/DevsimCommand.h"
 #include "sim/SimState.h"
 #include "sim/StateText.h"
+#include "tests/support/ProcessFiles.h"
 
 namespace sim {
 // Readable failure messages for log entries and whole states.
@@ -49,24 +51,17 @@ constexpr std::uint8_t kUntouched = 0xCC;
 class Library {
 public:
     explicit Library(const std::wstring& path) : module_(::LoadLibraryW(path.c_str())) {}
-    ~Library() {
-        if (module_ != nullptr) {
-            ::FreeLibrary(module_);
-        }
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
 
     template <class Fn>
     Fn Entry(const char* name) const {
         // Through void*: FARPROC's own signature is a placeholder.
-        return module_ == nullptr
+        return module_.Get() == nullptr
                    ? nullptr
-                   : reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module_, name)));
+                   : reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module_.Get(), name)));
     }
 
 private:
-    HMODULE module_;
+    device::ModuleHandle module_;
 };
 
 // The folder of the program's libraries, ready for a file name.
@@ -823,20 +818,17 @@ protected:
         ASSERT_TRUE(std::filesystem::create_directory(folder_));
     }
     void TearDown() override {
-        if (s_held != INVALID_HANDLE_VALUE) {
-            ::CloseHandle(s_held);
-            s_held = INVALID_HANDLE_VALUE;
-        }
+        s_held.Close();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
 
 public:
     // Keeps `handle` open until the test ends.
-    static void Hold(HANDLE handle) { s_held = handle; }
+    static void Hold(HANDLE handle) { s_held = fw::KernelHandle(handle); }
 
 protected:
-    static inline HANDLE s_held = INVALID_HANDLE_VALUE;
+    static inline fw::KernelHandle s_held;
     std::filesystem::path folder_;
 };
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "ProcessFiles.h"
 #include "device/SessionWait.h"
+#include "tests/support/ProcessFiles.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -3,7 +3,9 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace testing_support {
@@ -76,29 +78,6 @@ bool ComIsReleased() {
     return ::testing::AssertionSuccess();
 }
 
-std::wstring TextOf(HWND window) {
-    return fw::CWnd(window).GetWindowText();
-}
-
-std::wstring TextOf(const fw::CDialogEx& dialog, int id) {
-    return TextOf(dialog.GetDlgItem(id));
-}
-
-bool IsEnabled(const fw::CDialogEx& dialog, int id) {
-    HWND item = dialog.GetDlgItem(id);
-    return item != nullptr && ::IsWindowEnabled(item) != FALSE;
-}
-
-void PumpMessages() {
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!fw::CDialogEx::PreTranslateMessage(message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-}
-
 std::wstring X86BinFolder() {
     const std::string relative = QRT48_X86_BIN_RELATIVE;
     if (relative.empty()) {
@@ -109,29 +88,6 @@ std::wstring X86BinFolder() {
     return folder;
 }
 
-namespace {
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") {
-                continue;
-            }
-            const std::wstring path = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                ::DeleteFileW(path.c_str());
-            }
-        } while (::FindNextFileW(search, &found));
-        ::FindClose(search);
-    }
-    ::RemoveDirectoryW(folder.c_str());
-}
-}  // namespace
-
 TempFolder::TempFolder(const std::wstring& name) {
     wchar_t temp[MAX_PATH + 1] = {};
     ::GetTempPathW(MAX_PATH + 1, temp);
@@ -140,7 +96,8 @@ TempFolder::TempFolder(const std::wstring& name) {
 }
 
 TempFolder::~TempFolder() {
-    RemoveTree(m_path);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
 }
 
 std::wstring TempFolder::Sub(const std::wstring& name) const {

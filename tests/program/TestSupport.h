@@ -1,6 +1,7 @@
 // Helpers shared by the in-process tests: the emulated device's state and
 // log, the real main window and its device-dependent controls, COM's state on
-// this thread, and dismissing the program's message boxes.
+// this thread, and dismissing the program's message boxes. (Driving the
+// windows and starting programs: tests/support/, which the benchmark shares.)
 #pragma once
 
 #include <windows.h>
@@ -13,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "ProcessFiles.h"
 #include "app/MainPage.h"
 #include "res/resource.h"
 #include "sim/SimState.h"
+#include "tests/support/ProcessFiles.h"
+#include "tests/support/WindowDriving.h"
 
 namespace testing_support {
 
@@ -31,14 +33,6 @@ std::vector<sim::LogEntry> TransfersOf(sim::Operation operation);
 
 // True when COM is not initialised on this thread, so every session undid its own.
 bool ComIsReleased();
-
-// The text of a window or of a dialog's control.
-std::wstring TextOf(HWND window);
-std::wstring TextOf(const fw::CDialogEx& dialog, int id);
-bool IsEnabled(const fw::CDialogEx& dialog, int id);
-
-// Processes the messages waiting in this thread's queue (paints included).
-void PumpMessages();
 
 // The main window, created as the program creates it (initialisation, with
 // its firmware read, included) but without a modal loop, so tests drive it.

@@ -1,8 +1,7 @@
 // Where the in-process tests and the benchmark find and keep their files:
 // the folder of their own EXE, beside which the program's libraries and tools
 // are built, and an emulated device state file of the process's own, so that
-// the developer's device state in bin/ is left alone. No test framework here:
-// the benchmark includes it too.
+// the developer's device state in bin/ is left alone.
 #pragma once
 
 #include <windows.h>

@@ -1,0 +1,38 @@
+// The program's windows driven in-process as a user's actions drive them,
+// through the messages those actions send, and read back as the user sees
+// them. Shared by the tests and the benchmark.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "framework/Dialog.h"
+
+namespace testing_support {
+
+// Handles the messages waiting in this thread's queue (paints included), with
+// the dialogs' keyboard handling as the program's own loop does it.
+void PumpMessages();
+
+// The notification control `id` sends its page.
+void Notify(const fw::CDialogEx& page, int id, WORD code);
+// A button clicked, as its page hears of it.
+void Click(const fw::CDialogEx& page, int id);
+// An edit box left.
+void LeaveEdit(const fw::CDialogEx& page, int id);
+// A mouse click on an automatic radio button: it checks itself and clears the
+// others of its group, then tells its page.
+void ChooseRadio(const fw::CDialogEx& page, int id);
+// A control's text replaced: an edit box tells its page of the change as
+// typing would; leaving it is LeaveEdit.
+void SetText(const fw::CDialogEx& page, int id, const std::wstring& text);
+
+// The text of a window or of a page's control.
+std::wstring TextOf(HWND window);
+std::wstring TextOf(const fw::CDialogEx& page, int id);
+bool IsEnabled(const fw::CDialogEx& page, int id);
+bool IsChecked(const fw::CDialogEx& page, int id);
+int TrackbarPos(const fw::CDialogEx& page, int id);
+
+}  // namespace testing_support
