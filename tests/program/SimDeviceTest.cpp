@@ -21,9 +21,9 @@
 
 #include "DebugOutputCapture.h"
 #include "TestSupport.h"
-#include "device/ModuleHandle.h"
 #include "device/VendorApi.h"
 #include "framework/KernelHandle.h"
+#include "framework/Module.h"
 #include "framework/ScopedCom.h"
 #include "sim/DevsimCommand.h"
 #include "sim/SimState.h"
@@ -48,37 +48,23 @@ using sim::Transport;
 
 constexpr std::uint8_t kUntouched = 0xCC;
 
-class Library {
-public:
-    explicit Library(const std::wstring& path) : module_(::LoadLibraryW(path.c_str())) {}
-
-    template <class Fn>
-    Fn Entry(const char* name) const {
-        // Through void*: FARPROC's own signature is a placeholder.
-        return module_.Get() == nullptr
-                   ? nullptr
-                   : reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module_.Get(), name)));
-    }
-
-private:
-    device::ModuleHandle module_;
-};
-
 // The folder of the program's libraries, ready for a file name.
 std::wstring LibraryFolder() {
     return testing_support::ExeFolder() + L"\\";
 }
 
 struct VendorLibraries {
-    Library scsi{LibraryFolder() + L"P2pdSCSICommon.dll"};
-    Library uvc{LibraryFolder() + L"P2pdUVCCommon.dll"};
-    GetBridgeCDROMHandleFn getScsi = scsi.Entry<GetBridgeCDROMHandleFn>("GetBridgeCDROMHandle");
-    I2CTransferFn scsiRead = scsi.Entry<I2CTransferFn>("Scsi_I2CM_Read");
-    I2CTransferFn scsiWrite = scsi.Entry<I2CTransferFn>("Scsi_I2CM_Write");
-    GetBridgeUVCHandleFn getUvc = uvc.Entry<GetBridgeUVCHandleFn>("GetBridgeUVCHandle");
-    CloseBridgeUVCHandleFn closeUvc = uvc.Entry<CloseBridgeUVCHandleFn>("CloseBridgeUVCHandle");
-    I2CTransferFn uvcRead = uvc.Entry<I2CTransferFn>("UVC_I2CM_Read");
-    I2CTransferFn uvcWrite = uvc.Entry<I2CTransferFn>("UVC_I2CM_Write");
+    fw::ModuleHandle scsi = fw::LoadLibraryAt(LibraryFolder() + L"P2pdSCSICommon.dll");
+    fw::ModuleHandle uvc = fw::LoadLibraryAt(LibraryFolder() + L"P2pdUVCCommon.dll");
+    GetBridgeCDROMHandleFn getScsi =
+        fw::ProcAddress<GetBridgeCDROMHandleFn>(scsi.Get(), "GetBridgeCDROMHandle");
+    I2CTransferFn scsiRead = fw::ProcAddress<I2CTransferFn>(scsi.Get(), "Scsi_I2CM_Read");
+    I2CTransferFn scsiWrite = fw::ProcAddress<I2CTransferFn>(scsi.Get(), "Scsi_I2CM_Write");
+    GetBridgeUVCHandleFn getUvc = fw::ProcAddress<GetBridgeUVCHandleFn>(uvc.Get(), "GetBridgeUVCHandle");
+    CloseBridgeUVCHandleFn closeUvc =
+        fw::ProcAddress<CloseBridgeUVCHandleFn>(uvc.Get(), "CloseBridgeUVCHandle");
+    I2CTransferFn uvcRead = fw::ProcAddress<I2CTransferFn>(uvc.Get(), "UVC_I2CM_Read");
+    I2CTransferFn uvcWrite = fw::ProcAddress<I2CTransferFn>(uvc.Get(), "UVC_I2CM_Write");
 
     bool Complete() const {
         return getScsi && scsiRead && scsiWrite && getUvc && closeUvc && uvcRead && uvcWrite;
@@ -784,8 +770,8 @@ TEST_F(SimDeviceTest, WithoutTheVariableTheStateFileLiesBesideTheCallingModule) 
         const testing_support::ScopedEnvironmentVariable unset(L"QRT48_SIM_STATE", nullptr);
         EXPECT_EQ(sim::StatePath(), LibraryFolder() + L"qrt48-sim-state.txt");
 
-        const Library library(copy.wstring());
-        const auto getScsi = library.Entry<GetBridgeCDROMHandleFn>("GetBridgeCDROMHandle");
+        const fw::ModuleHandle library = fw::LoadLibraryAt(copy.wstring());
+        const auto getScsi = fw::ProcAddress<GetBridgeCDROMHandleFn>(library.Get(), "GetBridgeCDROMHandle");
         ASSERT_NE(getScsi, nullptr);
         HandleList list{};
         getScsi(&list);
