@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/ByteArgument.h"
+#include "cli/CtlKeyArguments.h"
 #include "settings/Utf8.h"
 
 namespace cli {
@@ -250,6 +251,12 @@ ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments) 
     if (word == L"load") {
         return FileCommand(Action::Load, rest);
     }
+    if (word == L"key") {
+        return ParseKeyArguments(rest);
+    }
+    if (word == L"fit") {
+        return ParseFitArguments(rest);
+    }
     return Refused(Quoted(word) + " is not a command of qrt48ctl; " + std::string(kSeeHelp), usage::kHelp);
 }
 
@@ -259,6 +266,14 @@ ArgumentsResult ParseCtlArguments(int argc, const wchar_t* const* argv) {
         arguments.emplace_back(argv[i]);
     }
     return ParseCtlArguments(std::span<const std::wstring_view>(arguments));
+}
+
+std::string QuotedArgument(std::wstring_view argument) {
+    return Quoted(argument);
+}
+
+ArgumentsResult RefusedArguments(const std::string& problem, std::string_view usageLine) {
+    return Refused(problem, usageLine);
 }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/CtlKeyCommand.h"
 #include "settings/SettingsBlocks.h"
 
 namespace cli {
@@ -24,7 +25,7 @@ inline constexpr std::string_view kLoad = "qrt48ctl load FILE [--dry-run]";
 inline constexpr std::string_view kHelp = "qrt48ctl --help | --version";
 }  // namespace usage
 
-enum class Action { Status, Get, SetChroma, SetButton, SetBackground, Save, Load, Help, Version };
+enum class Action { Status, Get, SetChroma, SetButton, SetBackground, Save, Load, Key, Fit, Help, Version };
 
 // The settings that `get` reads.
 enum class Block { Chroma, Button, Background, All };
@@ -39,6 +40,7 @@ struct Command {
     settings::Rgb backgroundRgb{};  // set background: R, G, B as typed, each 0 to 255
     std::wstring file;              // save, load
     bool dryRun = false;            // load --dry-run
+    KeyCommand key;                 // key, fit (their --json is `json`)
 
     bool operator==(const Command&) const = default;
 };
@@ -55,5 +57,11 @@ ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments);
 
 // The same from wmain's argc and argv (argv[0], the program, is skipped).
 ArgumentsResult ParseCtlArguments(int argc, const wchar_t* const* argv);
+
+// The wording of every refusal, for the commands read in files of their own
+// (CtlKeyArguments.cpp): an argument as a message shows it, and a refusal
+// with its usage line.
+std::string QuotedArgument(std::wstring_view argument);
+ArgumentsResult RefusedArguments(const std::string& problem, std::string_view usageLine);
 
 }  // namespace cli

@@ -13,6 +13,9 @@ set(QRT48_CLI_PURE_SOURCE_FILES
   cli/ByteArgument.cpp
   cli/CtlArguments.cpp
   cli/CtlHelp.cpp
-  cli/CtlOutput.cpp)
+  cli/CtlKeyArguments.cpp
+  cli/CtlKeyOutput.cpp
+  cli/CtlOutput.cpp
+  cli/WholeArgument.cpp)
 
 set(QRT48_PURE_SOURCE_FILES ${QRT48_SETTINGS_SOURCE_FILES} ${QRT48_CLI_PURE_SOURCE_FILES})
