@@ -22,7 +22,7 @@ public:
 
 private:
     void Paint(HDC dc, const RECT& client) override;
-    UINT DialogCode() const override { return DLGC_STATIC; }
+    UINT DialogCode() const override { return 0; }  // shown only: the text box beside it says it in words
 
     std::vector<settings::NamedColourKey> m_colours;
 };
