@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/WideText.h"
 #include "framework/Gdi.h"
 #include "settings/KeyPlaneImage.h"
 
@@ -21,9 +22,12 @@ void KeyPictureControl::SetPicture(const fw::Picture* picture) {
     m_picture = picture;
     m_dragFrom.reset();
     m_viewStale = true;
-    SetWindowText(picture != nullptr ? L"Picture, " + std::to_wstring(picture->width) + L" x " +
-                                           std::to_wstring(picture->height) + L" pixels"
-                                     : L"Picture");
+    app::WideText name;
+    name << L"Picture";
+    if (picture != nullptr) {
+        name << L", " << picture->width << L" x " << picture->height << L" pixels";
+    }
+    SetWindowText(name.Text());
     Select(std::nullopt);
 }
 

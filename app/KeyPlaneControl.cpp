@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "app/WideText.h"
 #include "framework/Gdi.h"
 #include "settings/KeyPlane.h"
 #include "settings/KeyPlaneImage.h"
@@ -40,7 +41,7 @@ void KeyPlaneControl::Show(int y, const settings::KeyedColours& keyed,
     if (planeY != m_y) {
         m_colours = settings::PlaneColours(planeY);
         m_y = planeY;
-        SetWindowText(L"Cb-Cr plane at Y " + std::to_wstring(planeY));
+        SetWindowText((app::WideText() << L"Cb-Cr plane at Y " << planeY).Text());
     }
     m_range = keyed.Range();
     m_reference = reference;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/WideText.h"
 #include "res/resource.h"
 #include "settings/KeyPreviewStart.h"
 #include "settings/KeyRule.h"
@@ -11,13 +12,11 @@
 
 namespace {
 
-std::wstring Wide(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
+using app::WideText;
 
-std::wstring Triple(const wchar_t* a, int x, const wchar_t* b, int y, const wchar_t* c, int z) {
-    return std::wstring(a) + L" " + std::to_wstring(x) + L", " + b + L" " + std::to_wstring(y) + L", " + c +
-           L" " + std::to_wstring(z);
+// "R 255, G 24, B 0", "Y 126, Cb 128, Cr 128".
+WideText& Triple(WideText& text, const wchar_t* a, int x, const wchar_t* b, int y, const wchar_t* c, int z) {
+    return text << a << L" " << x << L", " << b << L" " << y << L", " << c << L" " << z;
 }
 
 }  // namespace
@@ -149,7 +148,7 @@ void KeyPreviewDlg::FollowPage() {
     m_reference = settings::PickedReference(m_page.ReferenceOnPage());
     if (!m_keyed || !(m_keyed->Range() == range)) {
         m_keyed.emplace(range);
-        SetItemText(IDC_KP_COLOUR_SHARE, Wide(settings::ColourShareText(m_keyed->Count())));
+        SetItemText(IDC_KP_COLOUR_SHARE, (WideText() << settings::ColourShareText(m_keyed->Count())).Text());
         ShowNamedColours();
         m_picture.SetKey(&*m_keyed);
         ShowPictureShare();
@@ -163,16 +162,16 @@ void KeyPreviewDlg::ShowPlane() {
     }
     const int y = std::clamp(m_sliderY.GetPos(), 0, 255);
     m_plane.Show(y, *m_keyed, m_reference);
-    SetItemText(IDC_KP_PLANE_Y_TEXT, L"Y " + std::to_wstring(y));
+    SetItemText(IDC_KP_PLANE_Y_TEXT, (WideText() << L"Y " << y).Text());
     const settings::ChromaKeyBounds& range = m_keyed->Range();
-    std::wstring note;
+    WideText note;
     if (settings::KeysNothing(range)) {
-        note = L"Nothing is keyed: Bottom is above Top.";
+        note << L"Nothing is keyed: Bottom is above Top.";
     } else if (y < range.bottom.y || y > range.top.y) {
-        note = L"Nothing is keyed at Y " + std::to_wstring(y) + L": the range's Y runs from " +
-               std::to_wstring(range.bottom.y) + L" to " + std::to_wstring(range.top.y) + L".";
+        note << L"Nothing is keyed at Y " << y << L": the range's Y runs from " << range.bottom.y << L" to "
+             << range.top.y << L".";
     }
-    SetItemText(IDC_KP_PLANE_NOTE, note);
+    SetItemText(IDC_KP_PLANE_NOTE, note.Text());
     if (m_planePoint) {
         ShowPlanePoint(m_planePoint);  // the values under the mouse change with Y
     }
@@ -187,9 +186,10 @@ void KeyPreviewDlg::ShowPlanePoint(std::optional<KeyPlaneControl::Cell> cell) {
     const settings::YCbCr value{std::clamp(m_sliderY.GetPos(), 0, 255), cell->cb, cell->cr};
     const settings::Rgb rgb = settings::YCbCrToRgb(value.y, value.cb, value.cr);
     const bool keyed = settings::IsKeyedValue(m_keyed->Range(), value);
-    SetItemText(IDC_KP_UNDER_MOUSE, Triple(L"Y", value.y, L"Cb", value.cb, L"Cr", value.cr) + L" = " +
-                                        Triple(L"R", rgb.r, L"G", rgb.g, L"B", rgb.b) +
-                                        (keyed ? L": keyed" : L": not keyed"));
+    WideText text;
+    Triple(text, L"Y", value.y, L"Cb", value.cb, L"Cr", value.cr) << L" = ";
+    Triple(text, L"R", rgb.r, L"G", rgb.g, L"B", rgb.b) << (keyed ? L": keyed" : L": not keyed");
+    SetItemText(IDC_KP_UNDER_MOUSE, text.Text());
 }
 
 void KeyPreviewDlg::ShowPicturePoint(std::optional<KeyPictureControl::Pixel> pixel) {
@@ -204,33 +204,32 @@ void KeyPreviewDlg::ShowPicturePoint(std::optional<KeyPictureControl::Pixel> pix
                                            static_cast<std::size_t>(pixel->x) * 4];
     const settings::Rgb rgb{p[2], p[1], p[0]};
     const settings::YCbCr value = settings::RgbToYCbCr(rgb.r, rgb.g, rgb.b);
-    SetItemText(IDC_KP_UNDER_MOUSE,
-                L"Pixel " + std::to_wstring(pixel->x) + L", " + std::to_wstring(pixel->y) + L": " +
-                    Triple(L"R", rgb.r, L"G", rgb.g, L"B", rgb.b) + L" = " +
-                    Triple(L"Y", value.y, L"Cb", value.cb, L"Cr", value.cr) +
-                    (m_keyed->IsKeyed(rgb.r, rgb.g, rgb.b) ? L": keyed" : L": not keyed"));
+    WideText text;
+    text << L"Pixel " << pixel->x << L", " << pixel->y << L": ";
+    Triple(text, L"R", rgb.r, L"G", rgb.g, L"B", rgb.b) << L" = ";
+    Triple(text, L"Y", value.y, L"Cb", value.cb, L"Cr", value.cr)
+        << (m_keyed->IsKeyed(rgb.r, rgb.g, rgb.b) ? L": keyed" : L": not keyed");
+    SetItemText(IDC_KP_UNDER_MOUSE, text.Text());
 }
 
 void KeyPreviewDlg::ShowNamedColours() {
     std::vector<settings::NamedColourKey> colours = settings::KeyNamedColours(m_keyed->Range());
-    std::wstring keyed;
+    WideText keyed;
     std::size_t count = 0;
     for (const settings::NamedColourKey& colour : colours) {
         if (colour.keyed) {
-            keyed += (keyed.empty() ? L"" : L", ") + Wide(colour.colour.name);
-            ++count;
+            keyed << (count++ == 0 ? L"" : L", ") << colour.colour.name;
         }
     }
-    std::wstring text;
+    WideText text;
     if (count == 0) {
-        text = L"Keyed: none of the " + std::to_wstring(colours.size()) + L".";
+        text << L"Keyed: none of the " << colours.size() << L".";
     } else if (count == colours.size()) {
-        text = L"Keyed: all " + std::to_wstring(count) + L".";
+        text << L"Keyed: all " << count << L".";
     } else {
-        text =
-            L"Keyed: " + keyed + L". Not keyed: the other " + std::to_wstring(colours.size() - count) + L".";
+        text << L"Keyed: " << keyed.Text() << L". Not keyed: the other " << colours.size() - count << L".";
     }
-    SetItemText(IDC_KP_NAMED_TEXT, text);
+    SetItemText(IDC_KP_NAMED_TEXT, text.Text());
     m_namedColours.Show(std::move(colours));
 }
 

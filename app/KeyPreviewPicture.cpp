@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/SettingsFileDialog.h"
+#include "app/WideText.h"
 #include "framework/ClipboardPicture.h"
 #include "framework/DroppedFiles.h"
 #include "framework/ScreenCapture.h"
@@ -25,8 +26,11 @@ namespace {
 // tool is out of the way.
 constexpr UINT kCaptureDelayMs = 500;
 
-std::wstring Spaced(const settings::YCbCr& value) {
-    return std::to_wstring(value.y) + L" " + std::to_wstring(value.cb) + L" " + std::to_wstring(value.cr);
+using app::WideText;
+
+// "16 128 128"
+WideText& Spaced(WideText& text, const settings::YCbCr& value) {
+    return text << value.y << L" " << value.cb << L" " << value.cr;
 }
 
 settings::BgraPixels PixelsOf(const fw::Picture& picture) {
@@ -56,9 +60,11 @@ void KeyPreviewDlg::ShowPictureTexts(const std::wstring& name) {
     if (m_pictureShown) {
         // The file's name without its folder, which would push the size out of sight.
         const std::size_t slash = name.find_last_of(L"\\/");
-        const std::wstring shortName = slash == std::wstring::npos ? name : name.substr(slash + 1);
-        SetItemText(IDC_KP_PICTURE_NAME, shortName + L", " + std::to_wstring(m_pictureShown->width) + L" x " +
-                                             std::to_wstring(m_pictureShown->height) + L" pixels");
+        const std::wstring_view shortName =
+            std::wstring_view(name).substr(slash == std::wstring::npos ? 0 : slash + 1);
+        SetItemText(IDC_KP_PICTURE_NAME, (WideText() << shortName << L", " << m_pictureShown->width << L" x "
+                                                     << m_pictureShown->height << L" pixels")
+                                             .Text());
     } else {
         SetItemText(IDC_KP_PICTURE_NAME, L"No picture yet");
     }
@@ -73,8 +79,7 @@ void KeyPreviewDlg::ShowPictureShare() {
     }
     const std::uint64_t pixels = static_cast<std::uint64_t>(m_pictureShown->width) * m_pictureShown->height;
     const std::uint64_t keyed = settings::CountKeyedPixels(*m_keyed, PixelsOf(*m_pictureShown));
-    const std::string share = settings::PictureShareText(keyed, pixels);
-    SetItemText(IDC_KP_PICTURE_SHARE, std::wstring(share.begin(), share.end()));
+    SetItemText(IDC_KP_PICTURE_SHARE, (WideText() << settings::PictureShareText(keyed, pixels)).Text());
 }
 
 void KeyPreviewDlg::ShowSelection() {
@@ -84,10 +89,10 @@ void KeyPreviewDlg::ShowSelection() {
     } else if (!selection) {
         SetItemText(IDC_KP_SELECTION, L"None: drag a rectangle on the picture (Ctrl+A there: all of it)");
     } else {
-        SetItemText(IDC_KP_SELECTION, std::to_wstring(selection->width) + L" x " +
-                                          std::to_wstring(selection->height) + L" pixels from " +
-                                          std::to_wstring(selection->x) + L", " +
-                                          std::to_wstring(selection->y));
+        SetItemText(IDC_KP_SELECTION,
+                    (WideText() << selection->width << L" x " << selection->height << L" pixels from "
+                                << selection->x << L", " << selection->y)
+                        .Text());
     }
     m_btnFit.EnableWindow(m_pictureShown.has_value() && selection.has_value());
 }
@@ -197,7 +202,9 @@ void KeyPreviewDlg::OnBnClickedFit() {
     m_page.TypeRange(fit.range);
     // The plane moves to the fitted range, where it shows what the fit keys.
     m_sliderY.SetPos(settings::StartingPlaneY(fit.range, std::nullopt), true);
-    SetItemText(IDC_KP_FIT_NOTE, L"Fitted to " + std::to_wstring(fit.pixels) + L" pixels: Bottom " +
-                                     Spaced(fit.range.bottom) + L", Top " + Spaced(fit.range.top) +
-                                     L". The chroma key page's Set sends it.");
+    WideText note;
+    note << L"Fitted to " << fit.pixels << L" pixels: Bottom ";
+    Spaced(note, fit.range.bottom) << L", Top ";
+    Spaced(note, fit.range.top) << L". The chroma key page's Set sends it.";
+    SetItemText(IDC_KP_FIT_NOTE, note.Text());
 }
