@@ -222,7 +222,8 @@ bool KeyPictureControl::OnKeyDown(UINT key) {
     }
     // Steps of a 64th of the picture, so that a large one needs no thousand presses.
     const int step = std::max(1, std::min(width, height) / 64);
-    settings::SampleRect s = m_selection.value_or(settings::SampleRect{width / 2, height / 2, step, step});
+    // The first press starts a selection at the top left, where a backdrop usually shows.
+    settings::SampleRect s = m_selection.value_or(settings::SampleRect{0, 0, step, step});
     if (::GetKeyState(VK_SHIFT) < 0) {
         s.width = std::clamp(s.width + dx * step, 1, width - s.x);
         s.height = std::clamp(s.height + dy * step, 1, height - s.y);

@@ -1,7 +1,8 @@
 // The key preview's picture: scaled to fit, its keyed pixels as a
 // checkerboard, and a selection dragged over it for "Fit to selection". With
 // the focus, Ctrl+A selects the whole picture, the arrow keys move the
-// selection and Shift with them changes its size.
+// selection (the first press starts one at the top left) and Shift with them
+// changes its size.
 #pragma once
 
 #include <windows.h>

@@ -392,6 +392,34 @@ TEST_F(KeyPreviewPictures, FitFillsThePagesBoxesAndOnlySetSendsThem) {
     EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"4 x 2 pixels from 0, 0");
 }
 
+TEST_F(KeyPreviewPictures, TheArrowKeysMakeAndMoveASelection) {
+    OpenPicture(PicturePath(L"rgb8.png"));
+    HWND picture = Preview().m_picture.GetSafeHwnd();
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    BYTE shift[256];
+    std::memcpy(shift, keys, sizeof(keys));
+    shift[VK_SHIFT] = 0x80;
+    const struct {
+        UINT key;
+        bool shifted;
+        const wchar_t* selection;
+    } presses[] = {
+        {VK_RIGHT, false, L"1 x 1 pixels from 0, 0"},  // the first press starts one at the top left
+        {VK_RIGHT, true, L"2 x 1 pixels from 0, 0"},  {VK_DOWN, true, L"2 x 2 pixels from 0, 0"},
+        {VK_RIGHT, false, L"2 x 2 pixels from 1, 0"}, {VK_RIGHT, false, L"2 x 2 pixels from 2, 0"},
+        {VK_RIGHT, false, L"2 x 2 pixels from 2, 0"},  // held within the picture
+        {VK_UP, true, L"2 x 1 pixels from 2, 0"},
+    };
+    for (const auto& press : presses) {
+        ::SetKeyboardState(press.shifted ? shift : keys);
+        ::SendMessageW(picture, WM_KEYDOWN, press.key, 0);
+        EXPECT_EQ(PreviewText(IDC_KP_SELECTION), press.selection);
+    }
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+}
+
 TEST_F(KeyPreviewPictures, AFitThatCannotBeMadeChangesNothing) {
     OpenPicture(PicturePath(L"rgb8.png"));
     Drag({0, 0}, {1, 0});
