@@ -34,7 +34,8 @@ void Pump() {
 }
 
 // Adds the time of each WM_PAINT to the vector that `times` points at.
-LRESULT CALLBACK TimePaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR times) {
+LRESULT CALLBACK TimePaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR times) {
     if (message != WM_PAINT) {
         return ::DefSubclassProc(window, message, wParam, lParam);
     }
@@ -52,8 +53,9 @@ void Repaint(HWND window) {
 }  // namespace
 
 void BenchKeyPreview(Report& report, Main_page& window) {
-    report.Section(Format("Key preview: the Cb-Cr plane's repaint against the chroma key page's; median of %d each",
-                          kRepaints));
+    report.Section(
+        Format("Key preview: the Cb-Cr plane's repaint against the chroma key page's; median of %d each",
+               kRepaints));
     // A typical green-screen range, so that the plane holds keyed cells, the box and every mark.
     window.m_pageChroma.TypeRange(settings::ChromaKeyBounds{{40, 16, 16}, {200, 110, 110}});
     window.SendMessage(WM_SYSCOMMAND, IDM_KEY_PREVIEW, 0);
@@ -61,7 +63,8 @@ void BenchKeyPreview(Report& report, Main_page& window) {
     HWND page = window.m_pageChroma.GetSafeHwnd();
     HWND plane = window.m_pKeyPreview ? window.m_pKeyPreview->m_plane.GetSafeHwnd() : nullptr;
     if (plane == nullptr || !::IsWindowVisible(plane) || !::IsWindowVisible(page)) {
-        report.NotMeasured("WM_PAINT of the plane", "<= 2x the page's", "the preview or the page is not shown");
+        report.NotMeasured("WM_PAINT of the plane", "<= 2x the page's",
+                           "the preview or the page is not shown");
         return;
     }
     std::vector<double> pagePaints;
@@ -94,12 +97,14 @@ void BenchKeyPreview(Report& report, Main_page& window) {
 
     if (planePaints.size() < static_cast<std::size_t>(kRepaints) ||
         pagePaints.size() < static_cast<std::size_t>(kRepaints)) {
-        report.NotMeasured("WM_PAINT of the plane", "<= 2x the page's", "a window did not paint at each repaint");
+        report.NotMeasured("WM_PAINT of the plane", "<= 2x the page's",
+                           "a window did not paint at each repaint");
         return;
     }
-    report.Info(Format("WM_PAINT of the chroma key page: %.3f ms; following a change of the range (keyed set, "
-                       "shares, plane, repaint): %.2f ms",
-                       Median(pagePaints), Median(follows)));
+    report.Info(
+        Format("WM_PAINT of the chroma key page: %.3f ms; following a change of the range (keyed set, "
+               "shares, plane, repaint): %.2f ms",
+               Median(pagePaints), Median(follows)));
     const double ratio = Median(planePaints) / Median(pagePaints);
     report.Goal(Format("WM_PAINT of the plane (%ld x %ld pixels)", client.right, client.bottom),
                 Format("%.3f ms, %.2fx the page's", Median(planePaints), ratio), "<= 2x the page's",
