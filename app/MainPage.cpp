@@ -7,6 +7,7 @@
 
 #include <span>
 
+#include "app/KeyPreviewDlg.h"
 #include "device/DeviceSessions.h"
 #include "res/ProductVersion.h"
 #include "res/resource.h"
@@ -98,6 +99,7 @@ BOOL Main_page::OnInitDialog() {
 
     m_editFwVersion.Attach(GetDlgItem(IDC_EDIT_FW_VERSION));
     AddSettingsFileItems();
+    AddKeyPreviewItem();
 
     UpdateDeviceControls(ReadFirmwareVersion());
 

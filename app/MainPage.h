@@ -6,6 +6,7 @@
 #include <dbt.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "device/SessionHost.h"
@@ -14,6 +15,8 @@
 #include "pages/background/RgbSetPage.h"
 #include "pages/button/BtnSetPage.h"
 #include "pages/chroma/QuorvinDlg.h"
+
+class KeyPreviewDlg;
 
 // The device sessions' host: they report into its boxes.
 class Main_page : public fw::CDialogEx, private device::SessionHost {
@@ -41,6 +44,8 @@ public:
     fw::CEdit m_editResult;
     HDEVNOTIFY m_hDevNotify = nullptr;
     fw::CEdit m_editFwVersion;
+    // The key preview, from the system menu (MainKeyPreview.cpp); made at its first opening.
+    std::unique_ptr<KeyPreviewDlg> m_pKeyPreview;
 
 protected:
     BOOL OnInitDialog() override;
@@ -61,6 +66,10 @@ private:
     void OnSaveSettings();
     void OnLoadSettings();
     void ShowSettingsFileProblem(const std::wstring& caption, const std::string& problem);
+
+    // The key preview, from the system menu (MainKeyPreview.cpp)
+    void AddKeyPreviewItem();
+    void OnKeyPreview();
 
     int m_nFirmwareVersion = -1;  // from the last firmware read: what a saved file records
     // The Save and Load items' state: a WM_SYSCOMMAND can come from anywhere

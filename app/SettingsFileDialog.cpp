@@ -34,6 +34,14 @@ std::optional<std::wstring> SystemDialog(HWND owner, SettingsFileDialog dialog) 
     file.Flags = OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     const bool save = dialog == SettingsFileDialog::Save;
     file.lpstrTitle = save ? L"Save settings" : L"Load settings";
+    if (dialog == SettingsFileDialog::OpenPicture) {
+        file.lpstrFilter =
+            L"Pictures (*.png, *.jpg, *.bmp, *.gif, "
+            L"*.tif)\0*.png;*.jpg;*.jpeg;*.bmp;*.dib;*.gif;*.tif;*.tiff\0"
+            L"All files (*.*)\0*.*\0";
+        file.lpstrDefExt = nullptr;
+        file.lpstrTitle = L"Open picture";
+    }
     file.Flags |= save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
     const FileDialogFn show = CommonDialog(save ? "GetSaveFileNameW" : "GetOpenFileNameW");
     if (show == nullptr || !show(&file)) {

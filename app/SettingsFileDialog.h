@@ -1,4 +1,5 @@
-// Where the user picks a settings file: the system's Save As and Open dialogs.
+// Where the user picks a settings file, or a picture for the key preview:
+// the system's Save As and Open dialogs.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,7 @@
 
 namespace app {
 
-enum class SettingsFileDialog { Save, Open };
+enum class SettingsFileDialog { Save, Open, OpenPicture };
 
 // The file the user picked, or nothing when they cancelled.
 std::optional<std::wstring> ChooseSettingsFile(HWND owner, SettingsFileDialog dialog);

@@ -32,6 +32,10 @@ void Main_page::EnableSettingsFileItems(bool enable) {
 
 void Main_page::OnSysCommand(UINT command, LPARAM /*position*/) {
     const UINT item = command & 0xFFF0u;
+    if (item == IDM_KEY_PREVIEW) {
+        OnKeyPreview();
+        return;
+    }
     if (item != IDM_SAVE_SETTINGS && item != IDM_LOAD_SETTINGS) {
         Default();
         return;

@@ -64,6 +64,7 @@ int main() {
         bench::BenchListLeak(report);
         bench::BenchPaint(report, *window);
         bench::BenchRawInput(report, *window);
+        bench::BenchKeyPreview(report, *window);
     }
     PumpMessages();
     bench::BenchStartup(report, creation);

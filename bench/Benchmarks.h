@@ -29,5 +29,7 @@ void BenchStartup(Report& report, const WindowCreation& creation);
 void BenchPaint(Report& report, Main_page& window);
 // The share of all colours a key range takes, and keying a 12-megapixel picture.
 void BenchKey(Report& report);
+// The key preview's plane repainted, against the chroma key page's repaint.
+void BenchKeyPreview(Report& report, Main_page& window);
 
 }  // namespace bench

@@ -3,30 +3,15 @@
 #include <array>
 #include <vector>
 
-#include "settings/MessageText.h"
-#include "settings/Utf8.h"
-#include "settings/WholeNumber.h"
+#include "cli/ArgumentText.h"
+#include "cli/CtlKeyArguments.h"
+#include "settings/SettingsBlocks.h"
 
 namespace cli {
 namespace {
 
-constexpr std::string_view kSeeHelp = "run qrt48ctl --help to see the commands";
-
-// An argument as it is shown in a message, as the settings' messages quote.
-std::string Quoted(std::wstring_view argument) {
-    return settings::QuotedForMessage(settings::ToUtf8(argument));
-}
-
-ArgumentsResult Refused(const std::string& problem, std::string_view usageLine) {
-    return ArgumentsResult{std::nullopt, problem + "\nusage: " + std::string(usageLine)};
-}
-
 ArgumentsResult Accepted(Command command) {
     return ArgumentsResult{std::move(command), {}};
-}
-
-bool IsOption(std::wstring_view argument) {
-    return argument.size() > 2 && argument.starts_with(L"--");
 }
 
 // Numbers in the order the usage line names them; the first one that is not
@@ -36,12 +21,10 @@ std::optional<ArgumentsResult> ReadBytes(std::span<const std::wstring_view> argu
                                          const std::array<std::string_view, N>& names, std::string_view what,
                                          std::string_view usageLine, std::array<int, N>& values) {
     for (std::size_t i = 0; i < N; ++i) {
-        const std::optional<std::uint64_t> value =
-            settings::ParseWholeNumber(arguments[i], settings::kLargestByte);
+        const std::optional<int> value = ParseByteArgument(arguments[i]);
         if (!value) {
             return Refused(std::string(what) + ": " + std::string(names[i]) + " is " + Quoted(arguments[i]) +
-                               "; give each value as " + std::string(settings::kByteRule) +
-                               ", in decimal or as 0x hex (0xff)",
+                               "; " + ByteArgumentRule(),
                            usageLine);
         }
         values[i] = static_cast<int>(*value);
@@ -243,6 +226,12 @@ ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments) 
     }
     if (word == L"load") {
         return FileCommand(Action::Load, rest);
+    }
+    if (word == L"key") {
+        return ParseKeyArguments(rest);
+    }
+    if (word == L"fit") {
+        return ParseFitArguments(rest);
     }
     return Refused(Quoted(word) + " is not a command of qrt48ctl; " + std::string(kSeeHelp), usage::kHelp);
 }

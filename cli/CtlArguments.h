@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/CtlKeyCommand.h"
 #include "settings/SettingsBlocks.h"
 
 namespace cli {
@@ -24,7 +25,7 @@ inline constexpr std::string_view kLoad = "qrt48ctl load FILE [--dry-run]";
 inline constexpr std::string_view kHelp = "qrt48ctl --help | --version";
 }  // namespace usage
 
-enum class Action { Status, Get, SetChroma, SetButton, SetBackground, Save, Load, Help, Version };
+enum class Action { Status, Get, SetChroma, SetButton, SetBackground, Save, Load, Key, Fit, Help, Version };
 
 struct Command {
     Action action = Action::Help;
@@ -36,6 +37,7 @@ struct Command {
     settings::Rgb backgroundRgb{};  // set background: R, G, B as typed, each 0 to 255
     std::wstring file;              // save, load
     bool dryRun = false;            // load --dry-run
+    KeyCommand key;                 // key, fit (their --json is `json`)
 
     bool operator==(const Command&) const = default;
 };

@@ -27,6 +27,14 @@ std::string AtLeast(Action action, std::optional<device::SettingsBlock> block = 
     return "at least " + Seconds(LeastDuration(command));
 }
 
+// What fit --set takes.
+std::string AtLeastSet() {
+    Command command;
+    command.action = Action::Fit;
+    command.key.set = true;
+    return "at least " + Seconds(LeastDuration(command));
+}
+
 // A usage line with its least duration at the right.
 std::string Line(std::string_view usageLine, const std::string& duration) {
     constexpr std::size_t kDurationColumn = 52;
@@ -52,6 +60,10 @@ std::chrono::milliseconds LeastDuration(const Command& command) {
             return kFirmwareReadWait + Sessions(3);
         case Action::Load:
             return command.dryRun ? std::chrono::milliseconds(0) : kFirmwareReadWait + Sessions(3);
+        case Action::Key:
+            return command.key.range ? std::chrono::milliseconds(0) : Sessions(1);
+        case Action::Fit:
+            return command.key.set ? kFirmwareReadWait + Sessions(1) : std::chrono::milliseconds(0);
         case Action::Help:
         case Action::Version:
             break;
@@ -100,21 +112,46 @@ std::string HelpText() {
     text +=
         "      Checks the whole file, then writes the three blocks. --dry-run only checks\n"
         "      the file and shows what would be written, without the device.\n";
+    text += "  " + std::string(usage::kKey) + "\n";
+    text +=
+        "      The share of the picture's pixels that the chroma key keys: the device's\n"
+        "      range (" +
+        AtLeast(Action::Key) +
+        "), or the one given (no device). --mask writes\n"
+        "      the picture as a PNG whose keyed pixels are fully transparent and all\n"
+        "      others opaque.\n";
+    text += "  " + std::string(usage::kFit) + "\n";
+    text +=
+        "      A range fitted to the picture, or to a rectangle of it (X Y from the top\n"
+        "      left, W H its size): each of Y, Cb, Cr from its lowest to its highest\n"
+        "      value, the lowest and highest P % left out (1 by default, below 50, to\n"
+        "      0.01), then widened by M (4 by default). --set writes it as set chroma\n"
+        "      does (" +
+        AtLeastSet() +
+        ").\n"
+        "      Pictures: PNG, JPEG, BMP, GIF, TIFF, at most 100 megapixels. The stored\n"
+        "      R, G, B is what is keyed; alpha is ignored.\n";
     text += "  " + std::string(usage::kHelp) + "\n";
     text +=
         "\n"
         "set, save and load read the firmware version first; below 0x0a (\"FW version\n"
         "is wrong\") set and load send nothing and save writes no file. status and get\n"
         "work with any firmware.\n"
+        "fit --set passes the same gate as set. key and fit without --set read no\n"
+        "firmware version; key --range and fit without --set need no device at all.\n"
         "\n"
         "Values are whole numbers from 0 to 255, in decimal or as 0x hex (0xff). Any\n"
         "other text (12ab, an empty value, a sign or a space) is refused, and nothing\n"
         "is sent.\n"
+        "--rect takes whole numbers of pixels by the same rule, --trim a percentage\n"
+        "(1, 0.5).\n"
         "\n"
         "Exit codes: 0 done; 1 no device, or its firmware is below 0x0a; 2 a usage error\n"
         "or a bad settings file; 3 a transfer failed; 4 the output could not be written\n"
         "(a full disk, a closed pipe: what was printed is incomplete, though the device\n"
-        "may have been written). Only 0 means the command did all it says.\n";
+        "may have been written). Only 0 means the command did all it says.\n"
+        "For key and fit, 2 is also a picture that cannot be read (nothing is sent),\n"
+        "and 4 also a --mask file that could not be written.\n";
     return text;
 }
 

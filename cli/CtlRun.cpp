@@ -6,6 +6,7 @@
 
 #include "app/ProfileFile.h"
 #include "cli/ConsoleOutput.h"
+#include "cli/CtlKeyRun.h"
 #include "cli/CtlOutput.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceSessions.h"
@@ -224,6 +225,25 @@ ExitCode Load(const Command& command) {
 
 }  // namespace
 
+ExitCode ReadDeviceRange(settings::ChromaKeyBounds& range) {
+    ConsoleHost host;
+    ReadChromaKey();
+    if (const ExitCode code = OutcomeCode("chroma key read"); code != ExitCode::Done) {
+        return code;
+    }
+    range = settings::ChromaKeyFromRegister(g_abLastRead);
+    return ExitCode::Done;
+}
+
+ExitCode WriteDeviceRange(const settings::ChromaKeyBounds& range) {
+    ConsoleHost host;
+    if (const ExitCode code = PassFirmwareGate(); code != ExitCode::Done) {
+        return code;
+    }
+    WriteChromaKey(settings::ChromaKeyRegister(range));
+    return OutcomeCode("write");
+}
+
 ExitCode RunCommand(const Command& command) {
     switch (command.action) {
         case Action::Status:
@@ -238,6 +258,10 @@ ExitCode RunCommand(const Command& command) {
             return Save(command);
         case Action::Load:
             return Load(command);
+        case Action::Key:
+            return RunKey(command);
+        case Action::Fit:
+            return RunFit(command);
         case Action::Help:
             WriteOut(HelpText());
             return ExitCode::Done;

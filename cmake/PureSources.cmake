@@ -12,6 +12,8 @@ file(GLOB QRT48_SETTINGS_SOURCE_FILES RELATIVE ${CMAKE_CURRENT_LIST_DIR}/.. CONF
 set(QRT48_CLI_PURE_SOURCE_FILES
   cli/CtlArguments.cpp
   cli/CtlHelp.cpp
+  cli/CtlKeyArguments.cpp
+  cli/CtlKeyOutput.cpp
   cli/CtlOutput.cpp)
 
 set(QRT48_PURE_SOURCE_FILES ${QRT48_SETTINGS_SOURCE_FILES} ${QRT48_CLI_PURE_SOURCE_FILES})

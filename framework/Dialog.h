@@ -73,6 +73,10 @@ protected:
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
     virtual MessageMap GetMessageMap() const { return {}; }
+    // In the thread's message loop, before the dialog manager sees a message
+    // for this dialog or one of its controls: true when the dialog has taken
+    // it, as a shortcut of its own (Ctrl+V).
+    virtual bool PreTranslateKey(const MSG& /*message*/) { return false; }
 
     // Inside a handler: let the system's default dialog handling run as well,
     // once the handler has returned.

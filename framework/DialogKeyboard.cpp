@@ -123,7 +123,10 @@ bool CDialogEx::PreTranslateMessage(MSG& message) {
     // a page reach that page and not the main window around it, and a page's
     // arrow keys move its trackbars and radio buttons.
     CDialogEx* dialog = FromDescendant(message.hwnd);
-    return dialog != nullptr && dialog->m_hWnd != nullptr && ::IsDialogMessageW(dialog->m_hWnd, &message);
+    if (dialog == nullptr || dialog->m_hWnd == nullptr) {
+        return false;
+    }
+    return dialog->PreTranslateKey(message) || ::IsDialogMessageW(dialog->m_hWnd, &message);
 }
 
 }  // namespace fw

@@ -12,4 +12,38 @@ void FillSolidRect(HDC dc, int x, int y, int width, int height, COLORREF colour)
     }
 }
 
+MemoryDC::MemoryDC(HDC target, int width, int height)
+    : MemoryDC(target,
+               GdiObject<HBITMAP>(target != nullptr && width > 0 && height > 0
+                                      ? ::CreateCompatibleBitmap(target, width, height)
+                                      : nullptr),
+               width, height) {}
+
+MemoryDC::MemoryDC(HDC target, GdiObject<HBITMAP> bitmap, int width, int height)
+    : m_bitmap(std::move(bitmap)), m_width(width), m_height(height) {
+    if (target == nullptr || m_bitmap.Get() == nullptr) {
+        return;
+    }
+    m_hDC = ::CreateCompatibleDC(target);
+    if (m_hDC != nullptr) {
+        m_previous = ::SelectObject(m_hDC, m_bitmap.Get());
+    }
+}
+
+MemoryDC::~MemoryDC() {
+    if (m_hDC != nullptr) {
+        // The bitmap leaves the DC before either is deleted.
+        if (m_previous != nullptr && m_previous != HGDI_ERROR) {
+            ::SelectObject(m_hDC, m_previous);
+        }
+        ::DeleteDC(m_hDC);
+    }
+}
+
+void MemoryDC::CopyTo(HDC target, int x, int y) const {
+    if (m_hDC != nullptr && target != nullptr) {
+        ::BitBlt(target, x, y, m_width, m_height, m_hDC, 0, 0, SRCCOPY);
+    }
+}
+
 }  // namespace fw

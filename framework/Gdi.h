@@ -48,13 +48,6 @@ public:
     explicit CreatedDC(const wchar_t* driver) : OwnedDC(::CreateDCW(driver, nullptr, nullptr, nullptr)) {}
 };
 
-// A memory device context compatible with `like`, from CreateCompatibleDC:
-// a bitmap selected into it is drawn on or read without touching the screen.
-class MemoryDC : public OwnedDC {
-public:
-    explicit MemoryDC(HDC like) : OwnedDC(::CreateCompatibleDC(like)) {}
-};
-
 // The device context of a window's client area, from GetDC, given back with
 // ReleaseDC. (A whole window's, frame included, would come from GetWindowDC.)
 class CClientDC {
@@ -120,6 +113,32 @@ public:
 private:
     HDC m_hDC;
     HGDIOBJ m_previous;
+};
+
+// Drawing off screen: a bitmap like `target`'s, `width` x `height`, selected
+// into a memory DC of its own. A paint handler draws there and copies the
+// whole to the window at once, so no half-drawn state ever shows. When
+// either cannot be made, GetSafeHdc() is null and nothing is drawn.
+class MemoryDC {
+public:
+    MemoryDC(HDC target, int width, int height);
+    // The same with a bitmap of the caller's (a DIB section, whose bits it
+    // reads), which the object then owns.
+    MemoryDC(HDC target, GdiObject<HBITMAP> bitmap, int width, int height);
+    ~MemoryDC();
+    MemoryDC(const MemoryDC&) = delete;
+    MemoryDC& operator=(const MemoryDC&) = delete;
+
+    HDC GetSafeHdc() const { return m_hDC; }
+    // Copies the bitmap to `target`, its top left at (x, y).
+    void CopyTo(HDC target, int x, int y) const;
+
+private:
+    HDC m_hDC = nullptr;
+    GdiObject<HBITMAP> m_bitmap;
+    HGDIOBJ m_previous = nullptr;
+    int m_width;
+    int m_height;
 };
 
 // Fills a rectangle with one solid colour without leaving a brush behind.

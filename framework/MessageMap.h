@@ -55,6 +55,7 @@ using MessageMap = std::span<const MessageEntry>;
 // Control notifications
 #define ON_BN_CLICKED(id, handler) {WM_COMMAND, BN_CLICKED, (id), FW_HANDLER(target.handler(); return 0;)},
 #define ON_EN_KILLFOCUS(id, handler) {WM_COMMAND, EN_KILLFOCUS, (id), FW_HANDLER(target.handler(); return 0;)},
+#define ON_EN_CHANGE(id, handler) {WM_COMMAND, EN_CHANGE, (id), FW_HANDLER(target.handler(); return 0;)},
 // handler(NMHDR* header, LRESULT* result)
 #define ON_NOTIFY(code, id, handler)                                                         \
     {WM_NOTIFY, static_cast<UINT>(code), (id), FW_HANDLER(LRESULT result = 0;                \
@@ -82,4 +83,10 @@ using MessageMap = std::span<const MessageEntry>;
      FW_HANDLER(return target.OnDeviceChange(static_cast<UINT>(wParam), static_cast<DWORD_PTR>(lParam));)},
 // OnDestroy()
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, FW_HANDLER(target.OnDestroy(); return 0;)},
+// OnDropFiles(HDROP drop)
+#define ON_WM_DROPFILES() {WM_DROPFILES, 0, 0, FW_HANDLER(target.OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;)},
+// OnTimer(UINT_PTR id)
+#define ON_WM_TIMER() {WM_TIMER, 0, 0, FW_HANDLER(target.OnTimer(static_cast<UINT_PTR>(wParam)); return 0;)},
+// A message of the program's own (WM_APP and up) that carries nothing: handler()
+#define ON_APP_MESSAGE(message, handler) {(message), 0, 0, FW_HANDLER(target.handler(); return 0;)},
 // clang-format on

@@ -126,4 +126,22 @@ std::uint64_t MarkKeyedPixels(const KeyedColours& keyed, const BgraPixels& pixel
     return KeyRows<true>(keyed, pixels, mask.data());
 }
 
+std::uint64_t SetAlphaFromKey(const KeyedColours& keyed, std::uint8_t* bgra, int width, int height,
+                              std::size_t stride) {
+    if (!IsReadable(BgraPixels{bgra, width, height, stride})) {
+        return 0;
+    }
+    const BlueInterval* intervals = keyed.Intervals().data();
+    std::uint64_t count = 0;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        std::uint8_t* pixel = bgra + y * stride;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            const std::uint32_t isKeyed = IsKeyedPixel(intervals, pixel);
+            pixel[3] = isKeyed != 0 ? 0 : 255;
+            count += isKeyed;
+        }
+    }
+    return count;
+}
+
 }  // namespace settings

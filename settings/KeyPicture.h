@@ -20,4 +20,11 @@ std::uint64_t CountKeyedPixels(const KeyedColours& keyed, const BgraPixels& pixe
 std::uint64_t MarkKeyedPixels(const KeyedColours& keyed, const BgraPixels& pixels,
                               std::vector<std::uint8_t>& mask);
 
+// The picture's alpha made the key's, in place, as qrt48ctl key --mask writes
+// it: 0 for each keyed pixel, 255 for every other; B, G and R stay as they
+// are. Returns how many are keyed; 0, with nothing changed, for a picture
+// that is not readable. (No mask beside the picture: its alpha byte is one.)
+std::uint64_t SetAlphaFromKey(const KeyedColours& keyed, std::uint8_t* bgra, int width, int height,
+                              std::size_t stride);
+
 }  // namespace settings

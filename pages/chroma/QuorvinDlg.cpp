@@ -95,6 +95,15 @@ ON_EN_KILLFOCUS(IDC_EDIT_BOTTOM_CR, OnEnKillfocusBottomCr)
 ON_EN_KILLFOCUS(IDC_EDIT_TOP_Y, OnEnKillfocusTopY)
 ON_EN_KILLFOCUS(IDC_EDIT_TOP_CB, OnEnKillfocusTopCb)
 ON_EN_KILLFOCUS(IDC_EDIT_TOP_CR, OnEnKillfocusTopCr)
+ON_EN_CHANGE(IDC_EDIT_BOTTOM_Y, OnEnChangeKeyBox)
+ON_EN_CHANGE(IDC_EDIT_BOTTOM_CB, OnEnChangeKeyBox)
+ON_EN_CHANGE(IDC_EDIT_BOTTOM_CR, OnEnChangeKeyBox)
+ON_EN_CHANGE(IDC_EDIT_TOP_Y, OnEnChangeKeyBox)
+ON_EN_CHANGE(IDC_EDIT_TOP_CB, OnEnChangeKeyBox)
+ON_EN_CHANGE(IDC_EDIT_TOP_CR, OnEnChangeKeyBox)
+ON_EN_CHANGE(IDC_EDIT_REF_Y, OnEnChangeKeyBox)
+ON_EN_CHANGE(IDC_EDIT_REF_CB, OnEnChangeKeyBox)
+ON_EN_CHANGE(IDC_EDIT_REF_CR, OnEnChangeKeyBox)
 ON_BN_CLICKED(IDC_BUTTON_READ, OnBnClickedRead)
 ON_BN_CLICKED(IDC_BUTTON_SET, OnBnClickedSet)
 ON_BN_CLICKED(IDC_BUTTON_PEN, OnBnClickedPen)
@@ -275,4 +284,30 @@ void CQuorvinDlg::OnSysCommand(UINT command, LPARAM /*position*/) {
         return;
     }
     Default();
+}
+
+void CQuorvinDlg::SetKeyBoxObserver(std::function<void()> observer) {
+    m_keyBoxObserver = std::move(observer);
+}
+
+void CQuorvinDlg::OnEnChangeKeyBox() {
+    if (m_keyBoxObserver) {
+        m_keyBoxObserver();
+    }
+}
+
+settings::YCbCr CQuorvinDlg::ReferenceOnPage() const {
+    return settings::YCbCr{ValueOf(m_editRefY), ValueOf(m_editRefCb), ValueOf(m_editRefCr)};
+}
+
+void CQuorvinDlg::TypeRange(const settings::ChromaKeyBounds& range) {
+    const int values[] = {range.bottom.y, range.bottom.cb, range.bottom.cr,
+                          range.top.y,    range.top.cb,    range.top.cr};
+    const fw::CEdit* boxes[] = {&m_editBottomY, &m_editBottomCb, &m_editBottomCr,
+                                &m_editTopY,    &m_editTopCb,    &m_editTopCr};
+    for (int i = 0; i < 6; ++i) {
+        boxes[i]->SetWindowInt(values[i]);
+    }
+    UpdateBottomGroup();
+    UpdateTopGroup();
 }

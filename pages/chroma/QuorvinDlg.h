@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <span>
 
 #include "device/Registers.h"
@@ -23,6 +24,17 @@ public:
     // Bottom and Top as "Set" sends them: each box's value kept to its low
     // eight bits.
     settings::ChromaKeyBounds RangeOnPage() const;
+
+    // What the key preview follows. The observer is called after each change
+    // of a Bottom, Top or Reference Y, Cb, Cr box's text, whoever made it
+    // (typing, a trackbar, Read, the picker, Load, the reset on removal), and
+    // that call is all: none of the page's own rules starts. Empty: nobody.
+    void SetKeyBoxObserver(std::function<void()> observer);
+    // The Reference's Y, Cb, Cr as its boxes read.
+    settings::YCbCr ReferenceOnPage() const;
+    // Bottom and Top into their Y, Cb, Cr boxes, then both groups' updaters:
+    // the page as if the user had typed them. Nothing is sent until Set.
+    void TypeRange(const settings::ChromaKeyBounds& range);
 
     // Puts every box and trackbar back to what the page shows when it is
     // created. The caller repaints the page, so that the swatches follow.
@@ -74,6 +86,7 @@ private:
     void OnEnKillfocusTopY() { ApplyFocusLoss(kTopGroup, 0); }
     void OnEnKillfocusTopCb() { ApplyFocusLoss(kTopGroup, 1); }
     void OnEnKillfocusTopCr() { ApplyFocusLoss(kTopGroup, 2); }
+    void OnEnChangeKeyBox();
     void OnBnClickedRead();
     void OnBnClickedSet();
     void OnBnClickedPen();
@@ -119,6 +132,7 @@ private:
     fw::CButton m_btnRead;
     fw::CButton m_btnSet;
     HICON m_hIcon = nullptr;
+    std::function<void()> m_keyBoxObserver;
 };
 
 extern CQuorvinDlg* g_pChromaPage;

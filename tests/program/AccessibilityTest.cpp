@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/KeyPreviewDlg.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"
 
@@ -204,6 +205,46 @@ TEST_F(AccessibilityTest, ControlsGetOnlySystemColours) {
             }
         }
     }
+}
+
+// The key preview, a window of its own: each box and trackbar named by the
+// label before it, and the plane and the picture, controls of the program's
+// own that a screen reader reaches by Tab, by their text.
+TEST_F(AccessibilityTest, TheKeyPreviewsControlsAreNamed) {
+    ::SendMessageW(window_->GetSafeHwnd(), WM_SYSCOMMAND, IDM_KEY_PREVIEW, 0);
+    testing_support::PumpMessages();
+    ASSERT_NE(window_->m_pKeyPreview, nullptr);
+    HWND preview = window_->m_pKeyPreview->GetSafeHwnd();
+    const struct {
+        int id;
+        const wchar_t* name;
+    } names[] = {
+        {IDC_KP_PLANE_Y, L"Plane &Y"},
+        {IDC_KP_UNDER_MOUSE, L"Under the mouse"},
+        {IDC_KP_COLOUR_SHARE, L"All colours"},
+        {IDC_KP_PICTURE_SHARE, L"In the picture"},
+        {IDC_KP_SELECTION, L"Selection"},
+        {IDC_KP_TRIM, L"&Trim %"},
+        {IDC_KP_MARGIN, L"&Margin"},
+        {IDC_KP_NAMED_TEXT,
+         L"Colour bars at 100 % and 75 %, white, grey and black: the keyed ones show the checkerboard"},
+    };
+    std::size_t named = 0;
+    for (HWND child = ::GetWindow(preview, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsNamedByLabel(child)) {
+            continue;
+        }
+        ++named;
+        const int id = ::GetDlgCtrlID(child);
+        const auto listed =
+            std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.id == id; });
+        ASSERT_NE(listed, std::end(names)) << "control " << id << " named \"" << NameByLabel(child) << "\"";
+        EXPECT_EQ(NameByLabel(child), listed->name) << "control " << id;
+    }
+    EXPECT_EQ(named, std::size(names));
+    EXPECT_EQ(TextOf(::GetDlgItem(preview, IDC_KP_PLANE)).rfind(L"Cb-Cr plane at Y ", 0), 0u);
+    EXPECT_EQ(TextOf(::GetDlgItem(preview, IDC_KP_PICTURE)), L"Picture");
 }
 
 }  // namespace

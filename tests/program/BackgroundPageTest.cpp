@@ -373,14 +373,12 @@ TEST_F(BackgroundPageTest, PreviewIgnoresAndRestoresTheObjectsInTheDc) {
     SetColourTexts({L"10", L"20", L"30"});
     const RECT client = Page().GetClientRect();
     fw::CClientDC screen(Page().GetSafeHwnd());
-    fw::MemoryDC memory(screen.GetSafeHdc());
+    const fw::MemoryDC memory(screen.GetSafeHdc(), client.right, client.bottom);
     const HDC dc = memory.GetSafeHdc();
     ASSERT_NE(dc, nullptr);
-    fw::GdiObject<HBITMAP> bitmap(::CreateCompatibleBitmap(screen.GetSafeHdc(), client.right, client.bottom));
     fw::GdiObject<HPEN> redPen(::CreatePen(PS_SOLID, 3, RGB(255, 0, 0)));
     fw::GdiObject<HBRUSH> blueBrush(::CreateSolidBrush(RGB(0, 0, 255)));
     {
-        fw::SelectGuard selectBitmap(dc, bitmap.Get());
         fw::SelectGuard selectPen(dc, redPen.Get());
         fw::SelectGuard selectBrush(dc, blueBrush.Get());
 

@@ -13,6 +13,7 @@
 
 #include "ChromaPageTestSupport.h"
 #include "TestSupport.h"
+#include "framework/Picture.h"
 #include "res/ProductVersion.h"
 #include "tests/support/ChildProcess.h"
 
@@ -337,5 +338,132 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 11, column 1: the file is not valid JSON: it holds a zero byte (NUL)"},
         BadFileCase{"utf16", std::string("{\0\"\0", 4), "it is UTF-16 (\"Unicode\") text, not UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- key and fit -------------------------------------------------------------
+
+std::wstring TestPicture(const wchar_t* name) {
+    return L"\"" + ExeFolder() + L"\\test-pictures\\" + name + L"\"";
+}
+
+// Green at 100 % alone: one of the fixtures' eight pixels.
+constexpr wchar_t kGreenOnly[] = L" --range 173 42 26 173 42 26";
+
+struct KeyCase {
+    const char* name;
+    std::function<void(sim::State&)> device;
+    std::wstring arguments;
+    DWORD exitCode;
+    const char* printed;                   // a part of standard output ("" when nothing is expected there)
+    const char* error;                     // a part of standard error ("" when it stays empty)
+    std::vector<std::uint32_t> transfers;  // the registers read or written, in order
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CtlKeyAndFit : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(CtlKeyAndFit, ExitCodeOutputAndWhatReachesTheDevice) {
+    const KeyCase& c = GetParam();
+    SetDevice(c.device);
+    const ProcessRun run = RunCtl(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
+    if (*c.error == '\0') {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+    std::vector<std::uint32_t> indices;
+    for (const sim::LogEntry& entry : Transfers()) {
+        indices.push_back(entry.index);
+    }
+    EXPECT_EQ(indices, c.transfers);
+}
+
+const auto kOldFirmware = [](sim::State& s) { s.devices[0].firmware[2] = 9; };
+const auto kGreenOnDevice = [](sim::State& s) { s.devices[0].chromaKey = {173, 42, 26, 173, 42, 26}; };
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Pictures, CtlKeyAndFit, ::testing::Values(
+    KeyCase{"key_with_a_range_needs_no_device", kDetached, L"key " + TestPicture(L"rgb8.png") + kGreenOnly, 0,
+            "key.range: given\nkey.pixels: 8\nkey.keyed: 1\nkey.share: 12.50 %\n", "", {}},
+    KeyCase{"key_reads_the_devices_range", kGreenOnDevice, L"key " + TestPicture(L"palette.gif"), 0,
+            "chroma.top.cr: 26\nkey.range: device\nkey.pixels: 8\nkey.keyed: 1\n", "", {0x11}},
+    KeyCase{"key_as_json", kDetached, L"key --json " + TestPicture(L"rgb.tif") + kGreenOnly, 0,
+            "\"key\": {\n    \"range\": \"given\",\n    \"pixels\": 8,\n    \"keyed\": 1,\n    \"share\": \"12.50 %\"\n  }\n}\n",
+            "", {}},
+    KeyCase{"key_without_a_device", kDetached, L"key " + TestPicture(L"rgb8.png"), 1, "", "no QRT48-LMX7 found", {}},
+    KeyCase{"key_whose_read_fails", [](sim::State& s) { s.failNext = 1; }, L"key " + TestPicture(L"rgb8.png"), 3, "",
+            "did not take the chroma key read", {0x11}},
+    KeyCase{"key_of_a_picture_that_is_not_there", kAttached, L"key no-such-picture.png", 2, "",
+            "no-such-picture.png: The file cannot be opened: ", {}},
+    KeyCase{"key_of_a_program", kAttached, L"key \"" + ExeFolder() + L"\\qrt48ctl.exe\"", 2, "",
+            "not a picture in a format the system knows", {}},
+    KeyCase{"key_with_a_range_value_too_large", kAttached, L"key " + TestPicture(L"rgb8.png") + L" --range 1 2 3 4 5 256",
+            2, "", "key --range: TCR is \"256\"", {}},
+    KeyCase{"key_with_a_mask_that_cannot_be_written", kDetached,
+            L"key " + TestPicture(L"rgb8.png") + kGreenOnly + L" --mask \"" + ExeFolder() + L"\\no such folder\\mask.png\"",
+            4, "", "mask.png was not written: The file cannot be written: ", {}},
+    // The red and green pixels: (63, 102, 240) and (173, 42, 26), each side widened by 4.
+    KeyCase{"fit_to_a_rectangle", kDetached, L"fit " + TestPicture(L"rgb8.png") + L" --rect 0 0 2 1 --trim 0", 0,
+            "picture.width: 4\npicture.height: 2\n"
+            "selection.x: 0\nselection.y: 0\nselection.width: 2\nselection.height: 1\nselection.pixels: 2\n"
+            "fit.trim_percent: 0.0\nfit.margin: 4\n"
+            "chroma.bottom.y: 59\nchroma.bottom.cb: 38\nchroma.bottom.cr: 22\n"
+            "chroma.top.y: 177\nchroma.top.cb: 106\nchroma.top.cr: 244\n", "", {}},
+    // All eight; a trim of 20 % leaves out one value at each end of each component.
+    KeyCase{"fit_with_a_trim", kDetached, L"fit " + TestPicture(L"rgb16.png") + L" --trim 20 --margin 0", 0,
+            "chroma.bottom.y: 32\nchroma.bottom.cb: 73\nchroma.bottom.cr: 51\n"
+            "chroma.top.y: 173\nchroma.top.cb: 154\nchroma.top.cr: 231\n", "", {}},
+    KeyCase{"fit_to_a_rectangle_beside_the_picture", kAttached, L"fit " + TestPicture(L"rgb8.png") + L" --rect 4 0 2 2 --set",
+            2, "", "The selection holds no pixel of the picture. The picture is 4 x 2 pixels. Nothing was sent.", {}},
+    KeyCase{"fit_set_below_firmware_0x0a", kOldFirmware, L"fit " + TestPicture(L"rgb8.png") + L" --set", 1,
+            "set: not written\n", "FW version is wrong", {0x06}},
+    KeyCase{"fit_set_without_a_device", kDetached, L"fit " + TestPicture(L"rgb8.png") + L" --set", 1,
+            "set: not written\n", "no QRT48-LMX7 found", {}},
+    KeyCase{"fit_set", kAttached, L"fit " + TestPicture(L"rgb8.png") + L" --set", 0,
+            "chroma.top.cr: 244\nset: written\n", "", {0x06, 0x10}},
+    KeyCase{"fit_with_a_trim_of_50", kAttached, L"fit " + TestPicture(L"rgb8.png") + L" --trim 50 --set", 2, "",
+            "fit --trim: P is \"50\"", {}}
+), [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(Ctl, FitSetWritesTheFittedRange) {
+    SetDevice();
+    const ProcessRun run = RunCtl(L"fit " + TestPicture(L"rgb8.png") + L" --set");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    // All eight pixels: Y 16 to 235, Cb 42 to 240, Cr 26 to 240, each widened by 4.
+    EXPECT_EQ(sim::Load().devices[0].chromaKey, (std::array<std::uint8_t, 6>{12, 38, 22, 239, 244, 244}));
+}
+
+TEST(Ctl, KeyMaskIsThePictureWithItsKeyedPixelsTransparent) {
+    const TempFolder folder(L"qrt48_ctl_mask");
+    SetDevice();
+    // The alpha fixture's own alphas (255 128 0 255 / 64 255 0 1) give way to the key's.
+    for (const wchar_t* picture : {L"rgb8.png", L"alpha.png"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(picture)));
+        const std::wstring mask = folder.Path() + L"\\" + picture;
+        // Y 16 to 173, Cb 42 to 128, Cr 26 to 128: green, black, grey and (10, 200, 30).
+        const ProcessRun run = RunCtl(L"key " + TestPicture(picture) +
+                                      L" --range 16 42 26 173 128 128 --mask \"" + mask + L"\"");
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_NE(run.out.find("key.keyed: 4\n"), std::string::npos) << run.out;
+        const fw::PictureRead original = fw::DecodePictureFile(ExeFolder() + L"\\test-pictures\\" + picture);
+        const fw::PictureRead written = fw::DecodePictureFile(mask);
+        ASSERT_TRUE(original.picture && written.picture) << testing::PrintToString(written.message);
+        ASSERT_EQ(written.picture->width, 4u);
+        ASSERT_EQ(written.picture->height, 2u);
+        const std::uint8_t alphas[8] = {255, 0, 255, 255, 0, 0, 0, 255};
+        for (std::size_t i = 0; i < 8; ++i) {
+            const std::uint8_t* was = &original.picture->bgra[i * 4];
+            const std::uint8_t* is = &written.picture->bgra[i * 4];
+            EXPECT_EQ(is[3], alphas[i]) << "pixel " << i;
+            EXPECT_TRUE(is[0] == was[0] && is[1] == was[1] && is[2] == was[2]) << "pixel " << i;
+        }
+    }
+    EXPECT_TRUE(Transfers().empty());
+}
 
 }  // namespace

@@ -94,5 +94,36 @@ TEST(KeyPicture, AnUnreadableViewKeysNothing) {
     }
 }
 
+TEST(KeyPicture, AlphaFromTheKeyIsZeroWhereKeyedAndOpaqueElsewhere) {
+    for (const Range& range : kRanges) {
+        TestPicture picture(33, 9, 5, 7);
+        const TestPicture before = picture;
+        std::uint8_t* data = picture.bytes.data() + 1;
+        const std::uint64_t count = SetAlphaFromKey(KeyedColours(range), data, 33, 9, picture.stride);
+        std::uint64_t expected = 0;
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 33; ++x) {
+                const std::uint8_t* was = before.Pixel(x, y);
+                const std::uint8_t* is = picture.Pixel(x, y);
+                const bool keyed = IsKeyedColour(range, settings::Rgb{was[2], was[1], was[0]});
+                expected += keyed ? 1 : 0;
+                ASSERT_EQ(is[3], keyed ? 0 : 255) << x << ", " << y;
+                ASSERT_TRUE(is[0] == was[0] && is[1] == was[1] && is[2] == was[2]) << x << ", " << y;
+            }
+            // The padding after each row is not the picture's.
+            const std::size_t rowEnd = 1 + static_cast<std::size_t>(y) * picture.stride + 33 * 4;
+            for (std::size_t i = rowEnd; i < rowEnd + 5; ++i) {
+                ASSERT_EQ(picture.bytes[i], before.bytes[i]);
+            }
+        }
+        EXPECT_EQ(count, expected);
+    }
+    TestPicture picture(4, 4, 0, 2);
+    const std::vector<std::uint8_t> was = picture.bytes;
+    EXPECT_EQ(SetAlphaFromKey(KeyedColours(kRanges[2]), picture.bytes.data(), 4, 4, 15), 0u);
+    EXPECT_EQ(SetAlphaFromKey(KeyedColours(kRanges[2]), nullptr, 4, 4, 16), 0u);
+    EXPECT_EQ(picture.bytes, was);
+}
+
 }  // namespace
 }  // namespace settings

@@ -1,0 +1,40 @@
+// What qrt48ctl key and fit are given: a picture, and the options of each.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/SettingsBlocks.h"
+
+namespace cli {
+
+namespace usage {
+inline constexpr std::string_view kKey =
+    "qrt48ctl key PICTURE [--range BY BCB BCR TY TCB TCR] [--mask OUT.png] [--json]";
+inline constexpr std::string_view kFit =
+    "qrt48ctl fit PICTURE [--rect X Y W H] [--trim P] [--margin M] [--set] [--json]";
+}  // namespace usage
+
+// Picture pixels: X and Y from the top left pixel, W and H the size.
+struct PictureRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureRect&) const = default;
+};
+
+struct KeyCommand {
+    std::wstring picture;
+    std::optional<settings::ChromaKeyBounds> range;  // key --range; without it, the device's
+    std::wstring mask;                               // key --mask; empty: none
+    std::optional<PictureRect> rect;                 // fit --rect; without it, the whole picture
+    double trimPercent = 1.0;                        // fit --trim
+    int margin = 4;                                  // fit --margin
+    bool set = false;                                // fit --set
+
+    bool operator==(const KeyCommand&) const = default;
+};
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+// What qrt48ctl key and fit print: one value a line ("key.share: 12.50 %"),
+// or with --json one object, the range named as in a settings file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/CtlKeyCommand.h"
+#include "settings/KeyFit.h"
+
+namespace cli {
+
+struct PictureShown {
+    std::wstring file;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+struct KeyShown {
+    PictureShown picture;
+    settings::ChromaKeyBounds range{};
+    bool rangeFromDevice = false;
+    std::uint64_t keyedPixels = 0;
+    std::wstring mask;  // the file written; empty: none
+};
+
+struct FitShown {
+    PictureShown picture;
+    PictureRect rect;  // as asked, or the whole picture
+    settings::FitOptions options;
+    settings::KeyFit fit;
+    enum class Set { NotAsked, Written, NotWritten } set = Set::NotAsked;
+};
+
+// picture.file, .width, .height; chroma (the range used); key.range (device
+// or given), key.pixels, key.keyed, key.share ("12.50 %"), key.mask.
+std::string FormatKey(const KeyShown& shown, bool json);
+
+// picture; selection.x, .y, .width, .height, .pixels (those of the picture
+// within it); fit.trim_percent, fit.margin; chroma (the fitted range); set
+// (written or not written) when --set was given.
+std::string FormatFit(const FitShown& shown, bool json);
+
+}  // namespace cli

@@ -1,0 +1,107 @@
+#include "cli/CtlKeyRun.h"
+
+#include <optional>
+#include <string>
+
+#include "cli/ConsoleOutput.h"
+#include "cli/CtlKeyOutput.h"
+#include "framework/Picture.h"
+#include "settings/KeyFit.h"
+#include "settings/KeyPicture.h"
+#include "settings/KeyedColours.h"
+#include "settings/Utf8.h"
+
+namespace cli {
+namespace {
+
+ExitCode Refuse(ExitCode code, const std::string& message) {
+    WriteErr("qrt48ctl: " + message + "\n");
+    return code;
+}
+
+// The picture, decoded; or nothing, with the complaint written. Nothing
+// has reached the device when this fails.
+std::optional<fw::Picture> ReadPicture(const std::wstring& file) {
+    fw::PictureRead read = fw::DecodePictureFile(file);
+    if (!read.picture) {
+        Refuse(ExitCode::UsageOrBadFile,
+               settings::PrintableUtf8(file) + ": " + settings::ToUtf8(read.message) + " Nothing was sent.");
+    }
+    return std::move(read.picture);
+}
+
+PictureShown Shown(const std::wstring& file, const fw::Picture& picture) {
+    return PictureShown{file, picture.width, picture.height};
+}
+
+}  // namespace
+
+ExitCode RunKey(const Command& command) {
+    const KeyCommand& key = command.key;
+    std::optional<fw::Picture> picture = ReadPicture(key.picture);
+    if (!picture) {
+        return ExitCode::UsageOrBadFile;
+    }
+    KeyShown shown;
+    shown.picture = Shown(key.picture, *picture);
+    if (key.range) {
+        shown.range = *key.range;
+    } else {
+        shown.rangeFromDevice = true;
+        if (const ExitCode code = ReadDeviceRange(shown.range); code != ExitCode::Done) {
+            return code;
+        }
+    }
+    const settings::KeyedColours keyed(shown.range);
+    if (key.mask.empty()) {
+        shown.keyedPixels = settings::CountKeyedPixels(
+            keyed, settings::BgraPixels{picture->bgra.data(), static_cast<int>(picture->width),
+                                        static_cast<int>(picture->height), picture->Stride()});
+    } else {
+        // In the decoded picture itself: no second copy and no mask beside it.
+        shown.keyedPixels =
+            settings::SetAlphaFromKey(keyed, picture->bgra.data(), static_cast<int>(picture->width),
+                                      static_cast<int>(picture->height), picture->Stride());
+        std::wstring message;
+        if (!fw::WritePngFile(*picture, key.mask, message)) {
+            return Refuse(ExitCode::OutputFailed, "the mask " + settings::PrintableUtf8(key.mask) +
+                                                      " was not written: " + settings::ToUtf8(message));
+        }
+        shown.mask = key.mask;
+    }
+    WriteOut(FormatKey(shown, command.json));
+    return ExitCode::Done;
+}
+
+ExitCode RunFit(const Command& command) {
+    const KeyCommand& key = command.key;
+    const std::optional<fw::Picture> picture = ReadPicture(key.picture);
+    if (!picture) {
+        return ExitCode::UsageOrBadFile;
+    }
+    FitShown shown;
+    shown.picture = Shown(key.picture, *picture);
+    shown.rect = key.rect.value_or(
+        PictureRect{0, 0, static_cast<int>(picture->width), static_cast<int>(picture->height)});
+    shown.options = settings::FitOptions{key.trimPercent, key.margin};
+    shown.fit = settings::FitKeyToSample(
+        settings::BgraPixels{picture->bgra.data(), static_cast<int>(picture->width),
+                             static_cast<int>(picture->height), picture->Stride()},
+        settings::SampleRect{shown.rect.x, shown.rect.y, shown.rect.width, shown.rect.height}, shown.options);
+    if (shown.fit.outcome != settings::FitOutcome::Fitted) {
+        return Refuse(ExitCode::UsageOrBadFile, std::string(settings::FitOutcomeText(shown.fit.outcome)) +
+                                                    " The picture is " + std::to_string(picture->width) +
+                                                    " x " + std::to_string(picture->height) +
+                                                    " pixels. Nothing was sent.");
+    }
+    ExitCode code = ExitCode::Done;
+    if (key.set) {
+        code = WriteDeviceRange(shown.fit.range);
+        shown.set = code == ExitCode::Done ? FitShown::Set::Written : FitShown::Set::NotWritten;
+    }
+    // The fit is printed also when the device did not take it: it is not lost.
+    WriteOut(FormatFit(shown, command.json));
+    return code;
+}
+
+}  // namespace cli

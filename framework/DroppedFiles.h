@@ -1,0 +1,35 @@
+// Files handed over as a list: dropped on a window (WM_DROPFILES) or copied
+// to the clipboard (CF_HDROP).
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+namespace fw {
+
+// The paths of the list, in its order; none for a null handle.
+std::vector<std::wstring> FilesOf(HDROP drop);
+
+// A drop's list, given back to the system with DragFinish at scope end. (The
+// clipboard's list belongs to the clipboard and is never finished.)
+class DropHandle {
+public:
+    explicit DropHandle(HDROP drop) : m_hDrop(drop) {}
+    ~DropHandle() {
+        if (m_hDrop != nullptr) {
+            ::DragFinish(m_hDrop);
+        }
+    }
+    DropHandle(const DropHandle&) = delete;
+    DropHandle& operator=(const DropHandle&) = delete;
+
+    HDROP Get() const { return m_hDrop; }
+
+private:
+    HDROP m_hDrop;
+};
+
+}  // namespace fw

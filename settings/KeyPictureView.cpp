@@ -1,0 +1,109 @@
+#include "settings/KeyPictureView.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "settings/KeyPlaneImage.h"
+
+namespace settings {
+namespace {
+
+// The picture's index at `offset` view pixels into a span of `length` that
+// shows `size` picture pixels, held within the picture. 64 bits: a picture
+// may be 100 million pixels wide.
+int PictureIndexAt(int start, int length, int size, int view) {
+    if (length <= 0 || size <= 0) {
+        return 0;
+    }
+    const std::int64_t offset = static_cast<std::int64_t>(view) - start;
+    if (offset < 0) {
+        return 0;
+    }
+    const std::int64_t index = offset * size / length;
+    return static_cast<int>(std::min<std::int64_t>(index, size - 1));
+}
+
+int ViewOfEdge(int start, int length, int size, int edge) {
+    if (size <= 0) {
+        return start;
+    }
+    const std::int64_t clamped = std::clamp(edge, 0, size);
+    return start + static_cast<int>(clamped * length / size);
+}
+
+}  // namespace
+
+ViewPlacement PlacePicture(int pictureWidth, int pictureHeight, int viewWidth, int viewHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || viewWidth <= 0 || viewHeight <= 0) {
+        return {};
+    }
+    const std::int64_t pw = pictureWidth;
+    const std::int64_t ph = pictureHeight;
+    ViewPlacement place;
+    if (pw * viewHeight <= ph * viewWidth) {  // the height decides
+        place.height = viewHeight;
+        place.width = static_cast<int>(std::max<std::int64_t>(1, pw * viewHeight / ph));
+    } else {
+        place.width = viewWidth;
+        place.height = static_cast<int>(std::max<std::int64_t>(1, ph * viewWidth / pw));
+    }
+    place.x = (viewWidth - place.width) / 2;
+    place.y = (viewHeight - place.height) / 2;
+    return place;
+}
+
+int PictureColumnAt(const ViewPlacement& place, int pictureWidth, int viewX) {
+    return PictureIndexAt(place.x, place.width, pictureWidth, viewX);
+}
+
+int PictureRowAt(const ViewPlacement& place, int pictureHeight, int viewY) {
+    return PictureIndexAt(place.y, place.height, pictureHeight, viewY);
+}
+
+int ViewXOfColumn(const ViewPlacement& place, int pictureWidth, int column) {
+    return ViewOfEdge(place.x, place.width, pictureWidth, column);
+}
+
+int ViewYOfRow(const ViewPlacement& place, int pictureHeight, int row) {
+    return ViewOfEdge(place.y, place.height, pictureHeight, row);
+}
+
+SampleRect SelectionBetween(int x0, int y0, int x1, int y1) {
+    return SampleRect{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) - std::min(x0, x1) + 1,
+                      std::max(y0, y1) - std::min(y0, y1) + 1};
+}
+
+void PaintKeyedView(const KeyedColours& keyed, const BgraPixels& picture, const ViewPlacement& place,
+                    int viewWidth, int viewHeight, int square, std::uint32_t background,
+                    std::vector<std::uint32_t>& view) {
+    const int width = std::max(viewWidth, 0);
+    const int height = std::max(viewHeight, 0);
+    view.assign(static_cast<std::size_t>(width) * height, background);
+    if (!IsReadable(picture) || place.width <= 0 || place.height <= 0) {
+        return;
+    }
+    // The picture's column of each view column, worked out once.
+    const int left = std::max(place.x, 0);
+    const int right = std::min(place.x + place.width, width);
+    std::vector<int> columns(static_cast<std::size_t>(std::max(right - left, 0)));
+    for (int x = left; x < right; ++x) {
+        columns[static_cast<std::size_t>(x - left)] = PictureColumnAt(place, picture.width, x);
+    }
+    const int top = std::max(place.y, 0);
+    const int bottom = std::min(place.y + place.height, height);
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* row =
+            picture.data + static_cast<std::size_t>(PictureRowAt(place, picture.height, y)) * picture.stride;
+        std::uint32_t* out = &view[static_cast<std::size_t>(y) * width];
+        for (int x = left; x < right; ++x) {
+            const std::uint8_t* pixel =
+                row + static_cast<std::size_t>(columns[static_cast<std::size_t>(x - left)]) * 4;
+            out[x] = keyed.IsKeyed(pixel[2], pixel[1], pixel[0])
+                         ? CheckerColour(x, y, square)
+                         : static_cast<std::uint32_t>(pixel[2]) << 16 |
+                               static_cast<std::uint32_t>(pixel[1]) << 8 | pixel[0];
+        }
+    }
+}
+
+}  // namespace settings

@@ -1,0 +1,96 @@
+// A clipboard bitmap (CF_DIB) made a BMP file again: the file header's offset
+// to the pixels, worked out from the DIB's own header, masks and colour
+// table; and headers that do not fit their bytes refused, never read beyond.
+#include "framework/ClipboardPicture.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "framework/ModulePath.h"
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, &bytes[at], 4);
+    return value;
+}
+
+// A DIB: a header of `headerSize` bytes (the start of it filled in), then
+// `rest` bytes of masks, colours and pixels.
+std::vector<std::uint8_t> Dib(std::uint32_t headerSize, std::uint16_t bitCount, std::uint32_t compression,
+                              std::uint32_t coloursUsed, std::size_t rest) {
+    std::vector<std::uint8_t> dib(headerSize + rest, 0);
+    std::memcpy(&dib[0], &headerSize, 4);
+    if (headerSize == 12) {
+        std::memcpy(&dib[10], &bitCount, 2);
+    } else {
+        std::memcpy(&dib[14], &bitCount, 2);
+        std::memcpy(&dib[16], &compression, 4);
+        std::memcpy(&dib[32], &coloursUsed, 4);
+    }
+    return dib;
+}
+
+std::vector<std::uint8_t> Shortened(std::vector<std::uint8_t> bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(ClipboardPicture, ABmpFilesOwnDibGivesTheSameFileBack) {
+    const std::vector<std::uint8_t> file = FileBytes(fw::ModuleFolder(nullptr) + L"\\test-pictures\\rgb.bmp");
+    ASSERT_GT(file.size(), 54u);
+    const std::vector<std::uint8_t> dib(file.begin() + 14, file.end());
+    EXPECT_EQ(fw::BmpFileFromDib(dib.data(), dib.size()), file);
+}
+
+TEST(ClipboardPicture, ThePixelsStartAfterHeaderMasksAndColours) {
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> dib;
+        std::uint32_t offset;  // 0: refused
+    } cases[] = {
+        {"24-bit", Dib(40, 24, BI_RGB, 0, 12), 14 + 40},
+        {"8-bit, a full colour table", Dib(40, 8, BI_RGB, 0, 1024 + 4), 14 + 40 + 1024},
+        {"8-bit, 16 colours used", Dib(40, 8, BI_RGB, 16, 64 + 4), 14 + 40 + 64},
+        {"32-bit with three masks after the header", Dib(40, 32, BI_BITFIELDS, 0, 12 + 4), 14 + 40 + 12},
+        {"32-bit with four masks after the header", Dib(40, 32, 6, 0, 16 + 4), 14 + 40 + 16},
+        {"a V5 header holds its masks", Dib(124, 32, BI_BITFIELDS, 0, 4), 14 + 124},
+        {"a V4 header", Dib(108, 24, BI_RGB, 0, 4), 14 + 108},
+        {"an OS/2 header, colours of three bytes", Dib(12, 4, 0, 0, 48 + 4), 14 + 12 + 48},
+        {"a header of an unknown size", Dib(41, 24, BI_RGB, 0, 12), 0},
+        {"a colour table beyond the bytes", Dib(40, 8, BI_RGB, 0, 100), 0},
+        {"a colour count that would overflow", Dib(40, 24, BI_RGB, 0xFFFFFFFF, 100), 0},
+        {"fewer bytes than the header", Shortened(Dib(40, 24, BI_RGB, 0, 0), 20), 0},
+        {"three bytes", {40, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> file = fw::BmpFileFromDib(c.dib.data(), c.dib.size());
+        if (c.offset == 0) {
+            EXPECT_TRUE(file.empty());
+            continue;
+        }
+        ASSERT_EQ(file.size(), 14 + c.dib.size());
+        EXPECT_EQ(file[0], 'B');
+        EXPECT_EQ(file[1], 'M');
+        EXPECT_EQ(U32At(file, 2), file.size());
+        EXPECT_EQ(U32At(file, 6), 0u);
+        EXPECT_EQ(U32At(file, 10), c.offset);
+        EXPECT_TRUE(std::equal(c.dib.begin(), c.dib.end(), file.begin() + 14));
+    }
+    EXPECT_TRUE(fw::BmpFileFromDib(nullptr, 40).empty());
+}
+
+}  // namespace

@@ -1,0 +1,479 @@
+// The key preview's picture: from a file, a drop, the clipboard (PNG, a
+// bitmap, a copied file; the button and Ctrl+V) and the screen; bad input
+// refused with a message and the previous picture kept; its keyed pixels
+// following the page's range; and "Fit to selection" filling the page's
+// boxes, with nothing sent until Set.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KeyPreviewTestSupport.h"
+#include "app/SettingsFileDialog.h"
+#include "framework/ModulePath.h"
+
+using namespace key_preview_testing;
+using chroma_testing::kBottom;
+using chroma_testing::kTop;
+using testing_support::ModalWatcher;
+using testing_support::PumpMessages;
+
+namespace {
+
+std::wstring PicturePath(const wchar_t* name) {
+    return fw::ModuleFolder(nullptr) + L"\\test-pictures\\" + name;
+}
+
+std::vector<std::uint8_t> FileBytes(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A global memory block holding `bytes`, as the clipboard and a drop hand them over.
+HGLOBAL GlobalOf(const void* bytes, std::size_t size) {
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    if (memory != nullptr) {
+        std::memcpy(::GlobalLock(memory), bytes, size);
+        ::GlobalUnlock(memory);
+    }
+    return memory;
+}
+
+// A file list as Explorer makes it for a drop or a copy.
+HGLOBAL FileList(const std::wstring& path) {
+    std::vector<std::uint8_t> bytes(sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t), 0);
+    DROPFILES header{};
+    header.pFiles = sizeof(DROPFILES);
+    header.fWide = TRUE;
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    std::memcpy(bytes.data() + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
+    return GlobalOf(bytes.data(), bytes.size());
+}
+
+// The clipboard emptied and given `formats`, as another program copies.
+void PutOnClipboard(HWND owner, const std::vector<std::pair<UINT, HGLOBAL>>& formats) {
+    ASSERT_TRUE(::OpenClipboard(owner));
+    ::EmptyClipboard();
+    for (const auto& [format, memory] : formats) {
+        EXPECT_NE(::SetClipboardData(format, memory), nullptr);
+    }
+    ::CloseClipboard();
+}
+
+// A bitmap as the clipboard holds it (CF_DIB): a BMP file without its first 14 bytes.
+std::vector<std::uint8_t> DibOf(const std::wstring& bmpFile) {
+    std::vector<std::uint8_t> bytes = FileBytes(bmpFile);
+    bytes.erase(bytes.begin(), bytes.begin() + 14);
+    return bytes;
+}
+
+// A DIB header of a 24-bit picture of the given size, with no pixels after it.
+std::vector<std::uint8_t> DibHeaderOnly(std::int32_t width, std::int32_t height) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(header);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    std::vector<std::uint8_t> bytes(sizeof(header));
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    return bytes;
+}
+
+std::wstring g_chosenPicture;
+
+// Green at 100 % alone: one pixel of the fixtures' eight.
+const settings::ChromaKeyBounds kGreenOnly{{173, 42, 26}, {173, 42, 26}};
+const wchar_t kOneEighth[] = L"Keys 12.50 % of the picture's pixels";
+
+class KeyPreviewPictures : public KeyPreviewTest {
+protected:
+    void SetUp() override {
+        KeyPreviewTest::SetUp();
+        previous_ = app::SetSettingsFileChooserForTests(
+            [](HWND, app::SettingsFileDialog dialog) -> std::optional<std::wstring> {
+                if (dialog != app::SettingsFileDialog::OpenPicture) {
+                    ADD_FAILURE() << "not the picture dialog";
+                }
+                return g_chosenPicture.empty() ? std::nullopt : std::optional<std::wstring>(g_chosenPicture);
+            });
+        TypeGroup(kBottom, 173, 42, 26);
+        TypeGroup(kTop, 173, 42, 26);
+        OpenPreview();
+        ASSERT_TRUE(sim::ClearLog());
+    }
+    void TearDown() override {
+        if (::OpenClipboard(nullptr)) {
+            ::EmptyClipboard();
+            ::CloseClipboard();
+        }
+        app::SetSettingsFileChooserForTests(previous_);
+        KeyPreviewTest::TearDown();
+    }
+
+public:
+    void ClickPreview(int id) const {
+        Preview().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(PreviewItem(id)));
+        PumpMessages();
+    }
+    void OpenPicture(const std::wstring& path) const {
+        g_chosenPicture = path;
+        ClickPreview(IDC_KP_OPEN);
+    }
+    void Drop(const std::wstring& path) const {
+        Preview().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(FileList(path)), 0);
+        PumpMessages();
+    }
+    // Ctrl+V, as the keyboard sends it to the control with the focus.
+    void PressCtrlV(HWND focus) const {
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        BYTE pressed[256];
+        std::memcpy(pressed, keys, sizeof(keys));
+        pressed[VK_CONTROL] = 0x80;
+        ::SetKeyboardState(pressed);
+        ::SetFocus(focus);
+        ::PostMessageW(focus, WM_KEYDOWN, 'V', 0);
+        PumpMessages();
+        ::SetKeyboardState(keys);
+        PumpMessages();
+    }
+    // A drag across the picture from one pixel to another, as the mouse sends it.
+    void Drag(KeyPictureControl::Pixel from, KeyPictureControl::Pixel to) const {
+        HWND picture = Preview().m_picture.GetSafeHwnd();
+        const POINT a = Preview().m_picture.PointOf(from);
+        const POINT b = Preview().m_picture.PointOf(to);
+        ::SendMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+        ::SendMessageW(picture, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((a.x + b.x) / 2, (a.y + b.y) / 2));
+        ::SendMessageW(picture, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+        ::SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+        PumpMessages();
+    }
+    COLORREF PicturePixel(KeyPictureControl::Pixel pixel) const {
+        ::UpdateWindow(Preview().m_picture.GetSafeHwnd());
+        const POINT point = Preview().m_picture.PointOf(pixel);
+        fw::CClientDC dc(Preview().m_picture.GetSafeHwnd());
+        return ::GetPixel(dc.GetSafeHdc(), point.x, point.y);
+    }
+
+protected:
+    testing_support::TempFolder folder_{L"qrt48_key_preview_pictures"};
+    app::SettingsFileChooser previous_ = nullptr;
+};
+
+TEST_F(KeyPreviewPictures, EachSourceShowsItsPicture) {
+    const UINT png = ::RegisterClipboardFormatW(L"PNG");
+    const std::vector<std::uint8_t> pngBytes = FileBytes(PicturePath(L"rgb16.png"));
+    const std::vector<std::uint8_t> dib = DibOf(PicturePath(L"rgb.bmp"));
+    struct Case {
+        const char* name;
+        std::function<void(KeyPreviewPictures&)> take;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {"Open picture", [](KeyPreviewPictures& t) { t.OpenPicture(PicturePath(L"rgb8.png")); },
+         L"rgb8.png, 4 x 2 pixels"},
+        {"a drop", [](KeyPreviewPictures& t) { t.Drop(PicturePath(L"palette.gif")); },
+         L"palette.gif, 4 x 2 pixels"},
+        {"Paste of a PNG",
+         [&](KeyPreviewPictures& t) {
+             PutOnClipboard(t.Preview().GetSafeHwnd(), {{png, GlobalOf(pngBytes.data(), pngBytes.size())}});
+             t.ClickPreview(IDC_KP_PASTE);
+         },
+         L"Pasted picture, 4 x 2 pixels"},
+        {"Paste of a bitmap",
+         [&](KeyPreviewPictures& t) {
+             PutOnClipboard(t.Preview().GetSafeHwnd(), {{CF_DIB, GlobalOf(dib.data(), dib.size())}});
+             t.ClickPreview(IDC_KP_PASTE);
+         },
+         L"Pasted picture, 4 x 2 pixels"},
+        {"Paste of a copied file",
+         [](KeyPreviewPictures& t) {
+             PutOnClipboard(t.Preview().GetSafeHwnd(), {{CF_HDROP, FileList(PicturePath(L"rgb.tif"))}});
+             t.ClickPreview(IDC_KP_PASTE);
+         },
+         L"rgb.tif, 4 x 2 pixels"},
+        {"Ctrl+V on the picture",
+         [&](KeyPreviewPictures& t) {
+             PutOnClipboard(t.Preview().GetSafeHwnd(), {{CF_DIB, GlobalOf(dib.data(), dib.size())}});
+             t.PressCtrlV(t.Preview().m_picture.GetSafeHwnd());
+         },
+         L"Pasted picture, 4 x 2 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPicture(PicturePath(L"cmyk.jpg"));  // another picture before each
+        ASSERT_EQ(PreviewText(IDC_KP_PICTURE_NAME), L"cmyk.jpg, 16 x 16 pixels");
+        c.take(*this);
+        EXPECT_EQ(PreviewText(IDC_KP_PICTURE_NAME), c.shown);
+        EXPECT_EQ(PreviewText(IDC_KP_PICTURE_SHARE), kOneEighth);
+        ASSERT_NE(Preview().ShownPicture(), nullptr);
+        EXPECT_EQ(Preview().ShownPicture()->width, 4u);
+    }
+    EXPECT_TRUE(sim::Load().log.empty());
+}
+
+TEST_F(KeyPreviewPictures, CtrlVInTheTrimBoxPastesText) {
+    OpenPicture(PicturePath(L"rgb8.png"));
+    const std::vector<std::uint8_t> dib = DibOf(PicturePath(L"rgb.bmp"));
+    const wchar_t text[] = L"2.5";
+    PutOnClipboard(Preview().GetSafeHwnd(), {{CF_DIB, GlobalOf(dib.data(), dib.size())},
+                                             {CF_UNICODETEXT, GlobalOf(text, sizeof(text))}});
+    HWND trim = PreviewItem(IDC_KP_TRIM);
+    ::SendMessageW(trim, EM_SETSEL, 0, -1);
+    PressCtrlV(trim);
+    EXPECT_EQ(PreviewText(IDC_KP_TRIM), L"2.5");
+    EXPECT_EQ(PreviewText(IDC_KP_PICTURE_NAME), L"rgb8.png, 4 x 2 pixels");
+}
+
+TEST_F(KeyPreviewPictures, BadInputIsRefusedWithAMessageAndThePictureStays) {
+    const std::wstring folder = folder_.Path();
+    const std::vector<std::uint8_t> good = FileBytes(PicturePath(L"rgb8.png"));
+    WriteBytes(folder + L"\\empty.png", {});
+    WriteBytes(folder + L"\\cut.png", std::vector<std::uint8_t>(good.begin(), good.begin() + 40));
+    std::vector<std::uint8_t> garbled(good.begin(), good.begin() + 8);  // the PNG signature, then noise
+    for (int i = 0; i < 200; ++i) {
+        garbled.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+    }
+    WriteBytes(folder + L"\\garbled.png", garbled);
+    const std::string words = "these are words, not a picture\n";
+    WriteBytes(folder + L"\\words.txt", std::vector<std::uint8_t>(words.begin(), words.end()));
+    const std::vector<std::uint8_t> huge = DibHeaderOnly(20000, 20000);
+    const std::vector<std::uint8_t> shortDib = std::vector<std::uint8_t>(huge.begin(), huge.begin() + 20);
+    const UINT png = ::RegisterClipboardFormatW(L"PNG");
+
+    struct Case {
+        const char* name;
+        std::function<void(KeyPreviewPictures&)> take;
+        const wchar_t* caption;
+        const wchar_t* message;  // a part of it
+    };
+    const Case cases[] = {
+        {"an empty file", [&](KeyPreviewPictures& t) { t.OpenPicture(folder + L"\\empty.png"); },
+         L"Open picture", L"The file is empty."},
+        {"a cut file", [&](KeyPreviewPictures& t) { t.OpenPicture(folder + L"\\cut.png"); }, L"Open picture",
+         L"damaged or cut short"},
+        {"a garbled file", [&](KeyPreviewPictures& t) { t.OpenPicture(folder + L"\\garbled.png"); },
+         L"Open picture", L"damaged or cut short"},
+        {"an unknown format", [&](KeyPreviewPictures& t) { t.Drop(folder + L"\\words.txt"); },
+         L"Drop a picture", L"not a picture in a format the system knows"},
+        {"a missing file", [&](KeyPreviewPictures& t) { t.OpenPicture(folder + L"\\gone.png"); },
+         L"Open picture", L"cannot be opened"},
+        {"over 100 megapixels",
+         [&](KeyPreviewPictures& t) {
+             PutOnClipboard(t.Preview().GetSafeHwnd(), {{CF_DIB, GlobalOf(huge.data(), huge.size())}});
+             t.ClickPreview(IDC_KP_PASTE);
+         },
+         L"Paste", L"20000 x 20000 pixels, more than the 100 megapixels"},
+        {"a bitmap shorter than its header",
+         [&](KeyPreviewPictures& t) {
+             PutOnClipboard(t.Preview().GetSafeHwnd(),
+                            {{CF_DIB, GlobalOf(shortDib.data(), shortDib.size())}});
+             t.ClickPreview(IDC_KP_PASTE);
+         },
+         L"Paste", L"damaged"},
+        {"a PNG of noise",
+         [&](KeyPreviewPictures& t) {
+             PutOnClipboard(t.Preview().GetSafeHwnd(), {{png, GlobalOf(garbled.data(), garbled.size())}});
+             t.ClickPreview(IDC_KP_PASTE);
+         },
+         L"Paste", L"damaged or cut short"},
+        {"text only",
+         [&](KeyPreviewPictures& t) {
+             PutOnClipboard(t.Preview().GetSafeHwnd(), {{CF_UNICODETEXT, GlobalOf(L"text", 10)}});
+             t.ClickPreview(IDC_KP_PASTE);
+         },
+         L"Paste", L"The clipboard holds no picture."},
+    };
+    OpenPicture(PicturePath(L"rgb8.png"));
+    ASSERT_EQ(PreviewText(IDC_KP_PICTURE_NAME), L"rgb8.png, 4 x 2 pixels");
+    const fw::Picture* before = Preview().ShownPicture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ModalWatcher box(c.caption);
+            c.take(*this);
+            EXPECT_TRUE(box.Seen());
+            EXPECT_NE(box.MessageText().find(c.message), std::wstring::npos)
+                << testing::PrintToString(box.MessageText());
+            EXPECT_NE(box.MessageText().find(L"The picture shown before stays."), std::wstring::npos);
+            EXPECT_EQ(box.Owner(), Preview().GetSafeHwnd());
+        }
+        EXPECT_EQ(PreviewText(IDC_KP_PICTURE_NAME), L"rgb8.png, 4 x 2 pixels");
+        EXPECT_EQ(PreviewText(IDC_KP_PICTURE_SHARE), kOneEighth);
+        EXPECT_EQ(Preview().ShownPicture(), before);
+        EXPECT_EQ(PicturePixel({0, 0}), RGB(255, 0, 0));
+    }
+}
+
+TEST_F(KeyPreviewPictures, ThePictureFollowsTheRange) {
+    OpenPicture(
+        PicturePath(L"rgb8.png"));  // red, green, blue, white / black, grey, (10, 200, 30), (250, 5, 120)
+    EXPECT_EQ(PreviewText(IDC_KP_PICTURE_SHARE), kOneEighth);
+    EXPECT_EQ(PicturePixel({0, 0}), RGB(255, 0, 0));
+    EXPECT_TRUE(IsCheckerGrey(PicturePixel({1, 0})));
+
+    TypeGroup(kBottom, 63, 102, 240);  // red alone
+    TypeGroup(kTop, 63, 102, 240);
+    PumpMessages();
+    EXPECT_EQ(PreviewText(IDC_KP_PICTURE_SHARE), kOneEighth);
+    EXPECT_TRUE(IsCheckerGrey(PicturePixel({0, 0})));
+    EXPECT_EQ(PicturePixel({1, 0}), RGB(0, 255, 0));
+
+    TypeGroup(kBottom, 0, 0, 0);
+    TypeGroup(kTop, 255, 255, 255);
+    PumpMessages();
+    EXPECT_EQ(PreviewText(IDC_KP_PICTURE_SHARE), L"Keys all of the picture's pixels");
+    TypeGroup(kTop, 20, 255, 255);  // black alone (Y 16)
+    PumpMessages();
+    EXPECT_EQ(PreviewText(IDC_KP_PICTURE_SHARE), kOneEighth);
+
+    const POINT green = Preview().m_picture.PointOf({1, 0});
+    ::SendMessageW(Preview().m_picture.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(green.x, green.y));
+    EXPECT_EQ(PreviewText(IDC_KP_UNDER_MOUSE),
+              L"Pixel 1, 0: R 0, G 255, B 0 = Y 173, Cb 42, Cr 26: not keyed");
+}
+
+TEST_F(KeyPreviewPictures, FitFillsThePagesBoxesAndOnlySetSendsThem) {
+    OpenPicture(PicturePath(L"rgb8.png"));
+    EXPECT_FALSE(testing_support::IsEnabled(Preview(), IDC_KP_FIT)) << "nothing selected yet";
+    Drag({0, 0}, {1, 0});  // red and green
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"2 x 1 pixels from 0, 0");
+    ASSERT_TRUE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+    ::SetWindowTextW(PreviewItem(IDC_KP_TRIM), L"0");
+    ::SetWindowTextW(PreviewItem(IDC_KP_MARGIN), L"4");
+    ClickPreview(IDC_KP_FIT);
+
+    // Red is (63, 102, 240) and green (173, 42, 26): each side widened by 4.
+    EXPECT_EQ(YCbCrOf(kBottom), L"59,38,22");
+    EXPECT_EQ(YCbCrOf(kTop), L"177,106,244");
+    const settings::Rgb bottom = settings::YCbCrToRgb(59, 38, 22);
+    const settings::Rgb top = settings::YCbCrToRgb(177, 106, 244);
+    EXPECT_EQ(RgbOf(kBottom), chroma_testing::Triple(bottom.r, bottom.g, bottom.b));
+    EXPECT_EQ(RgbOf(kTop), chroma_testing::Triple(top.r, top.g, top.b));
+    EXPECT_EQ(PositionsOf(kBottom), L"59,38,22");
+    EXPECT_EQ(PositionsOf(kTop), L"177,106,244");
+    EXPECT_EQ(PreviewText(IDC_KP_FIT_NOTE),
+              L"Fitted to 2 pixels: Bottom 59 38 22, Top 177 106 244. The chroma key page's Set sends it.");
+    EXPECT_EQ(PreviewText(IDC_KP_PLANE_Y_TEXT), L"Y 118") << "the plane moves to the fitted range";
+    EXPECT_EQ(PreviewText(IDC_KP_COLOUR_SHARE), ShareOf({{59, 38, 22}, {177, 106, 244}}));
+    EXPECT_TRUE(sim::Load().log.empty()) << "the fit reached the device";
+
+    Click(IDC_BUTTON_SET);
+    EXPECT_EQ(testing_support::ResultText(), L"Write ok");
+    EXPECT_EQ(sim::Load().devices[0].chromaKey, (std::array<std::uint8_t, 6>{59, 38, 22, 177, 106, 244}));
+
+    // With the focus on the picture, Ctrl+A selects all of it.
+    HWND picture = Preview().m_picture.GetSafeHwnd();
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    BYTE pressed[256];
+    std::memcpy(pressed, keys, sizeof(keys));
+    pressed[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(pressed);
+    ::SendMessageW(picture, WM_KEYDOWN, 'A', 0);
+    ::SetKeyboardState(keys);
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"4 x 2 pixels from 0, 0");
+}
+
+TEST_F(KeyPreviewPictures, TheArrowKeysMakeAndMoveASelection) {
+    OpenPicture(PicturePath(L"rgb8.png"));
+    HWND picture = Preview().m_picture.GetSafeHwnd();
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    BYTE shift[256];
+    std::memcpy(shift, keys, sizeof(keys));
+    shift[VK_SHIFT] = 0x80;
+    const struct {
+        UINT key;
+        bool shifted;
+        const wchar_t* selection;
+    } presses[] = {
+        {VK_RIGHT, false, L"1 x 1 pixels from 0, 0"},  // the first press starts one at the top left
+        {VK_RIGHT, true, L"2 x 1 pixels from 0, 0"},  {VK_DOWN, true, L"2 x 2 pixels from 0, 0"},
+        {VK_RIGHT, false, L"2 x 2 pixels from 1, 0"}, {VK_RIGHT, false, L"2 x 2 pixels from 2, 0"},
+        {VK_RIGHT, false, L"2 x 2 pixels from 2, 0"},  // held within the picture
+        {VK_UP, true, L"2 x 1 pixels from 2, 0"},
+    };
+    for (const auto& press : presses) {
+        ::SetKeyboardState(press.shifted ? shift : keys);
+        ::SendMessageW(picture, WM_KEYDOWN, press.key, 0);
+        EXPECT_EQ(PreviewText(IDC_KP_SELECTION), press.selection);
+    }
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+}
+
+TEST_F(KeyPreviewPictures, AFitThatCannotBeMadeChangesNothing) {
+    OpenPicture(PicturePath(L"rgb8.png"));
+    Drag({0, 0}, {1, 0});
+    const chroma_testing::PageValues before = Values();
+    struct Case {
+        const char* name;
+        const wchar_t* trim;
+        const wchar_t* margin;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"a trim of 50 %", L"50", L"4", L"The trim is a percentage from 0 to below 50"},
+        {"a trim in words", L"some", L"4", L"The trim is a percentage"},
+        {"a trim of three decimals", L"1.125", L"4", L"at most two decimals"},
+        {"a margin beyond 255", L"1", L"300", L"The margin is a whole number from 0 to 255."},
+        {"no margin", L"1", L"", L"The margin is a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::SetWindowTextW(PreviewItem(IDC_KP_TRIM), c.trim);
+        ::SetWindowTextW(PreviewItem(IDC_KP_MARGIN), c.margin);
+        ModalWatcher box(L"Fit to selection");
+        ClickPreview(IDC_KP_FIT);
+        EXPECT_TRUE(box.Seen());
+        EXPECT_NE(box.MessageText().find(c.message), std::wstring::npos)
+            << testing::PrintToString(box.MessageText());
+        EXPECT_EQ(Values(), before);
+    }
+    // A click that arrives without a selection (another program can send it).
+    OpenPicture(PicturePath(L"rgb8.png"));
+    ModalWatcher box(L"Fit to selection");
+    ClickPreview(IDC_KP_FIT);
+    EXPECT_NE(box.MessageText().find(L"Drag a rectangle on the picture first"), std::wstring::npos);
+    EXPECT_EQ(Values(), before);
+    EXPECT_TRUE(sim::Load().log.empty());
+}
+
+TEST_F(KeyPreviewPictures, CaptureTakesTheScreenWithTheToolOutOfTheWay) {
+    ClickPreview(IDC_KP_CAPTURE);
+    EXPECT_FALSE(::IsWindowVisible(Preview().GetSafeHwnd()));
+    EXPECT_TRUE(::IsIconic(Window().GetSafeHwnd()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Preview().ShownPicture() == nullptr && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PumpMessages();
+    }
+    ASSERT_NE(Preview().ShownPicture(), nullptr);
+    EXPECT_EQ(Preview().ShownPicture()->width,
+              static_cast<std::uint32_t>(::GetSystemMetrics(SM_CXVIRTUALSCREEN)));
+    EXPECT_EQ(Preview().ShownPicture()->height,
+              static_cast<std::uint32_t>(::GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+    EXPECT_EQ(PreviewText(IDC_KP_PICTURE_NAME).rfind(L"Screen capture, ", 0), 0u);
+    EXPECT_FALSE(::IsIconic(Window().GetSafeHwnd()));
+    EXPECT_TRUE(::IsWindowVisible(Preview().GetSafeHwnd()));
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// qrt48ctl key and fit: their command lines read into commands or refused
+// with what to type instead, how long they keep the caller waiting, and what
+// they print.
+#include "cli/CtlKeyArguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/CtlHelp.h"
+#include "cli/CtlKeyOutput.h"
+
+namespace cli {
+namespace {
+
+using Words = std::vector<std::wstring_view>;
+
+ArgumentsResult Parse(const Words& words) {
+    return ParseCtlArguments(std::span<const std::wstring_view>(words));
+}
+
+Command KeyOf(std::wstring picture, std::optional<settings::ChromaKeyBounds> range = {},
+              std::wstring mask = {}, bool json = false) {
+    Command command;
+    command.action = Action::Key;
+    command.key.picture = std::move(picture);
+    command.key.range = range;
+    command.key.mask = std::move(mask);
+    command.json = json;
+    return command;
+}
+
+Command FitOf(std::wstring picture, std::optional<PictureRect> rect = {}, double trim = 1.0, int margin = 4,
+              bool set = false, bool json = false) {
+    Command command;
+    command.action = Action::Fit;
+    command.key.picture = std::move(picture);
+    command.key.rect = rect;
+    command.key.trimPercent = trim;
+    command.key.margin = margin;
+    command.key.set = set;
+    command.json = json;
+    return command;
+}
+
+TEST(CtlKeyArguments, ReadsEachFormOfKeyAndFit) {
+    const struct {
+        const char* why;
+        Words words;
+        Command command;
+    } cases[] = {
+        {"key, the device's range", {L"key", L"shot.png"}, KeyOf(L"shot.png")},
+        {"key with everything, options first",
+         {L"key", L"--json", L"--mask", L"out.png", L"--range", L"16", L"0x10", L"0", L"235", L"240", L"0xF0",
+          L"shot.png"},
+         KeyOf(L"shot.png", settings::ChromaKeyBounds{{16, 16, 0}, {235, 240, 240}}, L"out.png", true)},
+        {"a picture named like a number", {L"key", L"255"}, KeyOf(L"255")},
+        {"fit with its defaults", {L"fit", L"shot.png"}, FitOf(L"shot.png")},
+        {"fit with everything",
+         {L"fit", L"shot.png", L"--rect", L"10", L"0x14", L"300", L"2000000000", L"--trim", L"0.25",
+          L"--margin", L"0", L"--set", L"--json"},
+         FitOf(L"shot.png", PictureRect{10, 20, 300, 2000000000}, 0.25, 0, true, true)},
+        {"no trim and the widest margin",
+         {L"fit", L"--trim", L"0", L"--margin", L"255", L"a b.png"},
+         FitOf(L"a b.png", {}, 0.0, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ArgumentsResult result = Parse(c.words);
+        ASSERT_TRUE(result.command.has_value()) << result.usageError;
+        EXPECT_EQ(*result.command, c.command);
+    }
+}
+
+TEST(CtlKeyArguments, RefusesWhatIsNotAValueOrAnOption) {
+    const struct {
+        Words words;
+        const char* problem;  // a part of the refusal
+        std::string_view usageLine;
+    } cases[] = {
+        {{L"key"}, "key needs the picture to check", usage::kKey},
+        {{L"key", L"a.png", L"b.png"}, "key takes one picture, but \"b.png\" follows the first", usage::kKey},
+        {{L"key", L""}, "key: the picture's file name is empty", usage::kKey},
+        {{L"key", L"a.png", L"--range", L"1", L"2", L"3"}, "key --range needs six values", usage::kKey},
+        {{L"key", L"a.png", L"--range", L"1", L"2", L"3", L"4", L"256", L"6"},
+         "key --range: TCB is \"256\"",
+         usage::kKey},
+        {{L"key", L"a.png", L"--range", L"1", L"2", L"3", L"4", L"5", L"-6"}, "TCR is \"-6\"", usage::kKey},
+        {{L"key", L"a.png", L"--mask"}, "key --mask needs the name of the PNG file to write", usage::kKey},
+        {{L"key", L"a.png", L"--mask", L"--json"},
+         "but \"--json\" follows it (a file of that name can be given "
+         "as .\\--json)",
+         usage::kKey},
+        {{L"key", L"a.png", L"--json", L"--json"}, "key: --json is given twice", usage::kKey},
+        {{L"key", L"a.png", L"--set"}, "\"--set\" is not an option of key", usage::kKey},
+        {{L"fit"}, "fit needs the picture to fit the range to", usage::kFit},
+        {{L"fit", L"a.png", L"--rect", L"1", L"2", L"3"},
+         "fit --rect needs four values, X Y W H",
+         usage::kFit},
+        {{L"fit", L"a.png", L"--rect", L"1", L"2", L"3", L"2147483648"},
+         "fit --rect: H is \"2147483648\"",
+         usage::kFit},
+        {{L"fit", L"a.png", L"--rect", L"1", L"12ab", L"3", L"4"}, "fit --rect: Y is \"12ab\"", usage::kFit},
+        {{L"fit", L"a.png", L"--trim", L"50"},
+         "fit --trim: P is \"50\"; give a percentage from 0 to below 50",
+         usage::kFit},
+        {{L"fit", L"a.png", L"--trim", L"1.125"}, "P is \"1.125\"", usage::kFit},
+        {{L"fit", L"a.png", L"--trim"}, "fit --trim: P is missing", usage::kFit},
+        {{L"fit", L"a.png", L"--margin", L"256"}, "fit --margin: M is \"256\"", usage::kFit},
+        {{L"fit", L"a.png", L"--set", L"--set"}, "fit: --set is given twice", usage::kFit},
+        {{L"fit", L"a.png", L"--mask", L"x.png"}, "\"--mask\" is not an option of fit", usage::kFit},
+    };
+    for (const auto& c : cases) {
+        const ArgumentsResult result = Parse(c.words);
+        EXPECT_FALSE(result.command.has_value()) << c.problem;
+        EXPECT_NE(result.usageError.find(c.problem), std::string::npos) << result.usageError;
+        EXPECT_NE(result.usageError.find("\nusage: " + std::string(c.usageLine)), std::string::npos)
+            << result.usageError;
+    }
+}
+
+TEST(CtlKeyArguments, KeyWaitsForTheDeviceOnlyWithoutARangeAndFitOnlyWithSet) {
+    EXPECT_EQ(LeastDuration(KeyOf(L"a.png")).count(), 500);
+    EXPECT_EQ(LeastDuration(KeyOf(L"a.png", settings::ChromaKeyBounds{})).count(), 0);
+    EXPECT_EQ(LeastDuration(FitOf(L"a.png")).count(), 0);
+    EXPECT_EQ(LeastDuration(FitOf(L"a.png", {}, 1.0, 4, true)).count(), 1500);
+    const std::string help = HelpText();
+    for (const std::string_view said :
+         {usage::kKey, usage::kFit, std::string_view("range (at least 0.5 s)"),
+          std::string_view("--set writes it as set chroma\n      does (at least 1.5 s)")}) {
+        EXPECT_NE(help.find(said), std::string::npos) << said;
+    }
+}
+
+TEST(CtlKeyOutput, KeyAndFitSayWhatTheyFound) {
+    KeyShown key;
+    key.picture = PictureShown{L"C:\\shots\\studio.png", 4, 2};
+    key.range = settings::ChromaKeyBounds{{173, 42, 26}, {173, 42, 26}};
+    key.rangeFromDevice = true;
+    key.keyedPixels = 1;
+    key.mask = L"mask.png";
+    EXPECT_EQ(FormatKey(key, false),
+              "picture.file: C:\\shots\\studio.png\npicture.width: 4\npicture.height: 2\n"
+              "chroma.bottom.y: 173\nchroma.bottom.cb: 42\nchroma.bottom.cr: 26\n"
+              "chroma.top.y: 173\nchroma.top.cb: 42\nchroma.top.cr: 26\n"
+              "key.range: device\nkey.pixels: 8\nkey.keyed: 1\nkey.share: 12.50 %\nkey.mask: mask.png\n");
+    key.mask.clear();
+    key.rangeFromDevice = false;
+    key.picture.file = L"a\x1b[2J.png";
+    const std::string json = FormatKey(key, true);
+    EXPECT_NE(json.find("\"file\": \"a\\u001b[2J.png\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"range\": \"given\""), std::string::npos) << json;
+    EXPECT_EQ(json.find("mask"), std::string::npos) << json;
+    EXPECT_EQ(FormatKey(key, false).find('\x1b'), std::string::npos);
+
+    FitShown fit;
+    fit.picture = PictureShown{L"studio.png", 4, 2};
+    fit.rect = PictureRect{0, 0, 2, 1};
+    fit.options = settings::FitOptions{0.0, 4};
+    fit.fit.outcome = settings::FitOutcome::Fitted;
+    fit.fit.pixels = 2;
+    fit.fit.range = settings::ChromaKeyBounds{{59, 38, 22}, {177, 106, 244}};
+    EXPECT_EQ(FormatFit(fit, false),
+              "picture.file: studio.png\npicture.width: 4\npicture.height: 2\n"
+              "selection.x: 0\nselection.y: 0\nselection.width: 2\nselection.height: 1\nselection.pixels: 2\n"
+              "fit.trim_percent: 0.0\nfit.margin: 4\n"
+              "chroma.bottom.y: 59\nchroma.bottom.cb: 38\nchroma.bottom.cr: 22\n"
+              "chroma.top.y: 177\nchroma.top.cb: 106\nchroma.top.cr: 244\n");
+    fit.set = FitShown::Set::NotWritten;
+    EXPECT_NE(FormatFit(fit, true).find("\"set\": \"not written\"\n}\n"), std::string::npos)
+        << FormatFit(fit, true);
+}
+
+}  // namespace
+}  // namespace cli
