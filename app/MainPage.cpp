@@ -63,48 +63,51 @@ ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 BOOL Main_page::OnInitDialog() {
+    CreatePages();
+    PlacePagesAtStart();
+    m_editResult.Attach(GetDlgItem(IDC_EDIT_RESULT));
+    m_editFwVersion.Attach(GetDlgItem(IDC_EDIT_FW_VERSION));
+    RegisterForDeviceChanges();
+    AddSettingsFileItems();
+    AddKeyPreviewItem();
+    UpdateDeviceControls(ReadFirmwareVersion());
+    SetWindowText(kWindowTitle);
+    return TRUE;
+}
+
+void Main_page::CreatePages() {
     m_tabCtrl.Attach(GetDlgItem(IDC_TAB_PAGES));
     for (int i = 0; i < static_cast<int>(std::size(kTabTexts)); ++i) {
         m_tabCtrl.InsertItem(i, kTabTexts[i]);
     }
-
     HWND tab = m_tabCtrl.GetSafeHwnd();
     m_pageChroma.Create(tab);
     m_pageButton.Create(tab);
     m_pageBackground.Create(tab);
+    m_pPages = {&m_pageChroma, &m_pageButton, &m_pageBackground};
+}
 
+void Main_page::PlacePagesAtStart() {
     // Until the first tab change the pages start at the tab's client height
     // over 13.1 below its top: that reproduces the original tool's first
     // layout, which the first tab change replaces with the item-based one.
     const RECT client = m_tabCtrl.GetClientRect();
     const int y = static_cast<int>(client.bottom / 13.1 + client.top);
-    for (fw::CDialogEx* page :
-         {static_cast<fw::CDialogEx*>(&m_pageChroma), static_cast<fw::CDialogEx*>(&m_pageButton),
-          static_cast<fw::CDialogEx*>(&m_pageBackground)}) {
+    for (fw::CDialogEx* page : m_pPages) {
         page->MoveWindow(client.left, y, client.right - client.left, client.bottom - y, true);
     }
-
-    m_pPages = {&m_pageChroma, &m_pageButton, &m_pageBackground};
     m_pageChroma.ShowWindow(SW_SHOW);
     m_pageButton.ShowWindow(SW_HIDE);
     m_pageBackground.ShowWindow(SW_HIDE);
+}
 
-    m_editResult.Attach(GetDlgItem(IDC_EDIT_RESULT));
-
+// Arrival and removal of any USB device; OnDeviceChange picks out ours.
+void Main_page::RegisterForDeviceChanges() {
     DEV_BROADCAST_DEVICEINTERFACE_W filter{};
     filter.dbcc_size = sizeof(filter);
     filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
     filter.dbcc_classguid = GUID_DEVINTERFACE_USB_DEVICE;
     m_hDevNotify = ::RegisterDeviceNotificationW(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
-
-    m_editFwVersion.Attach(GetDlgItem(IDC_EDIT_FW_VERSION));
-    AddSettingsFileItems();
-    AddKeyPreviewItem();
-
-    UpdateDeviceControls(ReadFirmwareVersion());
-
-    SetWindowText(kWindowTitle);
-    return TRUE;
 }
 
 void Main_page::UpdateDeviceControls(int version) {

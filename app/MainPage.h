@@ -53,6 +53,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The steps of OnInitDialog, in its order.
+    void CreatePages();
+    void PlacePagesAtStart();
+    void RegisterForDeviceChanges();
+
     void OnTcnSelchangeTab(NMHDR* header, LRESULT* result);
     BOOL OnDeviceChange(UINT event, DWORD_PTR data);
     void OnDeviceArrival();
