@@ -15,6 +15,7 @@
 
 #include "ButtonBackgroundPageSupport.h"
 #include "TestSupport.h"
+#include "device/ResultTexts.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"
 
@@ -115,7 +116,7 @@ TEST_P(BackgroundPageSet, SendsModeAndConvertedColourWithoutReadingFirst) {
     EXPECT_EQ(transfers[0].operation, sim::Operation::Write);
     EXPECT_EQ(transfers[0].index, 0x14u);
     EXPECT_EQ(transfers[0].bytes, c.sent);
-    EXPECT_EQ(ResultText(), L"Write ok");
+    EXPECT_EQ(ResultText(), device::kWriteOkText);
     EXPECT_EQ(ColourTexts(), c.typed);
     Repaint(Page());
     EXPECT_EQ(SwatchColour(), RGB(std::stoi(c.typed[0]), std::stoi(c.typed[1]), std::stoi(c.typed[2])))
@@ -162,7 +163,7 @@ TEST_P(BackgroundPageRead, ShowsModeColourAndSwatch) {
     EXPECT_EQ(AlwaysOnSelected(), c.alwaysOn);
     EXPECT_EQ(FollowSelected(), !c.alwaysOn);
     EXPECT_EQ(ColourTexts(), c.shown);
-    EXPECT_EQ(ResultText(), L"Read ok");
+    EXPECT_EQ(ResultText(), device::kReadOkText);
     EXPECT_EQ(SwatchColour(), RGB(std::stoi(c.shown[0]), std::stoi(c.shown[1]), std::stoi(c.shown[2])));
     const std::vector<sim::LogEntry> transfers = Transfers();
     ASSERT_EQ(transfers.size(), 1u);
@@ -242,7 +243,7 @@ TEST_P(BackgroundPageWithoutData, LeavesRadiosTextsAndSwatchAsTheyWere) {
     SetColourTexts(typed);
     RepaintAll(Page());
 
-    ModalWatcher warning(L"Warring");
+    ModalWatcher warning(device::kWarningCaption);
     Click(Page(), c.button);
 
     EXPECT_FALSE(warning.Seen());
@@ -255,10 +256,10 @@ TEST_P(BackgroundPageWithoutData, LeavesRadiosTextsAndSwatchAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, BackgroundPageWithoutData,
-    ::testing::Values(NoDataCase{"ReadNoDevice", IDC_BUTTON_READ, false, L"Device not found"},
-                      NoDataCase{"ReadFailed", IDC_BUTTON_READ, true, L"Read failed"},
-                      NoDataCase{"SetNoDevice", IDC_BUTTON_SET, false, L"Device not found"},
-                      NoDataCase{"WriteFailed", IDC_BUTTON_SET, true, L"Write failed"}),
+    ::testing::Values(NoDataCase{"ReadNoDevice", IDC_BUTTON_READ, false, device::kDeviceNotFoundText},
+                      NoDataCase{"ReadFailed", IDC_BUTTON_READ, true, device::kReadFailedText},
+                      NoDataCase{"SetNoDevice", IDC_BUTTON_SET, false, device::kDeviceNotFoundText},
+                      NoDataCase{"WriteFailed", IDC_BUTTON_SET, true, device::kWriteFailedText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FocusLossCase {

@@ -12,6 +12,7 @@
 
 #include "ButtonBackgroundPageSupport.h"
 #include "TestSupport.h"
+#include "device/ResultTexts.h"
 #include "res/resource.h"
 
 using namespace testing_support;
@@ -87,7 +88,7 @@ TEST_P(ButtonPageSet, SendsTheChosenByteAloneWithoutReadingFirst) {
     EXPECT_EQ(transfers[0].length, 1u);
     EXPECT_EQ(transfers[0].bytes, std::vector<std::uint8_t>{c.sent});
     EXPECT_EQ(sim::Load().devices[0].buttonMode[0], c.sent);
-    EXPECT_EQ(ResultText(), L"Write ok");
+    EXPECT_EQ(ResultText(), device::kWriteOkText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ButtonPageSet,
@@ -116,7 +117,7 @@ TEST_P(ButtonPageRead, ShowsOnlyOneAsLoopback) {
 
     EXPECT_EQ(LoopbackSelected(), c.loopback);
     EXPECT_EQ(NormalSelected(), !c.loopback);
-    EXPECT_EQ(ResultText(), L"Read ok");
+    EXPECT_EQ(ResultText(), device::kReadOkText);
     const std::vector<sim::LogEntry> transfers = Transfers();
     ASSERT_EQ(transfers.size(), 1u);
     EXPECT_EQ(transfers[0].operation, sim::Operation::Read);
@@ -133,13 +134,13 @@ TEST_F(ButtonPageTest, ReadWithoutADeviceWarnsThenFallsBackToNormal) {
     ASSERT_TRUE(sim::Update([](sim::State& s) { s.scsi = false; }));
     const std::wstring resultBefore = ResultText();
 
-    ModalWatcher warning(L"Warring");
+    ModalWatcher warning(device::kWarningCaption);
     Click(Page(), IDC_BUTTON_READ);
 
     ASSERT_TRUE(warning.Seen());
-    EXPECT_EQ(warning.MessageText(), L"Device not found!!");
+    EXPECT_EQ(warning.MessageText(), device::kDeviceNotFoundLoudText);
     EXPECT_EQ(warning.ResultWhenSeen(), resultBefore) << "the Result box changed before the warning";
-    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
     EXPECT_TRUE(NormalSelected());
     EXPECT_TRUE(Transfers().empty());
 }
@@ -148,11 +149,11 @@ TEST_F(ButtonPageTest, SetWithoutADeviceKeepsTheChoiceQuietly) {
     ChooseRadio(Page(), IDC_RADIO_LOOPBACK);
     ASSERT_TRUE(sim::Update([](sim::State& s) { s.scsi = false; }));
 
-    ModalWatcher warning(L"Warring");
+    ModalWatcher warning(device::kWarningCaption);
     Click(Page(), IDC_BUTTON_SET);
 
     EXPECT_FALSE(warning.Seen());
-    EXPECT_EQ(ResultText(), L"Device not found");
+    EXPECT_EQ(ResultText(), device::kDeviceNotFoundText);
     EXPECT_TRUE(LoopbackSelected());
     EXPECT_TRUE(Transfers().empty());
 }
@@ -182,8 +183,8 @@ TEST_P(ButtonPageFailedTransfer, IsReportedAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ButtonPageFailedTransfer,
-                         ::testing::Values(FailureCase{"Read", IDC_BUTTON_READ, L"Read failed"},
-                                           FailureCase{"Set", IDC_BUTTON_SET, L"Write failed"}),
+                         ::testing::Values(FailureCase{"Read", IDC_BUTTON_READ, device::kReadFailedText},
+                                           FailureCase{"Set", IDC_BUTTON_SET, device::kWriteFailedText}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

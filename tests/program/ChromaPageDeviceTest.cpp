@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ChromaPageTestSupport.h"
+#include "device/ResultTexts.h"
 #include "settings/ColourConversion.h"
 
 using namespace chroma_testing;
@@ -54,7 +55,7 @@ TEST_F(ChromaPageDevice, ReadFillsBothGroupsAndResetsTheReference) {
     EXPECT_EQ(RgbOf(kTop), RgbText(200, 210, 220));
     EXPECT_EQ(YCbCrOf(kReference), L"0,0,0");
     EXPECT_EQ(RgbOf(kReference), L"0,0,0");
-    EXPECT_EQ(ResultText(), L"Read ok");
+    EXPECT_EQ(ResultText(), device::kReadOkText);
 
     const std::vector<sim::LogEntry> transfers = Transfers();
     ASSERT_EQ(transfers.size(), 1u);
@@ -92,7 +93,7 @@ TEST_P(ChromaPageSet, WritesTheSixBytesAtIndex0x10OfSlave0x94) {
     EXPECT_EQ(transfers[0].length, 6u);
     EXPECT_EQ(transfers[0].bytes, std::vector<std::uint8_t>(c.sent.begin(), c.sent.end()));
     EXPECT_EQ(sim::Load().devices[0].chromaKey, c.sent);
-    EXPECT_EQ(ResultText(), L"Write ok");
+    EXPECT_EQ(ResultText(), device::kWriteOkText);
     EXPECT_EQ(Values(), before);  // Set changes nothing on the page
 }
 
@@ -154,10 +155,11 @@ TEST_P(ChromaPageFailure, LeavesThePageAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ChromaPageFailure,
-    ::testing::Values(FailureCase{"ReadWithoutDevice", IDC_BUTTON_READ, true, 0, L"Device not found", false},
-                      FailureCase{"SetWithoutDevice", IDC_BUTTON_SET, true, 0, L"Device not found", false},
-                      FailureCase{"ReadTransferFails", IDC_BUTTON_READ, false, 1, L"Read failed", false},
-                      FailureCase{"SetTransferFails", IDC_BUTTON_SET, false, 1, L"Write failed", false}),
+    ::testing::Values(
+        FailureCase{"ReadWithoutDevice", IDC_BUTTON_READ, true, 0, device::kDeviceNotFoundText, false},
+        FailureCase{"SetWithoutDevice", IDC_BUTTON_SET, true, 0, device::kDeviceNotFoundText, false},
+        FailureCase{"ReadTransferFails", IDC_BUTTON_READ, false, 1, device::kReadFailedText, false},
+        FailureCase{"SetTransferFails", IDC_BUTTON_SET, false, 1, device::kWriteFailedText, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "ChromaPageTestSupport.h"
 #include "TestSupport.h"
+#include "device/ResultTexts.h"
 #include "framework/Picture.h"
 #include "res/ProductVersion.h"
 #include "tests/support/ChildProcess.h"
@@ -204,7 +205,7 @@ TEST_F(CtlWithTheTool, EachSeesWhatTheOtherSet) {
     TypeGroup(chroma_testing::kBottom, 16, 128, 128);
     TypeGroup(chroma_testing::kTop, 235, 240, 240);
     Click(IDC_BUTTON_SET);
-    ASSERT_EQ(ResultText(), L"Write ok");
+    ASSERT_EQ(ResultText(), device::kWriteOkText);
     const ProcessRun get = RunCtl(L"get chroma");
     EXPECT_EQ(get.exitCode, 0u);
     EXPECT_EQ(get.out,

@@ -17,6 +17,7 @@
 #include "DebugOutputCapture.h"
 #include "ImportHook.h"
 #include "TestSupport.h"
+#include "device/ResultTexts.h"
 #include "res/resource.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProcessFiles.h"
@@ -124,7 +125,7 @@ TEST_F(DeviceChangeTest, ArrivalRunsTheFirmwareCheckAndEnablesTheControls) {
     const auto record = InterfaceRecord(kUsualPath);
     EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEARRIVAL, record.data()), TRUE);
     EXPECT_TRUE(DeviceControlsAre(*window, true));
-    EXPECT_EQ(ResultText(), L"Connected");
+    EXPECT_EQ(ResultText(), device::kConnectedText);
     EXPECT_EQ(FirmwareText(), L"0x0a");
     EXPECT_EQ(debug.Texts(), std::vector<std::wstring>{L"VID_3E1F&PID_6C2B Device arrival\n"});
 }
@@ -136,7 +137,7 @@ TEST_F(DeviceChangeTest, ArrivalWithoutAnAnsweringDeviceLeavesTheControlsDisable
         L"\\\\?\\usb#vid_3e1f&pid_6c2b#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}");
     SendDeviceChange(*window, DBT_DEVICEARRIVAL, record.data());
     EXPECT_TRUE(DeviceControlsAre(*window, false));
-    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
 }
 
 TEST_F(DeviceChangeTest, RemovalResetsTheDisplaysAndKeepsTheRadioButtons) {
@@ -162,7 +163,7 @@ TEST_F(DeviceChangeTest, RemovalResetsTheDisplaysAndKeepsTheRadioButtons) {
     SendDeviceChange(*window, DBT_DEVICEREMOVECOMPLETE, record.data());
 
     EXPECT_EQ(debug.Texts(), std::vector<std::wstring>{L"VID_3E1F&PID_6C2B Device remove\n"});
-    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
     EXPECT_EQ(FirmwareText(), L"");
     EXPECT_TRUE(DeviceControlsAre(*window, false));
     for (int id :
@@ -272,12 +273,12 @@ TEST_F(DeviceChangeTest, DevsimPlugAndUnplugReachTheRunningTool) {
 
     EXPECT_EQ(RunDevsimPumping(L"unplug"), 0u);
     EXPECT_TRUE(DeviceControlsAre(*window, false));
-    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
     EXPECT_EQ(FirmwareText(), L"");
 
     EXPECT_EQ(RunDevsimPumping(L"plug --uvc --fw 0x0b"), 0u);
     EXPECT_TRUE(DeviceControlsAre(*window, true));
-    EXPECT_EQ(ResultText(), L"Connected");
+    EXPECT_EQ(ResultText(), device::kConnectedText);
     EXPECT_EQ(FirmwareText(), L"0x0b");
 }
 

@@ -14,6 +14,7 @@
 #include "SessionTestKinds.h"
 #include "TestSupport.h"
 #include "device/DeviceSessions.h"
+#include "device/ResultTexts.h"
 #include "device/VendorLibrary.h"
 
 using namespace testing_support;
@@ -59,7 +60,7 @@ TEST_F(SessionTest, UvcFallbackInitialisesComAndClosesItsHandles) {
     device::BackgroundSettings settings{};
     EXPECT_EQ(ReadBackgroundSettings(settings), 1);
     EXPECT_EQ(settings, (device::BackgroundSettings{0x01, 0xEB, 0x80, 0x80}));
-    EXPECT_EQ(ResultText(), L"Read ok");
+    EXPECT_EQ(ResultText(), device::kReadOkText);
 
     const std::vector<sim::LogEntry> log = Log();
     ASSERT_EQ(log.size(), 4u);
@@ -78,7 +79,7 @@ TEST_F(SessionTest, UvcFallbackInitialisesComAndClosesItsHandles) {
 int RunSession(const session_kinds::SessionKind& kind, bool deviceMissing) {
     g_pMainPage->SetResultText(L"");
     if (deviceMissing && session_kinds::ShowsWarningWhenNotFound(kind)) {
-        const ModalWatcher warning(L"Warring");
+        const ModalWatcher warning(device::kWarningCaption);
         return kind.run();
     }
     return kind.run();
@@ -103,21 +104,21 @@ TEST_F(SessionTest, NoDeviceOnEitherTransportReportsAndSendsNothing) {
 TEST_F(SessionTest, ButtonModeReadWithoutDeviceShowsWarningBeforeTheResultChanges) {
     SetDevice([](sim::State& s) { s.scsi = false; });
     window_->SetResultText(L"before");
-    ModalWatcher watcher(L"Warring");
+    ModalWatcher watcher(device::kWarningCaption);
     EXPECT_EQ(ReadButtonMode(), -1);
     ASSERT_TRUE(watcher.Seen());
-    EXPECT_EQ(watcher.MessageText(), L"Device not found!!");
+    EXPECT_EQ(watcher.MessageText(), device::kDeviceNotFoundLoudText);
     EXPECT_EQ(watcher.ResultWhenSeen(), L"before");
     // Owned by the chroma page, which makes its top-level window the box's owner.
     EXPECT_EQ(watcher.Owner(), ::GetAncestor(g_pChromaPage->GetSafeHwnd(), GA_ROOT));
-    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
 }
 
 TEST_F(SessionTest, FirmwareReadTakesTheThirdByte) {
     SetDevice([](sim::State& s) { s.devices[0].firmware = {0x12, 0x34, 0x0a}; });
     EXPECT_EQ(ReadFirmwareVersion(), 10);
     EXPECT_EQ(FirmwareText(), L"0x0a");
-    EXPECT_EQ(ResultText(), L"Connected");
+    EXPECT_EQ(ResultText(), device::kConnectedText);
     const std::vector<sim::LogEntry> transfers = Transfers();
     ASSERT_EQ(transfers.size(), 1u);
     EXPECT_EQ(transfers[0].index, 0x06u);
@@ -129,7 +130,7 @@ TEST_F(SessionTest, FirmwareReadTakesTheThirdByte) {
 TEST_F(SessionTest, WithTwoDevicesOnlyTheFirstHandleIsUsed) {
     SetDevice([](sim::State& s) { s.second = true; });
     EXPECT_EQ(WriteBackgroundSettings({0x01, 0x10, 0x80, 0x80}), 1);
-    EXPECT_EQ(ResultText(), L"Write ok");
+    EXPECT_EQ(ResultText(), device::kWriteOkText);
     const sim::State state = sim::Load();
     EXPECT_EQ(state.devices[0].background, (std::array<std::uint8_t, 4>{0x01, 0x10, 0x80, 0x80}));
     EXPECT_EQ(state.devices[1].background, (std::array<std::uint8_t, 4>{}));
@@ -148,7 +149,7 @@ TEST_F(SessionTest, WritesSendTheirBlockAtTheWriteIndex) {
     EXPECT_EQ(transfers[0].bytes, (std::vector<std::uint8_t>{0x10, 0x80, 0x80, 0xEB, 0xF0, 0xF0}));
     EXPECT_EQ(transfers[1].index, 0x12u);
     EXPECT_EQ(transfers[1].bytes, (std::vector<std::uint8_t>{0x01}));
-    EXPECT_EQ(ResultText(), L"Write ok");
+    EXPECT_EQ(ResultText(), device::kWriteOkText);
 }
 
 TEST_F(SessionTest, ReadsDeliverTheDeviceBytes) {
@@ -242,7 +243,7 @@ TEST_F(SessionTest, DeviceVanishingAfterEnumerationIsAFailedRead) {
     });
     device::BackgroundSettings settings{};
     EXPECT_EQ(ReadBackgroundSettings(settings), -2);
-    EXPECT_EQ(ResultText(), L"Read failed");
+    EXPECT_EQ(ResultText(), device::kReadFailedText);
     EXPECT_EQ(sim::Load().openUvcHandles, 0u);
     EXPECT_TRUE(ComIsReleased());
 }
@@ -255,7 +256,7 @@ TEST_F(SessionTest, MissingLibraryMeansNoDevice) {
     device::SetVendorLibraryFolderForTests(emptyFolder);
 
     EXPECT_EQ(ReadFirmwareVersion(), -1);
-    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
     EXPECT_TRUE(Log().empty());
 
     device::SetVendorLibraryFolderForTests(L"");

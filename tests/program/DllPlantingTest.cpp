@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "device/ResultTexts.h"
 #include "framework/KernelHandle.h"
 #include "res/ProductVersion.h"
 #include "res/resource.h"
@@ -115,9 +116,10 @@ TEST_P(DllPlanting, TheProgramLoadsVendorLibrariesOnlyFromItsOwnFolder) {
     EXPECT_EQ(sim::Load().log.empty(), !c.librariesBesideProgram);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, DllPlanting,
-                         ::testing::Values(PlantingCase{"PlantedOnly", false, L"Device not found!!"},
-                                           PlantingCase{"BesideProgramAndPlanted", true, L"Connected"}),
-                         [](const ::testing::TestParamInfo<PlantingCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Folders, DllPlanting,
+    ::testing::Values(PlantingCase{"PlantedOnly", false, device::kDeviceNotFoundLoudText},
+                      PlantingCase{"BesideProgramAndPlanted", true, device::kConnectedText}),
+    [](const ::testing::TestParamInfo<PlantingCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "KeyPreviewTestSupport.h"
 #include "app/SettingsFileDialog.h"
+#include "device/ResultTexts.h"
 #include "framework/ModulePath.h"
 
 using namespace key_preview_testing;
@@ -376,7 +377,7 @@ TEST_F(KeyPreviewPictures, FitFillsThePagesBoxesAndOnlySetSendsThem) {
     EXPECT_TRUE(sim::Load().log.empty()) << "the fit reached the device";
 
     Click(IDC_BUTTON_SET);
-    EXPECT_EQ(testing_support::ResultText(), L"Write ok");
+    EXPECT_EQ(testing_support::ResultText(), device::kWriteOkText);
     EXPECT_EQ(sim::Load().devices[0].chromaKey, (std::array<std::uint8_t, 6>{59, 38, 22, 177, 106, 244}));
 
     // With the focus on the picture, Ctrl+A selects all of it.

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "device/ResultTexts.h"
 #include "res/ProductVersion.h"
 #include "res/resource.h"
+#include "settings/FirmwareGate.h"
 
 using namespace testing_support;
 
@@ -69,14 +71,15 @@ TEST_P(FirmwareGate, DecidesTheDeviceControls) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGate,
-                         ::testing::Values(GateCase{"v10", true, 10, true, L"Connected", L"0x0a"},
-                                           GateCase{"v255", true, 255, true, L"Connected", L"0xff"},
-                                           GateCase{"v9", true, 9, false, L"FW version is wrong", L"0x09"},
-                                           GateCase{"v1", true, 1, false, L"FW version is wrong", L"0x01"},
-                                           GateCase{"v0", true, 0, false, L"Connected", L"0x00"},
-                                           GateCase{"none", false, 10, false, L"Device not found!!", L""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Versions, FirmwareGate,
+    ::testing::Values(GateCase{"v10", true, 10, true, device::kConnectedText, L"0x0a"},
+                      GateCase{"v255", true, 255, true, device::kConnectedText, L"0xff"},
+                      GateCase{"v9", true, 9, false, settings::kFirmwareWrongText, L"0x09"},
+                      GateCase{"v1", true, 1, false, settings::kFirmwareWrongText, L"0x01"},
+                      GateCase{"v0", true, 0, false, device::kConnectedText, L"0x00"},
+                      GateCase{"none", false, 10, false, device::kDeviceNotFoundLoudText, L""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Escape and the close box end the modal run, which ends the program.
 TEST(MainWindow, EscapeEndsTheModalRun) {

@@ -11,6 +11,7 @@
 #include "ChromaPageTestSupport.h"
 #include "DebugOutputCapture.h"
 #include "PickerTestSupport.h"
+#include "device/ResultTexts.h"
 #include "framework/Gdi.h"
 #include "settings/ColourConversion.h"
 
@@ -45,7 +46,7 @@ protected:
 };
 
 TEST_F(Picker, PenStartsPicking) {
-    ASSERT_EQ(ResultText(), L"Connected");
+    ASSERT_EQ(ResultText(), device::kConnectedText);
     ASSERT_FALSE(Minimised());
     const PageValues before = Values();
 

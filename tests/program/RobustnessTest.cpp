@@ -13,8 +13,10 @@
 #include "SessionSoakCounts.h"
 #include "TestSupport.h"
 #include "device/DeviceSessions.h"
-#include "settings/ColourConversion.h"
+#include "device/ResultTexts.h"
 #include "res/resource.h"
+#include "settings/ColourConversion.h"
+#include "settings/FirmwareGate.h"
 
 using namespace testing_support;
 using page_driving::SelectTab;
@@ -98,7 +100,7 @@ TEST(Robustness, AnyTextInAnyEditableBoxFollowsTheOneRule) {
         SelectTab(*window, 0);
         ::UpdateWindow(chroma.GetSafeHwnd());
         Click(chroma, IDC_BUTTON_SET);
-        EXPECT_EQ(ResultText(), L"Write ok");
+        EXPECT_EQ(ResultText(), device::kWriteOkText);
 
         for (int id : backgroundBoxes) {
             ::SetWindowTextW(background.GetDlgItem(id), c.text.c_str());
@@ -108,7 +110,7 @@ TEST(Robustness, AnyTextInAnyEditableBoxFollowsTheOneRule) {
         SelectTab(*window, 2);
         ::UpdateWindow(background.GetSafeHwnd());
         Click(background, IDC_BUTTON_SET);
-        EXPECT_EQ(ResultText(), L"Write ok");
+        EXPECT_EQ(ResultText(), device::kWriteOkText);
     }
 }
 
@@ -133,13 +135,14 @@ TEST(Robustness, EveryByteTheDeviceMayAnswerIsShownByTheRules) {
         std::swprintf(firmware, 8, L"0x%.2x", static_cast<unsigned>(value));
         EXPECT_EQ(FirmwareText(), firmware);
         EXPECT_EQ(IsEnabled(chroma, IDC_BUTTON_SET), value >= 10);
-        EXPECT_EQ(ResultText(), value >= 1 && value <= 9 ? L"FW version is wrong" : L"Connected");
+        EXPECT_EQ(ResultText(),
+                  value >= 1 && value <= 9 ? settings::kFirmwareWrongText : device::kConnectedText);
         window->SetDeviceControlsEnabled(true);
 
         Click(chroma, IDC_BUTTON_READ);
         EXPECT_EQ(TextOf(chroma, IDC_EDIT_TOP_CR), std::to_wstring(value));
         EXPECT_EQ(TrackbarPos(chroma, IDC_SLIDER_BOTTOM_Y), value);
-        EXPECT_EQ(ResultText(), L"Read ok");
+        EXPECT_EQ(ResultText(), device::kReadOkText);
 
         Click(button, IDC_BUTTON_READ);
         EXPECT_EQ(IsChecked(button, IDC_RADIO_LOOPBACK), value == 1);

@@ -15,6 +15,7 @@
 #include "SessionSoakCounts.h"
 #include "SessionTestKinds.h"
 #include "TestSupport.h"
+#include "device/ResultTexts.h"
 
 using namespace testing_support;
 using session_kinds::Expected;
@@ -85,7 +86,7 @@ protected:
         const Expected& expected = ExpectedOf(kind, scenario.outcome);
         int result = 0;
         if (scenario.outcome == Outcome::NotFound && session_kinds::ShowsWarningWhenNotFound(kind)) {
-            const ModalWatcher warning(L"Warring");
+            const ModalWatcher warning(device::kWarningCaption);
             result = kind.run();
             EXPECT_TRUE(warning.Seen());
         } else {

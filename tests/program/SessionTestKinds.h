@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "device/DeviceSessions.h"
+#include "device/ResultTexts.h"
 
 namespace session_kinds {
 
@@ -54,19 +55,19 @@ inline int RunWriteBackgroundSettings() {
 // clang-format off
 inline constexpr SessionKind kSessionKinds[] = {
     {"ReadFirmwareVersion", RunReadFirmwareVersion, 1000, 500,
-     {10, L"Connected"}, {-1, L"Device not found!!"}, {-2, L"Read failed"}},
+     {10, device::kConnectedText}, {-1, device::kDeviceNotFoundLoudText}, {-2, device::kReadFailedText}},
     {"ReadChromaKey", RunReadChromaKey, 500, 0,
-     {1, L""}, {0, L"Device not found"}, {0, L"Read failed"}},
+     {1, L""}, {0, device::kDeviceNotFoundText}, {0, device::kReadFailedText}},
     {"WriteChromaKey", RunWriteChromaKey, 500, 0,
-     {0, L"Write ok"}, {0, L"Device not found"}, {0, L"Write failed"}},
+     {0, device::kWriteOkText}, {0, device::kDeviceNotFoundText}, {0, device::kWriteFailedText}},
     {"ReadButtonMode", RunReadButtonMode, 500, 0,
-     {0, L""}, {-1, L"Device not found!!"}, {-2, L"Read failed"}},
+     {0, L""}, {-1, device::kDeviceNotFoundLoudText}, {-2, device::kReadFailedText}},
     {"WriteButtonMode", RunWriteButtonMode, 500, 0,
-     {1, L"Write ok"}, {-1, L"Device not found"}, {-1, L"Write failed"}},
+     {1, device::kWriteOkText}, {-1, device::kDeviceNotFoundText}, {-1, device::kWriteFailedText}},
     {"ReadBackgroundSettings", RunReadBackgroundSettings, 500, 0,
-     {1, L"Read ok"}, {-1, L"Device not found"}, {-2, L"Read failed"}},
+     {1, device::kReadOkText}, {-1, device::kDeviceNotFoundText}, {-2, device::kReadFailedText}},
     {"WriteBackgroundSettings", RunWriteBackgroundSettings, 500, 0,
-     {1, L"Write ok"}, {-1, L"Device not found"}, {-1, L"Write failed"}},
+     {1, device::kWriteOkText}, {-1, device::kDeviceNotFoundText}, {-1, device::kWriteFailedText}},
 };
 // clang-format on
 

@@ -10,6 +10,7 @@
 
 #include "SessionTestKinds.h"
 #include "TestSupport.h"
+#include "device/ResultTexts.h"
 #include "device/SessionWait.h"
 
 using namespace testing_support;
@@ -83,7 +84,8 @@ TEST(SessionWait, PausesAreMadeOnlyOnceTheDeviceIsFound) {
         for (const SessionKind& kind : kSessionKinds) {
             SCOPED_TRACE(std::string(c.name) + " " + kind.name);
             SetDevice(c.set);
-            ModalWatcher warning(L"Warring");  // the button mode read's box when there is no device
+            ModalWatcher warning(
+                device::kWarningCaption);  // the button mode read's box when there is no device
             EXPECT_EQ(RequestedWaits(kind), kind.*c.waits);
         }
     }

@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsFileDialog.h"
+#include "device/ResultTexts.h"
 
 using namespace testing_support;
 
@@ -241,7 +242,7 @@ TEST_F(SettingsFiles, AWriteFailingPartWaySaysWhatWasWritten) {
     Choose(IDM_LOAD_SETTINGS);
     ASSERT_TRUE(box.Seen());
     EXPECT_EQ(box.MessageText(), L"The button settings were not written; written before them: chroma key.");
-    EXPECT_EQ(ResultText(), L"Write failed");
+    EXPECT_EQ(ResultText(), device::kWriteFailedText);
     EXPECT_EQ(TransfersOf(sim::Operation::Write).size(), 2u);
 }
 

@@ -14,6 +14,7 @@
 #include "DebugOutputCapture.h"
 #include "TestSupport.h"
 #include "device/DeviceSessions.h"
+#include "device/ResultTexts.h"
 #include "device/VendorLibrary.h"
 
 using namespace testing_support;
@@ -142,11 +143,11 @@ TEST_P(VendorShapeTest, TheToolFindsReadsAndWritesTheDevice) {
     // The window's own firmware read finds the device.
     window_ = CreateMainWindow();
     EXPECT_EQ(FirmwareText(), L"0x0c");
-    EXPECT_EQ(ResultText(), L"Connected") << All();
+    EXPECT_EQ(ResultText(), device::kConnectedText) << All();
 
     const device::BackgroundSettings written{0x01, 0x51, 0x5A, 0xEF};
     EXPECT_EQ(WriteBackgroundSettings(written), 1);
-    EXPECT_EQ(ResultText(), L"Write ok");
+    EXPECT_EQ(ResultText(), device::kWriteOkText);
     EXPECT_EQ(sim::Load().devices[0].background, written) << "the write did not reach the device";
 
     ASSERT_TRUE(sim::Update([](sim::State& s) { s.devices[0].background = {0x00, 0x10, 0x80, 0x80}; }));

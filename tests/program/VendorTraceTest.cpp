@@ -15,6 +15,7 @@
 #include "DebugOutputCapture.h"
 #include "TestSupport.h"
 #include "device/DeviceSessions.h"
+#include "device/ResultTexts.h"
 #include "device/VendorLibrary.h"
 
 using namespace testing_support;
@@ -123,7 +124,7 @@ TEST_F(VendorTrace, LibrariesOfTheOtherArchitectureAreNamedAsSuch) {
     }
     device::SetVendorLibraryFolderForTests(folder.Path());
     EXPECT_EQ(ReadFirmwareVersion(), -1);
-    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
     for (const wchar_t* name : {L"P2pdSCSICommon.dll", L"P2pdUVCCommon.dll"}) {
         EXPECT_EQ(LinesWith(std::wstring(L"QRT48: ") + name +
                             L" is a 32-bit library; this is the 64-bit build, which cannot load it")
@@ -230,7 +231,7 @@ TEST_F(VendorTrace, ALibraryWithNoneOfTheNamesListsWhatItExports) {
                             (folder.Path() + L"\\P2pdSCSICommon.dll").c_str(), FALSE));
     device::SetVendorLibraryFolderForTests(folder.Path());
     EXPECT_EQ(ReadFirmwareVersion(), -1);
-    EXPECT_EQ(ResultText(), L"Device not found!!");
+    EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
 
     // Its exports with the function's name in theirs, or else its first twenty.
     EXPECT_EQ(
@@ -275,7 +276,7 @@ TEST_F(VendorTrace, AListOfGarbageIsNoDeviceAndShowsItsBytes) {
         });
         capture_.Clear();
         EXPECT_EQ(ReadFirmwareVersion(), -1);
-        EXPECT_EQ(ResultText(), L"Device not found!!");
+        EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
         // The emulated library's garbage: a CPtrArray whose data lie in the
         // first, never mapped, 64 KiB.
         EXPECT_EQ(
