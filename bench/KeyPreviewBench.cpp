@@ -14,6 +14,7 @@
 #include "app/KeyPreviewDlg.h"
 #include "app/MainPage.h"
 #include "res/resource.h"
+#include "tests/support/WindowDriving.h"
 
 namespace bench {
 namespace {
@@ -22,16 +23,6 @@ constexpr int kRepaints = 200;
 constexpr int kFollows = 40;
 constexpr double kGoal = 2.0;  // at most this many times the page's repaint
 constexpr UINT_PTR kTimerId = 2;
-
-void Pump() {
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (!fw::CDialogEx::PreTranslateMessage(message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-}
 
 // Adds the time of each WM_PAINT to the vector that `times` points at.
 LRESULT CALLBACK TimePaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -59,7 +50,7 @@ void BenchKeyPreview(Report& report, Main_page& window) {
     // A typical green-screen range, so that the plane holds keyed cells, the box and every mark.
     window.m_pageChroma.TypeRange(settings::ChromaKeyBounds{{40, 16, 16}, {200, 110, 110}});
     window.SendMessage(WM_SYSCOMMAND, IDM_KEY_PREVIEW, 0);
-    Pump();
+    testing_support::PumpMessages();
     HWND page = window.m_pageChroma.GetSafeHwnd();
     HWND plane = window.m_pKeyPreview ? window.m_pKeyPreview->m_plane.GetSafeHwnd() : nullptr;
     if (plane == nullptr || !::IsWindowVisible(plane) || !::IsWindowVisible(page)) {
@@ -84,7 +75,7 @@ void BenchKeyPreview(Report& report, Main_page& window) {
         const int top = 190 + i % 2 * 10;
         window.m_pageChroma.TypeRange(settings::ChromaKeyBounds{{40, 16, 16}, {top, 110, 110}});
         const double start = NowMs();
-        Pump();
+        testing_support::PumpMessages();
         ::UpdateWindow(plane);
         follows.push_back(NowMs() - start);
     }
@@ -93,7 +84,7 @@ void BenchKeyPreview(Report& report, Main_page& window) {
     RECT client{};
     ::GetClientRect(plane, &client);
     ::SendMessageW(window.m_pKeyPreview->GetSafeHwnd(), WM_CLOSE, 0, 0);
-    Pump();
+    testing_support::PumpMessages();
 
     if (planePaints.size() < static_cast<std::size_t>(kRepaints) ||
         pagePaints.size() < static_cast<std::size_t>(kRepaints)) {

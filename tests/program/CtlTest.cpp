@@ -30,6 +30,18 @@ ProcessRun RunCtl(const std::wstring& arguments, Output out = Output::Captured,
         {.exe = ExeFolder() + L"\\qrt48ctl.exe", .arguments = arguments, .out = out, .err = err}, 60000);
 }
 
+// The exit code, a part of standard output ("" when nothing is expected
+// there) and a part of standard error ("": it stays empty).
+void ExpectRun(const ProcessRun& run, DWORD exitCode, const char* printed, const char* error) {
+    EXPECT_EQ(run.exitCode, exitCode) << run.out << run.err;
+    EXPECT_NE(run.out.find(printed), std::string::npos) << run.out;
+    if (*error == '\0') {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_NE(run.err.find(error), std::string::npos) << run.err;
+    }
+}
+
 struct CommandCase {
     const char* name;
     std::function<void(sim::State&)> device;
@@ -53,13 +65,7 @@ TEST_P(CtlCommand, ExitCodeOutputAndWhatReachesTheDevice) {
     const CommandCase& c = GetParam();
     SetDevice(c.device);
     const ProcessRun run = RunCtl(c.arguments);
-    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
-    EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
-    if (*c.error == '\0') {
-        EXPECT_EQ(run.err, "");
-    } else {
-        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
-    }
+    ExpectRun(run, c.exitCode, c.printed, c.error);
     if (!c.writes) {
         EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
     }
@@ -369,13 +375,7 @@ TEST_P(CtlKeyAndFit, ExitCodeOutputAndWhatReachesTheDevice) {
     const KeyCase& c = GetParam();
     SetDevice(c.device);
     const ProcessRun run = RunCtl(c.arguments);
-    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
-    EXPECT_NE(run.out.find(c.printed), std::string::npos) << run.out;
-    if (*c.error == '\0') {
-        EXPECT_EQ(run.err, "");
-    } else {
-        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
-    }
+    ExpectRun(run, c.exitCode, c.printed, c.error);
     std::vector<std::uint32_t> indices;
     for (const sim::LogEntry& entry : Transfers()) {
         indices.push_back(entry.index);

@@ -18,31 +18,20 @@
 #include <vector>
 
 #include "KeyPreviewTestSupport.h"
+#include "PictureFiles.h"
 #include "app/SettingsFileDialog.h"
 #include "device/ResultTexts.h"
-#include "framework/ModulePath.h"
 
 using namespace key_preview_testing;
 using chroma_testing::kBottom;
 using chroma_testing::kTop;
+using testing_support::FileBytes;
 using testing_support::ModalWatcher;
+using testing_support::PicturePath;
 using testing_support::PumpMessages;
+using testing_support::WriteBytes;
 
 namespace {
-
-std::wstring PicturePath(const wchar_t* name) {
-    return fw::ModuleFolder(nullptr) + L"\\test-pictures\\" + name;
-}
-
-std::vector<std::uint8_t> FileBytes(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A global memory block holding `bytes`, as the clipboard and a drop hand them over.
 HGLOBAL GlobalOf(const void* bytes, std::size_t size) {
@@ -178,6 +167,15 @@ protected:
     app::SettingsFileChooser previous_ = nullptr;
 };
 
+// A case's action: puts `size` bytes on the clipboard as `format`, then
+// presses Paste. The bytes must outlive the call.
+std::function<void(KeyPreviewPictures&)> Pasted(UINT format, const void* bytes, std::size_t size) {
+    return [=](KeyPreviewPictures& t) {
+        PutOnClipboard(t.Preview().GetSafeHwnd(), {{format, GlobalOf(bytes, size)}});
+        t.ClickPreview(IDC_KP_PASTE);
+    };
+}
+
 TEST_F(KeyPreviewPictures, EachSourceShowsItsPicture) {
     const UINT png = ::RegisterClipboardFormatW(L"PNG");
     const std::vector<std::uint8_t> pngBytes = FileBytes(PicturePath(L"rgb16.png"));
@@ -192,18 +190,8 @@ TEST_F(KeyPreviewPictures, EachSourceShowsItsPicture) {
          L"rgb8.png, 4 x 2 pixels"},
         {"a drop", [](KeyPreviewPictures& t) { t.Drop(PicturePath(L"palette.gif")); },
          L"palette.gif, 4 x 2 pixels"},
-        {"Paste of a PNG",
-         [&](KeyPreviewPictures& t) {
-             PutOnClipboard(t.Preview().GetSafeHwnd(), {{png, GlobalOf(pngBytes.data(), pngBytes.size())}});
-             t.ClickPreview(IDC_KP_PASTE);
-         },
-         L"Pasted picture, 4 x 2 pixels"},
-        {"Paste of a bitmap",
-         [&](KeyPreviewPictures& t) {
-             PutOnClipboard(t.Preview().GetSafeHwnd(), {{CF_DIB, GlobalOf(dib.data(), dib.size())}});
-             t.ClickPreview(IDC_KP_PASTE);
-         },
-         L"Pasted picture, 4 x 2 pixels"},
+        {"Paste of a PNG", Pasted(png, pngBytes.data(), pngBytes.size()), L"Pasted picture, 4 x 2 pixels"},
+        {"Paste of a bitmap", Pasted(CF_DIB, dib.data(), dib.size()), L"Pasted picture, 4 x 2 pixels"},
         {"Paste of a copied file",
          [](KeyPreviewPictures& t) {
              PutOnClipboard(t.Preview().GetSafeHwnd(), {{CF_HDROP, FileList(PicturePath(L"rgb.tif"))}});
@@ -276,31 +264,12 @@ TEST_F(KeyPreviewPictures, BadInputIsRefusedWithAMessageAndThePictureStays) {
          L"Drop a picture", L"not a picture in a format the system knows"},
         {"a missing file", [&](KeyPreviewPictures& t) { t.OpenPicture(folder + L"\\gone.png"); },
          L"Open picture", L"cannot be opened"},
-        {"over 100 megapixels",
-         [&](KeyPreviewPictures& t) {
-             PutOnClipboard(t.Preview().GetSafeHwnd(), {{CF_DIB, GlobalOf(huge.data(), huge.size())}});
-             t.ClickPreview(IDC_KP_PASTE);
-         },
-         L"Paste", L"20000 x 20000 pixels, more than the 100 megapixels"},
-        {"a bitmap shorter than its header",
-         [&](KeyPreviewPictures& t) {
-             PutOnClipboard(t.Preview().GetSafeHwnd(),
-                            {{CF_DIB, GlobalOf(shortDib.data(), shortDib.size())}});
-             t.ClickPreview(IDC_KP_PASTE);
-         },
-         L"Paste", L"damaged"},
-        {"a PNG of noise",
-         [&](KeyPreviewPictures& t) {
-             PutOnClipboard(t.Preview().GetSafeHwnd(), {{png, GlobalOf(garbled.data(), garbled.size())}});
-             t.ClickPreview(IDC_KP_PASTE);
-         },
-         L"Paste", L"damaged or cut short"},
-        {"text only",
-         [&](KeyPreviewPictures& t) {
-             PutOnClipboard(t.Preview().GetSafeHwnd(), {{CF_UNICODETEXT, GlobalOf(L"text", 10)}});
-             t.ClickPreview(IDC_KP_PASTE);
-         },
-         L"Paste", L"The clipboard holds no picture."},
+        {"over 100 megapixels", Pasted(CF_DIB, huge.data(), huge.size()), L"Paste",
+         L"20000 x 20000 pixels, more than the 100 megapixels"},
+        {"a bitmap shorter than its header", Pasted(CF_DIB, shortDib.data(), shortDib.size()), L"Paste",
+         L"damaged"},
+        {"a PNG of noise", Pasted(png, garbled.data(), garbled.size()), L"Paste", L"damaged or cut short"},
+        {"text only", Pasted(CF_UNICODETEXT, L"text", 10), L"Paste", L"The clipboard holds no picture."},
     };
     OpenPicture(PicturePath(L"rgb8.png"));
     ASSERT_EQ(PreviewText(IDC_KP_PICTURE_NAME), L"rgb8.png, 4 x 2 pixels");

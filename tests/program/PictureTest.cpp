@@ -14,25 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "PictureFiles.h"
 #include "TestSupport.h"
-#include "framework/ModulePath.h"
 
 namespace {
 
-std::wstring PicturePath(const wchar_t* name) {
-    return fw::ModuleFolder(nullptr) + L"\\test-pictures\\" + name;
-}
-
-std::vector<std::uint8_t> FileBytes(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
-
-void WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(file.good());
-}
+using testing_support::FileBytes;
+using testing_support::PicturePath;
+using testing_support::WriteBytes;
 
 // The names in a folder, sorted: what a write left there.
 std::vector<std::wstring> FileNames(const std::wstring& folder) {
