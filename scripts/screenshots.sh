@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Saves a picture of each of the tool's three tabs at 96, 144 and 192 DPI into
 # docs/screens/ (chroma-96.png, button-144.png, ...), and the 96 DPI chroma
-# key tab as docs/screenshot.png for the README.
+# key tab as docs/screenshot.png for the README. Then the key preview window
+# at each DPI (key-preview-96.png, ...): the emulated device holds a green
+# backdrop's range, which Read puts on the chroma key page, and the window
+# shows a picture of a green backdrop, opened through its file dialog, with a
+# rectangle of the backdrop selected.
 #
 # Runs in its own virtual display with a scratch copy of the Wine prefix, so
 # the prefix the tests use keeps its 96 DPI. The emulated device is attached.
@@ -20,8 +24,17 @@ title=$(sed -n 's/^#define QRT48_PRODUCT_NAME "\(.*\)"$/\1/p' "$build/res/Produc
 title="$title v$(sed -n 's/^#define QRT48_VERSION_TEXT "\(.*\)"$/\1/p' "$build/res/ProductVersion.h")"
 tabs=(chroma button background)
 tab_x=(78 190 315)  # the middle of each tab at 96 DPI
+# The middle of the chroma key page's Read button at 96 and at 192 DPI (the
+# text's size does not scale the dialog quite in proportion); other DPIs
+# between the two.
+read_96=(553 237) read_192=(1101 452)
+# A green backdrop's range: Bottom Y, Cb, Cr, then Top Y, Cb, Cr.
+backdrop_range=(40 16 16 200 110 110)
+# The Wine desktop: wide enough for the main window and the key preview
+# beside it at 192 DPI.
+desk_w=2700 desk_h=1250
 
-for tool in Xvfb xdotool import convert wine wineserver; do
+for tool in Xvfb xdotool import convert identify wine winepath wineserver; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing" >&2; exit 1; }
 done
 for file in "$build/bin/QRT48Settings.exe" "$build/bin/devsim.exe" "$build/wineprefix/system.reg"; do
@@ -43,14 +56,14 @@ for n in $(seq 70 99); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
 [ -n "$display" ] || { echo "screenshots: no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1920x1200x24 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 $((desk_w + 100))x$((desk_h + 50))x24 >/dev/null 2>&1 &
 display_pid=$!
 for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
 cp -a "$build/wineprefix" "$scratch/prefix"
-# A desktop large enough for the window at 192 DPI.
+# A desktop large enough for the windows at 192 DPI.
 WINEPREFIX="$scratch/prefix" WINEDEBUG=-all DISPLAY=$display \
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1800x1150 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${desk_w}x${desk_h}" /f >/dev/null 2>&1
 export DISPLAY=$display WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The emulated device's state stays out of the build tree.
 export QRT48_SIM_STATE="$scratch/sim-state.txt"
@@ -80,17 +93,32 @@ wait_for_window() {
   return 1
 }
 
-# The Wine desktop is one X window; the tool's window inside it is cut out by
-# trimming the plain desktop colour around it.
+# The Wine desktop is one X window; a window inside it is cut out by
+# trimming the plain desktop colour around it. `from_x` leaves out what lies
+# left of it (the main window, beside the key preview).
 shoot() {
-  local file=$1
+  local file=$1 from_x=${2:-0}
   sleep 1.5
   import -window root "$scratch/screen.png"
   local desktop
-  desktop=$(convert "$scratch/screen.png" -format '%[pixel:p{1700,1100}]' info:)
-  convert "$scratch/screen.png" -crop 1800x1150+0+0 +repage -bordercolor "$desktop" -border 1 \
-    -trim +repage "$file"
+  desktop=$(convert "$scratch/screen.png" -format "%[pixel:p{$((desk_w - 5)),$((desk_h - 5))}]" info:)
+  convert "$scratch/screen.png" -crop "$((desk_w - from_x))x${desk_h}+${from_x}+0" +repage \
+    -bordercolor "$desktop" -border 1 -trim +repage "$file"
 }
+
+# A green backdrop lit unevenly, someone before it in a red shirt, a blue
+# and a yellow object, and a row of colour bars: the backdrop is keyed, the
+# rest is not. 400 x 280 pixels, the backdrop at the top left.
+picture="$scratch/backdrop.png"
+convert -size 400x280 gradient:'rgb(36,150,64)-rgb(70,205,96)' -rotate 90 -resize '400x280!' \
+  -fill 'rgb(232,184,152)' -draw 'ellipse 200,92 34,42 0,360' \
+  -fill 'rgb(200,30,40)' -draw 'roundrectangle 140,136 260,250 18,18' \
+  -fill 'rgb(30,60,200)' -draw 'rectangle 300,170 360,250' \
+  -fill 'rgb(240,210,40)' -draw 'circle 80,210 80,180' \
+  -fill white -draw 'rectangle 0,250 57,280' -fill yellow -draw 'rectangle 57,250 114,280' \
+  -fill cyan -draw 'rectangle 114,250 171,280' -fill lime -draw 'rectangle 171,250 228,280' \
+  -fill magenta -draw 'rectangle 228,250 285,280' -fill red -draw 'rectangle 285,250 342,280' \
+  -fill blue -draw 'rectangle 342,250 400,280' "$picture"
 
 for dpi in $dpis; do
   set_dpi "$dpi"
@@ -98,6 +126,7 @@ for dpi in $dpis; do
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   wine "$build/bin/devsim.exe" reset </dev/null >/dev/null 2>&1
   wine "$build/bin/devsim.exe" plug </dev/null >/dev/null 2>&1
+  wine "$build/bin/devsim.exe" set 0x11 "${backdrop_range[@]}" </dev/null >/dev/null 2>&1
 
   # Started from the repository root, as run.sh does.
   wine "$build/bin/QRT48Settings.exe" </dev/null >/dev/null 2>&1 &
@@ -115,6 +144,37 @@ for dpi in $dpis; do
     shoot "$out/${tabs[$i]}-$dpi.png"
     echo "screenshots: $out/${tabs[$i]}-$dpi.png ($(identify -format '%wx%h' "$out/${tabs[$i]}-$dpi.png"))"
   done
+  main_w=$(identify -format '%w' "$out/chroma-$dpi.png")
+
+  # The chroma key tab again, and Read: the device's range goes into its boxes.
+  xdotool mousemove --window "$desktop" $(( ${tab_x[0]} * dpi / 96 )) $(( 43 * dpi / 96 )) click 1
+  sleep 0.5
+  read_x=$(( read_96[0] + (read_192[0] - read_96[0]) * (dpi - 96) / 96 ))
+  read_y=$(( read_96[1] + (read_192[1] - read_96[1]) * (dpi - 96) / 96 ))
+  xdotool mousemove --window "$desktop" "$read_x" "$read_y" click 1
+  xdotool mousemove --window "$desktop" 5 $(( 400 * dpi / 96 ))
+  sleep 2  # the read's session
+  # The system menu (Alt+Space); "Key preview..." is its last item.
+  xdotool key alt+space
+  sleep 0.5
+  xdotool key Up Return
+  sleep 2
+  # Open picture... (Alt+O): the file dialog starts in its name box.
+  xdotool key alt+o
+  sleep 2
+  xdotool type --delay 20 "$(winepath -w "$picture" 2>/dev/null)"
+  xdotool key Return
+  sleep 2
+  # The picture takes the focus (three back from the Trim box, Alt+T), and
+  # the arrow keys select a rectangle of the backdrop from its top left:
+  # a first step, then Shift+arrows grow it (steps of 4 pixels here).
+  xdotool key alt+t shift+Tab shift+Tab shift+Tab Right
+  for _ in $(seq 1 20); do xdotool key shift+Right; done
+  for _ in $(seq 1 12); do xdotool key shift+Down; done
+  # The focus on the plane's Y (Alt+Y), so no focus frame covers the picture.
+  xdotool key alt+y
+  shoot "$out/key-preview-$dpi.png" "$main_w"
+  echo "screenshots: $out/key-preview-$dpi.png ($(identify -format '%wx%h' "$out/key-preview-$dpi.png"))"
   kill "$tool_pid" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
   wait "$tool_pid" 2>/dev/null || true
