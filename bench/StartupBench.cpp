@@ -3,7 +3,7 @@
 // is visible: the floor program, which creates the tool's own templates with
 // bare dialog procedures, and the smallest dialog program. The tool's
 // 1,000 ms of firmware-read waits are taken off its time. Then the program
-// file's size.
+// file's size as shipped.
 #include <windows.h>
 #include <psapi.h>
 
@@ -149,12 +149,16 @@ void BenchStartup(Report& report, const WindowCreation& creation) {
         }
     }
 
-    const double size = FileSize(tool);
+    const double built = FileSize(tool);
+    const double size = FileSize(ExeFolder() + L"\\qrt48_bench_shipped.exe");
+    if (built >= 0.0) {
+        report.Info(Format("QRT48Settings.exe as built, with its symbols: %.2f MiB", built / kMiB));
+    }
     if (size < 0.0) {
-        report.NotMeasured("size of QRT48Settings.exe", "<= 1.5 MiB", "file not found");
+        report.NotMeasured("size of QRT48Settings.exe as shipped", "<= 1.5 MiB", "file not found");
     } else {
-        report.Goal("size of QRT48Settings.exe", Format("%.2f MiB (%.0f bytes)", size / kMiB, size),
-                    "<= 1.5 MiB", size <= kSizeGoalBytes);
+        report.Goal("size of QRT48Settings.exe as shipped (stripped)",
+                    Format("%.2f MiB (%.0f bytes)", size / kMiB, size), "<= 1.5 MiB", size <= kSizeGoalBytes);
     }
 }
 
