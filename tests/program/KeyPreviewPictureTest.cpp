@@ -87,8 +87,6 @@ std::vector<std::uint8_t> DibHeaderOnly(std::int32_t width, std::int32_t height)
 
 std::wstring g_chosenPicture;
 
-// Green at 100 % alone: one pixel of the fixtures' eight.
-const settings::ChromaKeyBounds kGreenOnly{{173, 42, 26}, {173, 42, 26}};
 const wchar_t kOneEighth[] = L"Keys 12.50 % of the picture's pixels";
 
 class KeyPreviewPictures : public KeyPreviewTest {
