@@ -155,9 +155,9 @@ void BenchStartup(Report& report, const WindowCreation& creation) {
         report.Info(Format("QRT48Settings.exe as built, with its symbols: %.2f MiB", built / kMiB));
     }
     if (size < 0.0) {
-        report.NotMeasured("size of QRT48Settings.exe as shipped", "<= 1.5 MiB", "file not found");
+        report.NotMeasured("size of QRT48Settings.exe (stripped)", "<= 1.5 MiB", "file not found");
     } else {
-        report.Goal("size of QRT48Settings.exe as shipped (stripped)",
+        report.Goal("size of QRT48Settings.exe (stripped)",
                     Format("%.2f MiB (%.0f bytes)", size / kMiB, size), "<= 1.5 MiB", size <= kSizeGoalBytes);
     }
 }
