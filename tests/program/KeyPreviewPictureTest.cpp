@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,16 +131,12 @@ public:
     }
     // Ctrl+V, as the keyboard sends it to the control with the focus.
     void PressCtrlV(HWND focus) const {
-        BYTE keys[256] = {};
-        ::GetKeyboardState(keys);
-        BYTE pressed[256];
-        std::memcpy(pressed, keys, sizeof(keys));
-        pressed[VK_CONTROL] = 0x80;
-        ::SetKeyboardState(pressed);
-        ::SetFocus(focus);
-        ::PostMessageW(focus, WM_KEYDOWN, 'V', 0);
-        PumpMessages();
-        ::SetKeyboardState(keys);
+        {
+            const testing_support::KeyHeld control(VK_CONTROL);
+            ::SetFocus(focus);
+            ::PostMessageW(focus, WM_KEYDOWN, 'V', 0);
+            PumpMessages();
+        }
         PumpMessages();
     }
     // A drag across the picture from one pixel to another, as the mouse sends it.
@@ -349,25 +346,16 @@ TEST_F(KeyPreviewPictures, FitFillsThePagesBoxesAndOnlySetSendsThem) {
 
     // With the focus on the picture, Ctrl+A selects all of it.
     HWND picture = Preview().m_picture.GetSafeHwnd();
-    BYTE keys[256] = {};
-    ::GetKeyboardState(keys);
-    BYTE pressed[256];
-    std::memcpy(pressed, keys, sizeof(keys));
-    pressed[VK_CONTROL] = 0x80;
-    ::SetKeyboardState(pressed);
-    ::SendMessageW(picture, WM_KEYDOWN, 'A', 0);
-    ::SetKeyboardState(keys);
+    {
+        const testing_support::KeyHeld control(VK_CONTROL);
+        ::SendMessageW(picture, WM_KEYDOWN, 'A', 0);
+    }
     EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"4 x 2 pixels from 0, 0");
 }
 
 TEST_F(KeyPreviewPictures, TheArrowKeysMakeAndMoveASelection) {
     OpenPicture(PicturePath(L"rgb8.png"));
     HWND picture = Preview().m_picture.GetSafeHwnd();
-    BYTE keys[256] = {};
-    ::GetKeyboardState(keys);
-    BYTE shift[256];
-    std::memcpy(shift, keys, sizeof(keys));
-    shift[VK_SHIFT] = 0x80;
     const struct {
         UINT key;
         bool shifted;
@@ -380,11 +368,15 @@ TEST_F(KeyPreviewPictures, TheArrowKeysMakeAndMoveASelection) {
         {VK_UP, true, L"2 x 1 pixels from 2, 0"},
     };
     for (const auto& press : presses) {
-        ::SetKeyboardState(press.shifted ? shift : keys);
-        ::SendMessageW(picture, WM_KEYDOWN, press.key, 0);
+        {
+            std::optional<testing_support::KeyHeld> shift;
+            if (press.shifted) {
+                shift.emplace(VK_SHIFT);
+            }
+            ::SendMessageW(picture, WM_KEYDOWN, press.key, 0);
+        }
         EXPECT_EQ(PreviewText(IDC_KP_SELECTION), press.selection);
     }
-    ::SetKeyboardState(keys);
     EXPECT_TRUE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
 }
 

@@ -28,23 +28,6 @@ using testing_support::ChooseRadio;
 using testing_support::PumpMessages;
 using testing_support::SetDevice;
 
-// Holds Shift down in this thread's keyboard state while it lives.
-class ShiftHeld {
-public:
-    ShiftHeld() {
-        ::GetKeyboardState(m_saved.data());
-        std::array<BYTE, 256> keys = m_saved;
-        keys[VK_SHIFT] = 0x80;
-        ::SetKeyboardState(keys.data());
-    }
-    ~ShiftHeld() { ::SetKeyboardState(m_saved.data()); }
-    ShiftHeld(const ShiftHeld&) = delete;
-    ShiftHeld& operator=(const ShiftHeld&) = delete;
-
-private:
-    std::array<BYTE, 256> m_saved{};
-};
-
 // One key press as the message loop sees it: to the focused window (or the
 // active one when nothing has the focus), through the loop's filter.
 void PressKey(WPARAM key) {
@@ -125,7 +108,7 @@ TEST_P(KeyboardTabOrder, ShiftTabGoesTheOtherWay) {
     const std::vector<Stop>& order = GetParam().order;
     std::vector<Stop> visited;
     {
-        ShiftHeld shift;
+        const testing_support::KeyHeld shift(VK_SHIFT);
         for (size_t i = 0; i < order.size(); ++i) {
             PressKey(VK_TAB);
             visited.push_back(Focused());

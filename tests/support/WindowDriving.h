@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 
 #include "framework/Dialog.h"
@@ -34,5 +35,18 @@ std::wstring TextOf(const fw::CDialogEx& page, int id);
 bool IsEnabled(const fw::CDialogEx& page, int id);
 bool IsChecked(const fw::CDialogEx& page, int id);
 int TrackbarPos(const fw::CDialogEx& page, int id);
+
+// Holds a key (VK_SHIFT, VK_CONTROL) down in this thread's keyboard state
+// while it lives, as a modifier held during a key press or a click.
+class KeyHeld {
+public:
+    explicit KeyHeld(int virtualKey);
+    ~KeyHeld();
+    KeyHeld(const KeyHeld&) = delete;
+    KeyHeld& operator=(const KeyHeld&) = delete;
+
+private:
+    std::array<BYTE, 256> m_saved{};
+};
 
 }  // namespace testing_support
