@@ -60,4 +60,24 @@ DebugOutputCapture::~DebugOutputCapture() {
     g_texts = nullptr;
 }
 
+std::vector<std::wstring> DebugOutputCapture::TextsWith(const std::wstring& part) const {
+    std::vector<std::wstring> texts;
+    for (const std::wstring& text : m_texts) {
+        if (text.find(part) != std::wstring::npos) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+std::string DebugOutputCapture::AllText() const {
+    std::string all;
+    for (const std::wstring& text : m_texts) {
+        for (const wchar_t c : text) {
+            all.push_back(static_cast<char>(c));
+        }
+    }
+    return all;
+}
+
 }  // namespace testing_support

@@ -22,6 +22,11 @@ public:
 
     // Each text as written, in order.
     const std::vector<std::wstring>& Texts() const { return m_texts; }
+    // The texts that contain `part`.
+    std::vector<std::wstring> TextsWith(const std::wstring& part) const;
+    // All texts one after the other, for a failed check's message (the trace
+    // is ASCII; anything else is cut to its low byte).
+    std::string AllText() const;
     void Clear() { m_texts.clear(); }
 
 private:

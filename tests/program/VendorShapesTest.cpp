@@ -110,20 +110,8 @@ protected:
         device::SetVendorLibraryFolderForTests(L"");
     }
 
-    std::size_t LinesWith(const std::wstring& text) const {
-        std::size_t count = 0;
-        for (const std::wstring& line : capture_.Texts()) {
-            count += line.find(text) != std::wstring::npos ? 1 : 0;
-        }
-        return count;
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::wstring& line : capture_.Texts()) {
-            all.append(line.begin(), line.end());
-        }
-        return all;
-    }
+    std::size_t LinesWith(const std::wstring& text) const { return capture_.TextsWith(text).size(); }
+    std::string All() const { return capture_.AllText(); }
 
     std::unique_ptr<Main_page> window_;
     DebugOutputCapture capture_{DebugOutputCapture::Lines::WithDeviceTrace};

@@ -36,22 +36,8 @@ protected:
     }
 
     // The trace lines that contain `text`.
-    std::vector<std::wstring> LinesWith(const std::wstring& text) const {
-        std::vector<std::wstring> lines;
-        for (const std::wstring& line : capture_.Texts()) {
-            if (line.find(text) != std::wstring::npos) {
-                lines.push_back(line);
-            }
-        }
-        return lines;
-    }
-    std::string All() const {
-        std::string all;
-        for (const std::wstring& line : capture_.Texts()) {
-            all.append(line.begin(), line.end());
-        }
-        return all;
-    }
+    std::vector<std::wstring> LinesWith(const std::wstring& text) const { return capture_.TextsWith(text); }
+    std::string All() const { return capture_.AllText(); }
 
     std::unique_ptr<Main_page> window_;
     DebugOutputCapture capture_{DebugOutputCapture::Lines::WithDeviceTrace};
