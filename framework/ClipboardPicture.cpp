@@ -4,6 +4,7 @@
 #include <new>
 
 #include "framework/DroppedFiles.h"
+#include "framework/LockedMemory.h"
 
 namespace fw {
 namespace {
@@ -24,30 +25,6 @@ public:
 
 private:
     bool m_open;
-};
-
-// A clipboard object's bytes, locked while this lives; the clipboard keeps it.
-class LockedMemory {
-public:
-    explicit LockedMemory(HANDLE memory)
-        : m_memory(memory),
-          m_data(memory != nullptr ? static_cast<const std::uint8_t*>(::GlobalLock(memory)) : nullptr),
-          m_size(m_data != nullptr ? ::GlobalSize(memory) : 0) {}
-    ~LockedMemory() {
-        if (m_data != nullptr) {
-            ::GlobalUnlock(m_memory);
-        }
-    }
-    LockedMemory(const LockedMemory&) = delete;
-    LockedMemory& operator=(const LockedMemory&) = delete;
-
-    const std::uint8_t* Data() const { return m_data; }
-    std::size_t Size() const { return m_size; }
-
-private:
-    HANDLE m_memory;
-    const std::uint8_t* m_data;
-    std::size_t m_size;
 };
 
 UINT PngFormat() {

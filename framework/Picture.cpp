@@ -10,6 +10,7 @@
 #include "framework/ComPtr.h"
 #include "framework/FileHandle.h"
 #include "framework/FileReplace.h"
+#include "framework/LockedMemory.h"
 #include "framework/ScopedCom.h"
 #include "framework/SystemMessage.h"
 
@@ -283,13 +284,12 @@ bool EncodePng(const Picture& picture, std::vector<std::uint8_t>& png, std::wstr
         message = L"There is not enough memory for the PNG.";
         return false;
     }
-    const void* encoded = ::GlobalLock(memory);
-    if (encoded == nullptr) {
+    const LockedMemory encoded(memory);
+    if (encoded.Data() == nullptr) {
         result = HRESULT_FROM_WIN32(::GetLastError());
         return failed(L"its bytes");
     }
-    std::memcpy(png.data(), encoded, png.size());
-    ::GlobalUnlock(memory);
+    std::memcpy(png.data(), encoded.Data(), png.size());
     return true;
 }
 
