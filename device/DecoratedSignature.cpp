@@ -463,8 +463,8 @@ const ParameterRule kTransferRules[] = {
     {"the length", "unsigned short or short"},
     {"the buffer", "unsigned char *, char * or void *"},
 };
-constexpr ParameterRule kListRule{"the handle list",
-                                  "a reference or pointer to a CPtrArray or a std::vector<void *>, or a void *"};
+constexpr ParameterRule kListRule{
+    "the handle list", "a reference or pointer to a CPtrArray or a std::vector<void *>, or a void *"};
 constexpr ParameterRule kVendorIdRule{"the vendor ID", "a char or wchar_t text pointer"};
 constexpr ParameterRule kProductIdRule{"the product ID", "a char or wchar_t text pointer"};
 
