@@ -62,7 +62,7 @@ double LibraryCallsMs() {
         device::ChromaKeyRange buffer{};
         HandleListBuffer list{};
         const double start = NowMs();
-        device::CallVendor(scsi->GetBridgeCDROMHandle, &list);
+        device::CallVendor(scsi->findDevices, &list);
         // The emulated device's default list is the plain one, whose first
         // word is its first handle.
         device::CallVendor(scsi->Scsi_I2CM_Read, list.words[0], device::kSlaveAddress, std::uint8_t{1},

@@ -28,15 +28,25 @@ std::wstring Describe(const SessionRequest& request) {
            HexByte(request.index) + L", " + std::to_wstring(request.length) + L" bytes";
 }
 
-SessionOutcome Transfer(Transport transport, I2CTransferFn read, I2CTransferFn write, void* handle,
+// A transport's two transfers and what their signatures say they return.
+struct Transfers {
+    I2CTransferFn read;
+    I2CTransferFn write;
+    ReturnKind readReturns;
+    ReturnKind writeReturns;
+};
+
+SessionOutcome Transfer(Transport transport, const Transfers& transfers, void* handle,
                         const SessionRequest& request, std::uint8_t* buffer,
                         const std::function<void(SessionOutcome)>& afterTransfer) {
     SessionWait(kSessionWaitMs);
-    g_pfnI2CRead = read;
-    g_pfnI2CWrite = write;
-    const I2CTransferFn transfer = request.direction == Direction::Read ? g_pfnI2CRead : g_pfnI2CWrite;
-    const int status =
-        CallVendor(transfer, handle, kSlaveAddress, kThirdArgument, request.index, request.length, buffer);
+    g_pfnI2CRead = transfers.read;
+    g_pfnI2CWrite = transfers.write;
+    const bool reading = request.direction == Direction::Read;
+    const I2CTransferFn transfer = reading ? g_pfnI2CRead : g_pfnI2CWrite;
+    const int status = ReturnedValue(
+        reading ? transfers.readReturns : transfers.writeReturns,
+        CallVendor(transfer, handle, kSlaveAddress, kThirdArgument, request.index, request.length, buffer));
     Trace(std::wstring(transport == Transport::Scsi ? L"SCSI" : L"UVC") + L" " + Describe(request) +
           L": the library returned " + std::to_wstring(status));
     const SessionOutcome outcome =
@@ -64,10 +74,12 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
         // The library's own list, which it may have allocated: never freed,
         // as SCSI handles have no close operation in the vendor library.
         HandleListBuffer list{};
-        CallVendor(scsi->GetBridgeCDROMHandle, &list);
+        CallVendor(scsi->findDevices, &list);
         if (void* handle = FirstHandleFound(list, scsi->listLayouts, L"SCSI")) {
-            return Transfer(Transport::Scsi, scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, handle, request,
-                            buffer, afterTransfer);
+            return Transfer(
+                Transport::Scsi,
+                {scsi->Scsi_I2CM_Read, scsi->Scsi_I2CM_Write, scsi->readReturns, scsi->writeReturns}, handle,
+                request, buffer, afterTransfer);
         }
     }
 
@@ -76,20 +88,25 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
     const UvcLibrary* uvc = LoadUvcLibrary();
     void* handle = nullptr;
     if (uvc != nullptr) {
-        CallVendor(uvc->GetBridgeUVCHandle, &list, kUvcVendorIdText, kUvcProductIdText);
+        if (uvc->findDevicesWide != nullptr) {
+            CallVendor(uvc->findDevicesWide, &list, kUvcVendorIdWide, kUvcProductIdWide);
+        } else {
+            CallVendor(uvc->findDevices, &list, kUvcVendorIdText, kUvcProductIdText);
+        }
         handle = FirstHandleFound(list, uvc->listLayouts, L"UVC");
     }
     if (handle == nullptr) {
         if (uvc != nullptr && !IsUntouched(list)) {
-            CallVendor(uvc->CloseBridgeUVCHandle, &list);  // whatever it opened, it gets back
+            CallVendor(uvc->closeDevices, &list);  // whatever it opened, it gets back
         }
         Trace(L"no device over SCSI or UVC: " + Describe(request) + L" not made");
         g_lastSession = {};
         return SessionOutcome::NotFound;
     }
-    const SessionOutcome outcome = Transfer(Transport::Uvc, uvc->UVC_I2CM_Read, uvc->UVC_I2CM_Write, handle,
-                                            request, buffer, afterTransfer);
-    CallVendor(uvc->CloseBridgeUVCHandle, &list);
+    const SessionOutcome outcome = Transfer(
+        Transport::Uvc, {uvc->UVC_I2CM_Read, uvc->UVC_I2CM_Write, uvc->readReturns, uvc->writeReturns},
+        handle, request, buffer, afterTransfer);
+    CallVendor(uvc->closeDevices, &list);
     return outcome;  // COM is uninitialised as `com` goes out of scope, after the close
 }
 

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "device/DeviceTrace.h"
-#include "device/ModuleExports.h"
 #include "framework/Module.h"
 #include "framework/Utf8Text.h"
 
@@ -16,86 +15,166 @@ std::wstring Wide(std::string_view text) {
     return fw::WideFromUtf8(text);
 }
 
-std::wstring Joined(const std::vector<std::string_view>& names) {
+// Export names as a trace line lists them: each cut short when very long,
+// and the first twenty of more.
+template <class Names>
+std::wstring Joined(const Names& names) {
+    constexpr std::size_t kShown = 20;
     std::wstring text;
-    for (const std::string_view name : names) {
+    std::size_t shown = 0;
+    for (const auto& name : names) {
+        if (shown++ == kShown) {
+            return text + L", ...";
+        }
         text += text.empty() ? L"" : L", ";
-        text += Wide(name);
+        text += Wide(ShownName(name));
     }
     return text;
 }
 
-FARPROC Address(HMODULE module, const std::string& name) {
-    return fw::ProcAddress<FARPROC>(module, name.c_str());
-}
-
 }  // namespace
 
-ExportLookup::ExportLookup(HMODULE module, std::wstring library)
-    : m_module(module), m_library(std::move(library)) {}
+ExportLookup::ExportLookup(HMODULE module, std::wstring library, std::span<const std::string> exports)
+    : m_module(module), m_library(std::move(library)), m_exports(exports) {}
 
-const std::vector<std::string>& ExportLookup::Exports() {
-    if (!m_exports) {
-        m_exports = ExportedNames(m_module);
-    }
-    return *m_exports;
+void ExportLookup::Add(std::wstring& list, const std::string& name) {
+    list += list.empty() ? L"" : L", ";
+    list += Wide(name);
 }
 
-ExportLookup::Found ExportLookup::Find(const EntryPoint& entry) {
-    const std::string plain(entry.name);
-    if (const FARPROC address = Address(m_module, plain)) {
-        TraceFound(entry, plain, L"plain name");
-        return {address};
-    }
-    const std::string stdcall = StdcallName(entry, kPointerWidth);
-    if (const FARPROC address = Address(m_module, stdcall)) {
-        TraceFound(entry, stdcall,
-                   L"__stdcall, " + std::to_wstring(StdcallArgumentBytes(entry, kPointerWidth)) +
-                       L" bytes of arguments");
-        return {address};
-    }
-    const DecoratedChoice choice = ChooseDecoratedExport(Exports(), entry);
-    if (!choice.exportName.empty()) {
-        const std::string decorated(choice.exportName);
-        if (const FARPROC address = Address(m_module, decorated)) {
-            const std::string signature = m_undecorator.Undecorate(decorated);
-            TraceFound(entry, decorated,
-                       signature.empty() ? L"which dbghelp.dll did not undecorate" : Wide(signature));
-            return {address, choice.function.listLayouts};
+std::optional<std::string> ExportLookup::ChoosePrefix(std::span<const EntryPoint* const> entries,
+                                                      const Peer& peer) {
+    const PrefixChoice choice = device::ChoosePrefix(m_exports, entries);
+    std::wstring patterns;
+    std::vector<std::string_view> candidates;
+    for (const EntryPoint* entry : entries) {
+        patterns += patterns.empty() ? L"" : L" and ";
+        patterns += Wide(Pattern(*entry));
+        for (const std::string_view name : ExportsOfShape(m_exports, *entry)) {
+            candidates.push_back(name);
         }
     }
-    TraceNotFound(entry, stdcall, choice);
-    return {};
+    const auto unusable = [&] {
+        for (const EntryPoint* entry : entries) {
+            Add(m_unusable, Pattern(*entry));
+        }
+    };
+    switch (choice.outcome) {
+        case PrefixChoice::Outcome::Chosen:
+            return choice.prefix;
+        case PrefixChoice::Outcome::Missing:
+            for (const EntryPoint* entry : choice.missing) {
+                TraceNotFound(*entry, Pattern(*entry));
+            }
+            return std::nullopt;
+        case PrefixChoice::Outcome::NoCommon:
+            Trace(m_library + L": " + patterns +
+                  L" share no prefix, so the tool cannot tell which belong together: " + Joined(candidates));
+            unusable();
+            return std::nullopt;
+        case PrefixChoice::Outcome::Ambiguous:
+            break;
+    }
+    const std::optional<std::vector<std::string>> peerPrefixes = peer.prefixes();
+    const std::optional<std::string> settled =
+        peerPrefixes ? SettleByPeer(choice.candidates, *peerPrefixes) : std::nullopt;
+    const std::wstring line = m_library + L": " + patterns + L" fit " + std::to_wstring(candidates.size()) +
+                              L" exports (" + Joined(candidates) + L")";
+    if (settled) {
+        Trace(line + L"; " + peer.library + L" has the prefix of one: " +
+              Wide(NameWith(*entries[0], *settled)));
+        return settled;
+    }
+    Trace(line + L", and " +
+          (peerPrefixes ? peer.library + L" does not settle which"
+                        : peer.library + L", which could settle it, is not there") +
+          L"; the tool does not guess");
+    unusable();
+    return std::nullopt;
 }
 
-void ExportLookup::TraceFound(const EntryPoint& entry, const std::string& exportName,
+ExportLookup::Found ExportLookup::Find(const EntryPoint& entry, std::string_view prefix) {
+    const std::string name = NameWith(entry, prefix);
+    const ExportChoice choice = FindExport(m_exports, name, entry.role, kPointerWidth);
+    if (choice.outcome == ExportChoice::Outcome::Refused ||
+        choice.outcome == ExportChoice::Outcome::Overloaded) {
+        TraceRefused(entry, choice);
+        return {};
+    }
+    if (choice.outcome == ExportChoice::Outcome::Missing) {
+        TraceNotFound(entry, name);
+        return {};
+    }
+    const std::string exportName(choice.exportName);
+    const FARPROC address = fw::ProcAddress<FARPROC>(m_module, exportName.c_str());
+    if (address == nullptr) {
+        TraceNotFound(entry, name);
+        return {};
+    }
+    switch (choice.naming) {
+        case Naming::Plain:
+            TraceFound(entry, exportName, L"plain name");
+            break;
+        case Naming::Stdcall:
+            TraceFound(entry, exportName,
+                       L"__stdcall, " + std::to_wstring(StdcallArgumentBytes(entry.role, kPointerWidth)) +
+                           L" bytes of arguments");
+            break;
+        case Naming::Decorated:
+            TraceFound(
+                entry, exportName,
+                Signature(exportName) +
+                    (choice.call.idTexts == IdTexts::Wide ? L"; it is given the IDs as UTF-16 texts" : L""));
+            break;
+    }
+    return {address, choice.call};
+}
+
+std::wstring ExportLookup::Signature(std::string_view decorated) {
+    if (decorated.size() > SymbolUndecorator::kLongestName) {
+        return L"a name too long to undecorate";
+    }
+    const std::string signature = m_undecorator.Undecorate(std::string(decorated));
+    return signature.empty() ? L"a name dbghelp.dll did not undecorate" : Wide(signature);
+}
+
+void ExportLookup::TraceFound(const EntryPoint& entry, std::string_view exportName,
                               const std::wstring& what) const {
-    Trace(m_library + L": " + Wide(entry.name) + L" is " + Wide(exportName) + L", " + what);
+    Trace(m_library + L": " + Wide(Pattern(entry)) + L" is " + Wide(ShownName(exportName)) + L", " + what);
 }
 
-void ExportLookup::TraceNotFound(const EntryPoint& entry, const std::string& stdcallName,
-                                 const DecoratedChoice& choice) {
-    m_missing += m_missing.empty() ? L"" : L", ";
-    m_missing += Wide(entry.name);
-    const std::wstring name = Wide(entry.name);
-    if (!choice.overloads.empty()) {
-        Trace(m_library + L": " + name + L" is overloaded, and the tool cannot tell which to call: " +
+void ExportLookup::TraceRefused(const EntryPoint& entry, const ExportChoice& choice) {
+    Add(m_unusable, Pattern(entry));
+    const std::wstring pattern = Wide(Pattern(entry));
+    if (choice.outcome == ExportChoice::Outcome::Overloaded) {
+        Trace(m_library + L": " + pattern + L" is overloaded, and the tool cannot tell which to call: " +
               Joined(choice.overloads));
         return;
     }
-    std::wstring line = m_library + L": no export is " + name + L", " + Wide(stdcallName) +
-                        L" or a C++ function " + name + L"; ";
-    const ExportsShown shown = ExportsToShow(Exports(), entry.name);
+    const std::wstring what =
+        choice.naming == Naming::Stdcall ? std::wstring(L"__stdcall") : Signature(choice.exportName);
+    Trace(m_library + L": " + pattern + L" is " + Wide(ShownName(choice.exportName)) + L", " + what +
+          L", which does not fit the call: " + Wide(choice.refusal));
+}
+
+void ExportLookup::TraceNotFound(const EntryPoint& entry, const std::string& name) {
+    Add(m_missing, Pattern(entry));
+    const std::wstring wide = Wide(name);
+    std::wstring line = m_library + L": no export is " + wide + L", " +
+                        Wide(StdcallName(name, entry.role, kPointerWidth)) + L" or a C++ function " + wide +
+                        (HasPrefix(entry) ? L", for any prefix *; " : L"; ");
+    const std::string_view text = SearchText(entry);
+    const ExportsShown shown = ExportsToShow(m_exports, text);
     if (shown.containName) {
-        line += L"its exports with that name in theirs (" + std::to_wstring(shown.of) + L" of " +
-                std::to_wstring(Exports().size()) + L"): " + Joined(shown.names) +
-                (shown.names.size() < shown.of ? L", ..." : L"");
+        line += L"its exports with " + (HasPrefix(entry) ? Wide(text) : std::wstring(L"that name")) +
+                L" in theirs (" + std::to_wstring(shown.of) + L" of " + std::to_wstring(m_exports.size()) +
+                L"): " + Joined(shown.names) + (shown.names.size() < shown.of ? L", ..." : L"");
     } else if (shown.of == 0) {
         line += L"it exports no names";
     } else {
-        line += L"none of its " + std::to_wstring(shown.of) +
-                L" exports has that name in its own; the first " + std::to_wstring(shown.names.size()) +
-                L": " + Joined(shown.names);
+        line += L"none of its " + std::to_wstring(shown.of) + L" exports has " +
+                (HasPrefix(entry) ? Wide(text) : std::wstring(L"that name")) + L" in its own; the first " +
+                std::to_wstring(shown.names.size()) + L": " + Joined(shown.names);
     }
     Trace(line);
 }

@@ -1,52 +1,74 @@
-// The one way the loader finds a vendor library's entry points: under each
-// name a build may have given them (device/ExportNames.h), in this order: the
-// plain name, the __stdcall-decorated "_NAME@N", and the one C++ function of
-// that name among the library's exports. Each entry point gets a trace line:
-// the export it was found as, with its signature when the name is C++; or,
-// when it is not there, what the library exports instead.
+// The one way the loader finds a vendor library's entry points: the list
+// functions under the prefix their names share (device/ExportNames.h), and
+// each entry point under each name a build may have given it, in this order:
+// the plain name, the __stdcall-decorated "_NAME@N", and the one C++ function
+// of that name among the library's exports, whose signature must fit the
+// call (device/DecoratedSignature.h). Each entry point gets a trace line: the
+// export it was found as, with its signature when the name is C++; or, when
+// it is not there or cannot be called, why, and what the library exports.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/ExportNames.h"
-#include "device/HandleListLayout.h"
 #include "device/SymbolUndecoration.h"
 
 namespace device {
 
 class ExportLookup {
 public:
-    // `library` names the module in the trace, e.g. "P2pdSCSICommon.dll".
-    ExportLookup(HMODULE module, std::wstring library);
+    // `library` names the module in the trace, e.g. "P2pdSCSICommon.dll";
+    // `exports` are its export names (device/ModuleExports.h).
+    ExportLookup(HMODULE module, std::wstring library, std::span<const std::string> exports);
     ExportLookup(const ExportLookup&) = delete;
     ExportLookup& operator=(const ExportLookup&) = delete;
 
-    struct Found {
-        FARPROC address = nullptr;  // null when not found
-        // What a C++ name says of the list; all layouts for other names.
-        ListLayouts listLayouts = ListLayouts::All();
+    // The other library's list-function prefixes, for when this one's do not
+    // settle which is the vendor's; nothing when that library is not there.
+    struct Peer {
+        std::wstring library;
+        std::function<std::optional<std::vector<std::string>>()> prefixes;
     };
-    Found Find(const EntryPoint& entry);
 
-    // The entry points not found so far, e.g. "Scsi_I2CM_Read, Scsi_I2CM_Write".
+    // The prefix that the list functions `entries` share in this library;
+    // nothing when they have none, or when it cannot tell which (each with
+    // a trace line).
+    std::optional<std::string> ChoosePrefix(std::span<const EntryPoint* const> entries, const Peer& peer);
+
+    struct Found {
+        FARPROC address = nullptr;  // null when not found or not usable
+        CallShape call;             // what a C++ name says; the contract's defaults for the others
+    };
+    // A transfer by its name, or a list function under `prefix`.
+    Found Find(const EntryPoint& entry, std::string_view prefix = {});
+
+    // The entry points not found, e.g. "Scsi_I2CM_Read, Scsi_I2CM_Write".
     const std::wstring& Missing() const { return m_missing; }
+    // Those found but not to be called: a signature that does not fit,
+    // overloads, prefixes that do not settle.
+    const std::wstring& Unusable() const { return m_unusable; }
 
 private:
-    // The library's export names, read on the first search that needs them.
-    const std::vector<std::string>& Exports();
-    void TraceFound(const EntryPoint& entry, const std::string& exportName, const std::wstring& what) const;
-    void TraceNotFound(const EntryPoint& entry, const std::string& stdcallName,
-                       const DecoratedChoice& choice);
+    void TraceFound(const EntryPoint& entry, std::string_view exportName, const std::wstring& what) const;
+    void TraceRefused(const EntryPoint& entry, const ExportChoice& choice);
+    void TraceNotFound(const EntryPoint& entry, const std::string& name);
+    // dbghelp's reading of a C++ name, or why there is none.
+    std::wstring Signature(std::string_view decorated);
+    static void Add(std::wstring& list, const std::string& name);
 
     HMODULE m_module;
     std::wstring m_library;
-    std::optional<std::vector<std::string>> m_exports;
+    std::span<const std::string> m_exports;
     SymbolUndecorator m_undecorator;
     std::wstring m_missing;
+    std::wstring m_unusable;
 };
 
 }  // namespace device

@@ -51,10 +51,14 @@ private:
 };
 
 // The memory a list's pointer leads to, followed only once the whole range
-// it claims has been found readable.
+// it claims has been found readable. The list's own buffer is never such
+// memory: storage, data or a proxy there is not the library's, and a
+// "handle" read from it would be one of the buffer's own words, such as its
+// address.
 class Pointee {
 public:
-    Pointee(const AddressSpace& memory, unsigned width) : m_memory(memory), m_width(width) {}
+    Pointee(const AddressSpace& memory, unsigned width, std::uint64_t bufferAddress, std::uint64_t bufferSize)
+        : m_memory(memory), m_width(width), m_bufferAddress(bufferAddress), m_bufferSize(bufferSize) {}
 
     bool Aligned(std::uint64_t address) const { return address % m_width == 0; }
     // `count` words from `address` (at most kMaxListCapacity, so no overflow).
@@ -62,14 +66,25 @@ public:
         const std::uint64_t size = count * m_width;
         const std::uint64_t top = m_width == 4 ? 0xFFFFFFFFull : ~0ull;
         return count > 0 && address != 0 && Aligned(address) && address <= top - (size - 1) &&
-               m_memory.IsReadable(address, size);
+               !OverlapsBuffer(address, size) && m_memory.IsReadable(address, size);
     }
     // The pointer at `address`, which Readable accepted.
     std::uint64_t Read(std::uint64_t address) const { return m_memory.ReadPointer(address, m_width); }
 
 private:
+    // Whether [address, address + size) and the buffer share a byte.
+    bool OverlapsBuffer(std::uint64_t address, std::uint64_t size) const {
+        if (m_bufferSize == 0) {
+            return false;
+        }
+        return address >= m_bufferAddress ? address - m_bufferAddress < m_bufferSize
+                                          : m_bufferAddress - address < size;
+    }
+
     const AddressSpace& m_memory;
     unsigned m_width;
+    std::uint64_t m_bufferAddress;
+    std::uint64_t m_bufferSize;
 };
 
 std::optional<Fit> FitPlain(const Words& words) {
@@ -231,7 +246,7 @@ ListReading ReadHandleList(std::span<const std::byte> buffer, std::uint64_t buff
         return reading;
     }
     const Words words(buffer, pointerWidth);
-    const Pointee pointee(memory, pointerWidth);
+    const Pointee pointee(memory, pointerWidth, bufferAddress, buffer.size());
     std::optional<Fit> agreed;
     bool disagree = false;
     for (const ListLayout layout : kListLayouts) {

@@ -91,7 +91,8 @@ struct ListReading {
 // layouts in `allowed`. `pointerWidth` is 4 or 8. A layout fits only when
 // everything it says holds together: the library wrote nothing beyond it,
 // sizes within their bounds and in order, pointers aligned and leading to
-// readable memory of the size they claim, a first handle that is not null.
+// readable memory of the size they claim, outside the buffer itself, a first
+// handle that is not null.
 // The list's pointers are followed only through `memory`, and only after
 // `memory` has found the whole range readable.
 ListReading ReadHandleList(std::span<const std::byte> buffer, std::uint64_t bufferAddress,

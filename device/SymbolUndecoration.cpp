@@ -3,6 +3,9 @@
 namespace device {
 
 std::string SymbolUndecorator::Undecorate(const std::string& decorated) {
+    if (decorated.size() > kLongestName) {
+        return {};
+    }
     if (!m_tried) {
         m_tried = true;
         m_dbghelp = fw::LoadSystemLibrary(L"dbghelp.dll");

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 #include "framework/Module.h"
@@ -14,9 +15,17 @@ namespace device {
 
 class SymbolUndecorator {
 public:
-    // e.g. "void __cdecl GetBridgeCDROMHandle(class CPtrArray &)" for
-    // "?GetBridgeCDROMHandle@@YAXAAVCPtrArray@@@Z"; empty when dbghelp.dll
-    // cannot be loaded or does not undecorate the name.
+    // Longer names are not given to UnDecorateSymbolName, which follows a
+    // name's nesting on the stack: a name thousands of templates deep
+    // overflows it and ends the program. One of this length nests at most a
+    // hundred deep, and its reading mostly fits the output buffer; every
+    // signature of the vendor's functions is far shorter.
+    static constexpr std::size_t kLongestName = 511;
+
+    // e.g. "void __cdecl Scsi_I2CM_Read(void *,unsigned char,...)" for
+    // "?Scsi_I2CM_Read@@YAHPAXEEIGPAE@Z"; empty when dbghelp.dll cannot be
+    // loaded, the name is longer than kLongestName, or it does not
+    // undecorate the name.
     std::string Undecorate(const std::string& decorated);
 
 private:

@@ -10,6 +10,9 @@ namespace device {
 // always been given.
 inline constexpr char kUvcVendorIdText[] = "3E1F";
 inline constexpr char kUvcProductIdText[] = "6c2b";
+// The same as UTF-16 texts, for a library that declares them wchar_t.
+inline constexpr wchar_t kUvcVendorIdWide[] = L"3E1F";
+inline constexpr wchar_t kUvcProductIdWide[] = L"6c2b";
 
 // What a device interface path of the device carries, e.g.
 // \\?\USB#VID_3E1F&PID_6C2B#5&2f1e3d4c&0&2#{a5dcbf10-6530-11d2-901f-00c04fb951ed}

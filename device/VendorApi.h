@@ -14,15 +14,21 @@
 //  3. The architecture: the libraries are taken to be 32-bit, as programs of
 //     their kind usually are; then only the x86 build can load them. The
 //     loader says so in the debug trace when it meets the other kind.
-// Two more the program works out at run time, for the shapes a C++ build of
+// More the program works out at run time, for the shapes a C++ build of
 // the libraries may have: the handle list's layout (the library fills a
 // HandleListBuffer, and the program reads whichever of a plain HandleList,
 // MFC's CPtrArray or MSVC's std::vector<void*> it finds there:
-// device/HandleListLayout.h), and the names of the entry points (plain,
-// __stdcall-decorated or C++-decorated, the last also telling the list's
-// type: device/ExportNames.h).
+// device/HandleListLayout.h); the names of the entry points (plain,
+// __stdcall-decorated or C++-decorated), the vendor's own name within the
+// three list functions' names among them (device/ExportNames.h); and, from a
+// C++ name, whether the function takes what the program passes, the list's
+// type, and the ID texts' width (device/DecoratedSignature.h).
+//
+// The list functions are named by what they do: the vendor's names carry
+// its prefix, which the program never spells (device/ExportNames.h).
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -73,13 +79,17 @@ static inline int I2CTransferFailed(int status) {
 // a HandleListBuffer, which the library fills in its own layout.
 
 // SCSI (CD-ROM class) transport: fills the list with the devices it reaches.
-typedef void(QRT48_VENDOR_CDECL* GetBridgeCDROMHandleFn)(void* list);
+typedef void(QRT48_VENDOR_CDECL* ScsiSearchFn)(void* list);
 
 // UVC (video class) transport: fills the list with the devices whose vendor and
 // product ID texts match. Needs COM initialised on the calling thread.
-typedef void(QRT48_VENDOR_CDECL* GetBridgeUVCHandleFn)(void* list, const char* vendorId,
-                                                       const char* productId);
-typedef void(QRT48_VENDOR_CDECL* CloseBridgeUVCHandleFn)(void* list);
+typedef void(QRT48_VENDOR_CDECL* UvcSearchFn)(void* list, const char* vendorId, const char* productId);
+// The same, as a library whose C++ name declares the IDs wchar_t takes them:
+// UTF-16 texts, as Windows' wchar_t is.
+typedef void(QRT48_VENDOR_CDECL* UvcSearchWideFn)(void* list, const wchar_t* vendorId,
+                                                  const wchar_t* productId);
+// Releases the handles in the list.
+typedef void(QRT48_VENDOR_CDECL* UvcCloseFn)(void* list);
 
 #ifdef __cplusplus
 }

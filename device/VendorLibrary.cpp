@@ -1,9 +1,15 @@
 #include "device/VendorLibrary.h"
 
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "device/DeviceTrace.h"
 #include "device/ExportLookup.h"
+#include "device/ModuleExports.h"
 #include "framework/FileHandle.h"
 #include "framework/ModulePath.h"
 #include "framework/SystemMessage.h"
@@ -12,10 +18,14 @@ namespace device {
 
 namespace {
 
-// A library's module and its entry points, found once per load.
+// A library's module, its export names and its entry points, found once per
+// load. The module may be loaded before its entry points are looked for:
+// when the other library's list functions need its prefixes to settle theirs.
 template <class Library>
 struct LoadedLibrary {
     fw::ModuleHandle module;
+    std::vector<std::string> exports;
+    bool looked = false;  // its entry points have been looked for
     Library entries;
 };
 
@@ -153,46 +163,92 @@ fw::ModuleHandle LoadVendorModule(const std::wstring& name) {
     return {};
 }
 
-// Each entry point's address as the type its contract in VendorApi.h fixes;
-// `listLayouts`, when given, receives what its signature says of the list.
+// Each entry point's address as the type its contract in VendorApi.h fixes,
+// and what its signature says of the call.
 template <class Fn>
-void Take(ExportLookup& lookup, const EntryPoint& entry, Fn& slot, ListLayouts* listLayouts = nullptr) {
-    const ExportLookup::Found found = lookup.Find(entry);
+CallShape Take(ExportLookup& lookup, const EntryPoint& entry, Fn& slot, std::string_view prefix = {}) {
+    const ExportLookup::Found found = lookup.Find(entry, prefix);
     slot = fw::FunctionAt<Fn>(found.address);
-    if (listLayouts != nullptr) {
-        *listLayouts = found.listLayouts;
+    return found.call;
+}
+
+template <class Library>
+void LoadModule(LoadedLibrary<Library>& loaded, const std::wstring& name) {
+    if (loaded.module.Get() == nullptr) {
+        loaded.module = LoadVendorModule(name);
+        loaded.exports = ExportedNames(loaded.module.Get());
     }
 }
 
+const wchar_t kScsiName[] = L"P2pdSCSICommon.dll";
+const wchar_t kUvcName[] = L"P2pdUVCCommon.dll";
+constexpr const EntryPoint* kScsiListFunctions[] = {&kScsiSearch};
+constexpr const EntryPoint* kUvcListFunctions[] = {&kUvcSearch, &kUvcClose};
+
+// The prefixes of the list functions in a library, loaded for this if need
+// be; nothing when it cannot be loaded.
+template <class Library>
+ExportLookup::Peer PeerOf(LoadedLibrary<Library>& loaded, const wchar_t* name,
+                          std::span<const EntryPoint* const> listFunctions) {
+    return {name, [&loaded, name, listFunctions]() -> std::optional<std::vector<std::string>> {
+                LoadModule(loaded, name);
+                if (loaded.module.Get() == nullptr) {
+                    return std::nullopt;
+                }
+                std::vector<std::string> prefixes;
+                for (const EntryPoint* entry : listFunctions) {
+                    for (std::string& prefix : PrefixesOf(loaded.exports, *entry)) {
+                        prefixes.push_back(std::move(prefix));
+                    }
+                }
+                return prefixes;
+            }};
+}
+
 void FindEntryPoints(ExportLookup& lookup, ScsiLibrary& library) {
-    Take(lookup, kGetBridgeCDROMHandle, library.GetBridgeCDROMHandle, &library.listLayouts);
-    Take(lookup, kScsiRead, library.Scsi_I2CM_Read);
-    Take(lookup, kScsiWrite, library.Scsi_I2CM_Write);
+    if (const std::optional<std::string> prefix =
+            lookup.ChoosePrefix(kScsiListFunctions, PeerOf(g_uvc, kUvcName, kUvcListFunctions))) {
+        library.listLayouts = Take(lookup, kScsiSearch, library.findDevices, *prefix).listLayouts;
+    }
+    library.readReturns = Take(lookup, kScsiRead, library.Scsi_I2CM_Read).returns;
+    library.writeReturns = Take(lookup, kScsiWrite, library.Scsi_I2CM_Write).returns;
 }
 
 void FindEntryPoints(ExportLookup& lookup, UvcLibrary& library) {
-    Take(lookup, kGetBridgeUVCHandle, library.GetBridgeUVCHandle, &library.listLayouts);
-    Take(lookup, kCloseBridgeUVCHandle, library.CloseBridgeUVCHandle);
-    Take(lookup, kUvcRead, library.UVC_I2CM_Read);
-    Take(lookup, kUvcWrite, library.UVC_I2CM_Write);
+    if (const std::optional<std::string> prefix =
+            lookup.ChoosePrefix(kUvcListFunctions, PeerOf(g_scsi, kScsiName, kScsiListFunctions))) {
+        const ExportLookup::Found search = lookup.Find(kUvcSearch, *prefix);
+        library.listLayouts = search.call.listLayouts;
+        if (search.call.idTexts == IdTexts::Wide) {
+            library.findDevicesWide = fw::FunctionAt<UvcSearchWideFn>(search.address);
+        } else {
+            library.findDevices = fw::FunctionAt<UvcSearchFn>(search.address);
+        }
+        Take(lookup, kUvcClose, library.closeDevices, *prefix);
+    }
+    library.readReturns = Take(lookup, kUvcRead, library.UVC_I2CM_Read).returns;
+    library.writeReturns = Take(lookup, kUvcWrite, library.UVC_I2CM_Write).returns;
 }
 
-void TraceMissingExports(const std::wstring& name, const std::wstring& missing) {
-    if (!missing.empty()) {
-        Trace(name + L" has no export " + missing +
+void TraceUnusedLibrary(const std::wstring& name, const ExportLookup& lookup) {
+    if (!lookup.Missing().empty()) {
+        Trace(name + L" has no export " + lookup.Missing() +
               L": it is not the device's library, or another version of it; it is not used.");
+    }
+    if (!lookup.Unusable().empty()) {
+        Trace(name + L" is not used: the tool cannot call its " + lookup.Unusable() +
+              L" safely, as the lines above say.");
     }
 }
 
 template <class Library>
 const Library* Load(LoadedLibrary<Library>& loaded, const std::wstring& name) {
-    if (loaded.module.Get() == nullptr) {
-        loaded.module = LoadVendorModule(name);
-        if (HMODULE module = loaded.module.Get()) {
-            ExportLookup lookup(module, name);
-            FindEntryPoints(lookup, loaded.entries);
-            TraceMissingExports(name, lookup.Missing());
-        }
+    LoadModule(loaded, name);
+    if (HMODULE module = loaded.module.Get(); module != nullptr && !loaded.looked) {
+        loaded.looked = true;
+        ExportLookup lookup(module, name, loaded.exports);
+        FindEntryPoints(lookup, loaded.entries);
+        TraceUnusedLibrary(name, lookup);
     }
     return loaded.entries.IsComplete() ? &loaded.entries : nullptr;
 }
@@ -200,11 +256,11 @@ const Library* Load(LoadedLibrary<Library>& loaded, const std::wstring& name) {
 }  // namespace
 
 const ScsiLibrary* LoadScsiLibrary() {
-    return Load(g_scsi, L"P2pdSCSICommon.dll");
+    return Load(g_scsi, kScsiName);
 }
 
 const UvcLibrary* LoadUvcLibrary() {
-    return Load(g_uvc, L"P2pdUVCCommon.dll");
+    return Load(g_uvc, kUvcName);
 }
 
 void SetVendorLibraryFolderForTests(const std::wstring& folder) {

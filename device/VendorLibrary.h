@@ -1,7 +1,9 @@
 // The vendor's two I2C libraries, loaded at run time from the program's own
 // folder or System32 only, never from the current directory, with their entry
-// points under whatever names their build gave them (device/ExportLookup.h).
-// A library or an entry point that cannot be found means no device on that
+// points under whatever names their build gave them, and the vendor's prefix
+// in the list functions' names found among their exports
+// (device/ExportLookup.h). A library or an entry point that cannot be found,
+// or whose signature does not fit the call, means no device on that
 // transport.
 #pragma once
 
@@ -9,6 +11,7 @@
 
 #include <string>
 
+#include "device/DecoratedSignature.h"
 #include "device/HandleListLayout.h"
 #include "device/VendorApi.h"
 #include "framework/Module.h"
@@ -16,21 +19,27 @@
 namespace device {
 
 struct ScsiLibrary {
-    GetBridgeCDROMHandleFn GetBridgeCDROMHandle = nullptr;
-    ListLayouts listLayouts = ListLayouts::All();  // what GetBridgeCDROMHandle's signature allows
+    ScsiSearchFn findDevices = nullptr;            // Get<prefix>CDROMHandle
+    ListLayouts listLayouts = ListLayouts::All();  // what its signature allows
     I2CTransferFn Scsi_I2CM_Read = nullptr;
     I2CTransferFn Scsi_I2CM_Write = nullptr;
-    bool IsComplete() const { return GetBridgeCDROMHandle && Scsi_I2CM_Read && Scsi_I2CM_Write; }
+    ReturnKind readReturns = ReturnKind::Int;  // what each transfer's signature says it returns
+    ReturnKind writeReturns = ReturnKind::Int;
+    bool IsComplete() const { return findDevices && Scsi_I2CM_Read && Scsi_I2CM_Write; }
 };
 
 struct UvcLibrary {
-    GetBridgeUVCHandleFn GetBridgeUVCHandle = nullptr;
-    ListLayouts listLayouts = ListLayouts::All();  // what GetBridgeUVCHandle's signature allows
-    CloseBridgeUVCHandleFn CloseBridgeUVCHandle = nullptr;
+    // Get<prefix>UVCHandle: one of the two, as its signature declares the IDs.
+    UvcSearchFn findDevices = nullptr;
+    UvcSearchWideFn findDevicesWide = nullptr;
+    ListLayouts listLayouts = ListLayouts::All();  // what its signature allows
+    UvcCloseFn closeDevices = nullptr;             // Close<prefix>UVCHandle, the same prefix
     I2CTransferFn UVC_I2CM_Read = nullptr;
     I2CTransferFn UVC_I2CM_Write = nullptr;
+    ReturnKind readReturns = ReturnKind::Int;
+    ReturnKind writeReturns = ReturnKind::Int;
     bool IsComplete() const {
-        return GetBridgeUVCHandle && CloseBridgeUVCHandle && UVC_I2CM_Read && UVC_I2CM_Write;
+        return (findDevices || findDevicesWide) && closeDevices && UVC_I2CM_Read && UVC_I2CM_Write;
     }
 };
 

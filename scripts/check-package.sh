@@ -54,7 +54,7 @@ $name-demo/P2pdSCSICommon.dll
 $name-demo/P2pdUVCCommon.dll
 $name-demo/devsim.exe
 $name-demo/DEMO.txt
-$(for naming in cpp-cptrarray cpp-handlelist cpp-vector stdcall; do
+$(for naming in cpp-cptrarray cpp-vector cpp-voidpointer stdcall; do
     echo "$name-demo/names/$naming/P2pdSCSICommon.dll"
     echo "$name-demo/names/$naming/P2pdUVCCommon.dll"
   done)"

@@ -15,7 +15,7 @@ namespace sim {
 
 const wchar_t kDevsimUsageLine[] =
     L"usage: devsim status | plug [--scsi|--uvc|--both] [--fw N] [--second]"
-    L" [--list plain|cptrarray|vector|vector-debug|garbage] | unplug"
+    L" [--list plain|cptrarray|vector|vector-debug|garbage|inside] | unplug"
     L" | set [--second] INDEX BYTE... | get [--second] INDEX | fail N [--after M] | vanish | log [--clear] | "
     L"reset";
 
@@ -301,7 +301,11 @@ int ResetCommand(Args args, Context& context) {
 }
 
 int Help(Args /*args*/, Context& context) {
-    context.out << kDevsimUsageLine << L'\n';
+    context.out
+        << kDevsimUsageLine << L'\n'
+        << L"The libraries under other export names, prefixes and shapes: the folders names\\NAMING\\, "
+           L"prefixes\\PREFIX\\NAMING\\ and shapes\\SHAPE\\ beside devsim; copy the libraries of one "
+           L"next to the tool (README.md, \"The emulated device\").\n";
     return kDevsimOk;
 }
 

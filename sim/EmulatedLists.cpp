@@ -176,6 +176,13 @@ bool AddHandles(void* list, ListFill fill, std::span<void* const> handles) {
         case ListFill::Garbage:
             *static_cast<PtrArray*>(list) = {nullptr, kNowhere, 1, 1, 0};
             return true;
+        case ListFill::InsideList: {
+            // One element, stored in the list's own first word: the vector's
+            // first pointer, which is the list's address.
+            void** const self = static_cast<void**>(list);
+            *static_cast<Vector*>(list) = {self, self + 1, self + 1};
+            return true;
+        }
     }
     return false;
 }
@@ -213,6 +220,9 @@ std::vector<void*> TakeHandles(void* list, ListFill fill) {
         }
         case ListFill::Garbage:
             *static_cast<PtrArray*>(list) = {};
+            break;
+        case ListFill::InsideList:
+            *static_cast<Vector*>(list) = {};
             break;
     }
     return handles;

@@ -17,13 +17,14 @@ namespace sim {
 // capacity; for the growable ones, as many as any search finds.
 std::size_t RoomIn(const void* list, ListFill fill);
 
-// Appends `handles` to the list, laid out as `fill` says; garbage instead
-// when `fill` is ListFill::Garbage. False when the storage could not be
-// allocated (the list is then as it was).
+// Appends `handles` to the list, laid out as `fill` says; garbage or a
+// vector stored in the list instead for ListFill::Garbage and
+// ListFill::InsideList. False when the storage could not be allocated (the
+// list is then as it was).
 bool AddHandles(void* list, ListFill fill, std::span<void* const> handles);
 
 // The handles in the list, laid out as `fill` says; the list is emptied and
-// its storage freed. Garbage holds none.
+// its storage freed. Garbage and a vector stored in the list hold none.
 std::vector<void*> TakeHandles(void* list, ListFill fill);
 
 }  // namespace sim

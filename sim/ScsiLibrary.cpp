@@ -1,6 +1,6 @@
 // Stand-in for the bridge's SCSI (CD-ROM class) I2C library, P2pdSCSICommon.dll.
 // The exports are named by P2pdSCSICommon.def, or in the other builds by the
-// .def files sim/CMakeLists.txt writes.
+// .def files sim/StandInNames.cmake writes, under other names and prefixes.
 #include "device/VendorApi.h"
 #include "sim/StandInExports.h"
 #include "sim/VendorEmulation.h"
@@ -33,6 +33,6 @@ int QRT48_SIM_CALL Scsi_I2CM_Write(void* handle, uint8_t slave, uint8_t third, u
 }  // extern "C"
 
 // The exports must keep the shapes the program calls them through.
-static_assert(sim::SameShape(&GetBridgeCDROMHandle, GetBridgeCDROMHandleFn{}));
+static_assert(sim::SameShape(&GetBridgeCDROMHandle, ScsiSearchFn{}));
 static_assert(sim::SameShape(&Scsi_I2CM_Read, I2CTransferFn{}));
 static_assert(sim::SameShape(&Scsi_I2CM_Write, I2CTransferFn{}));

@@ -80,6 +80,8 @@ const char* ListFillName(ListFill fill) {
             return "vector-debug";
         case ListFill::Garbage:
             return "garbage";
+        case ListFill::InsideList:
+            return "inside";
     }
     return "?";
 }

@@ -115,14 +115,16 @@ std::string FormatLogEntry(const LogEntry& entry);
 // HandleList (VendorApi.h), or as a C++ build of the vendor's libraries would,
 // MFC's CPtrArray or MSVC's std::vector<void*> from a release or a debug
 // build (device/HandleListLayout.h); or, to try what the program does with a
-// list it cannot read, garbage: an array whose data pointer leads nowhere.
-enum class ListFill { Plain, PtrArray, Vector, DebugVector, Garbage };
+// list it cannot read or must not trust, garbage: an array whose data pointer
+// leads nowhere; or a vector whose storage is the list itself, so that its
+// one "handle" is the list's own address.
+enum class ListFill { Plain, PtrArray, Vector, DebugVector, Garbage, InsideList };
 
-inline constexpr ListFill kListFills[] = {ListFill::Plain, ListFill::PtrArray, ListFill::Vector,
-                                          ListFill::DebugVector, ListFill::Garbage};
+inline constexpr ListFill kListFills[] = {ListFill::Plain,       ListFill::PtrArray, ListFill::Vector,
+                                          ListFill::DebugVector, ListFill::Garbage,  ListFill::InsideList};
 
-// "plain", "cptrarray", "vector", "vector-debug", "garbage": the state file's
-// and devsim's word for it.
+// "plain", "cptrarray", "vector", "vector-debug", "garbage", "inside": the
+// state file's and devsim's word for it.
 const char* ListFillName(ListFill fill);
 std::optional<ListFill> ParseListFill(std::string_view text);
 

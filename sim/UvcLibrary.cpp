@@ -1,8 +1,10 @@
 // Stand-in for the bridge's UVC (video class) I2C library, P2pdUVCCommon.dll.
 // The exports are named by P2pdUVCCommon.def, or in the other builds by the
-// .def files sim/CMakeLists.txt writes.
+// .def files sim/StandInNames.cmake writes, under other names and prefixes.
 #include <windows.h>
 #include <objbase.h>
+
+#include <cwchar>
 
 #include "device/UsbIdentity.h"
 #include "device/VendorApi.h"
@@ -13,6 +15,10 @@ namespace {
 
 char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameWideText(const wchar_t* given, const wchar_t* expected) {
+    return given != nullptr && std::wcscmp(given, expected) == 0;
 }
 
 bool SameIdText(const char* given, const char* expected) {
@@ -55,6 +61,15 @@ void QRT48_SIM_CALL GetBridgeUVCHandle(void* list, const char* vendorId, const c
     sim::EnumerateDevices(sim::Transport::Uvc, list, visible);
 }
 
+// The search of a build whose C++ name declares the IDs wchar_t: exported
+// only by such builds. It sees the device only when given the IDs as UTF-16
+// texts, exactly as the program's contract spells them.
+void QRT48_SIM_CALL GetBridgeUVCHandleWide(void* list, const wchar_t* vendorId, const wchar_t* productId) {
+    const bool visible =
+        SameWideText(vendorId, L"3E1F") && SameWideText(productId, L"6c2b") && ComInitialisedOnThisThread();
+    sim::EnumerateDevices(sim::Transport::Uvc, list, visible);
+}
+
 void QRT48_SIM_CALL CloseBridgeUVCHandle(void* list) {
     sim::CloseUvcHandles(list);
 }
@@ -72,7 +87,8 @@ int QRT48_SIM_CALL UVC_I2CM_Write(void* handle, uint8_t slave, uint8_t third, ui
 }  // extern "C"
 
 // The exports must keep the shapes the program calls them through.
-static_assert(sim::SameShape(&GetBridgeUVCHandle, GetBridgeUVCHandleFn{}));
-static_assert(sim::SameShape(&CloseBridgeUVCHandle, CloseBridgeUVCHandleFn{}));
+static_assert(sim::SameShape(&GetBridgeUVCHandle, UvcSearchFn{}));
+static_assert(sim::SameShape(&GetBridgeUVCHandleWide, UvcSearchWideFn{}));
+static_assert(sim::SameShape(&CloseBridgeUVCHandle, UvcCloseFn{}));
 static_assert(sim::SameShape(&UVC_I2CM_Read, I2CTransferFn{}));
 static_assert(sim::SameShape(&UVC_I2CM_Write, I2CTransferFn{}));

@@ -166,7 +166,7 @@ void EnumerateDevices(Transport transport, void* list, bool visible) noexcept {
                     std::min<std::size_t>(AttachedDeviceCount(state, transport), RoomIn(list, fill)));
             }
             // A list of garbage gives the caller no handle to close.
-            if (transport == Transport::Uvc && fill != ListFill::Garbage) {
+            if (transport == Transport::Uvc && fill != ListFill::Garbage && fill != ListFill::InsideList) {
                 state.openUvcHandles += static_cast<std::uint32_t>(added);
             }
             if (added > 0 && state.vanish) {

@@ -1,11 +1,13 @@
 // The handle list as a library may leave it: any bytes, for 4- or 8-byte
 // pointers, with an arena of readable memory that its pointers may lead
 // into. The reading must follow no pointer it has not found readable (the
-// model fails the run on a read outside a checked range), and what it
-// reports must hold together.
+// model fails the run on a read outside a checked range), nor into the list
+// itself, even where that lies within readable memory, and what it reports
+// must hold together.
 //
 // Input: one byte of settings (bit 0: 8-byte pointers; bits 1 to 4: the
-// layouts allowed, none meaning all), then the list's bytes, then the arena's.
+// layouts allowed, none meaning all; bit 5: the list lies inside the arena),
+// then the list's bytes, then the arena's.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,14 +25,17 @@ using device::ListLayouts;
 using device::ListReading;
 using device::ListVerdict;
 
-// Where the arena lies, and the list itself: addresses both widths can hold.
+// Where the arena lies, and the list itself, before the arena or in it:
+// addresses both widths can hold.
 constexpr std::uint64_t kArenaAt = 0x10000;
 constexpr std::uint64_t kListAt = 0x8000;
+constexpr std::uint64_t kListInArenaAt = kArenaAt + 0x40;
 constexpr std::size_t kMaxArena = 4096;
 
 class Arena : public device::AddressSpace {
 public:
-    explicit Arena(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+    Arena(std::vector<std::uint8_t> bytes, std::uint64_t listAt, std::uint64_t listSize)
+        : m_bytes(std::move(bytes)), m_listAt(listAt), m_listSize(listSize) {}
 
     bool IsReadable(std::uint64_t address, std::uint64_t size) const override {
         const bool inside = address >= kArenaAt && address - kArenaAt <= m_bytes.size() &&
@@ -47,6 +52,7 @@ public:
             checked = checked || (address >= start && width <= size && address - start <= size - width);
         }
         FUZZ_CHECK(checked);
+        FUZZ_CHECK(address + width <= m_listAt || address >= m_listAt + m_listSize);
         std::uint64_t value = 0;
         for (unsigned i = 0; i < width; ++i) {
             value |= static_cast<std::uint64_t>(m_bytes[address - kArenaAt + i]) << (8 * i);
@@ -58,6 +64,8 @@ public:
 
 private:
     std::vector<std::uint8_t> m_bytes;
+    std::uint64_t m_listAt;
+    std::uint64_t m_listSize;
     mutable std::vector<std::pair<std::uint64_t, std::uint64_t>> m_checked;
 };
 
@@ -84,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const unsigned width = (data[0] & 1) ? 8 : 4;
-    const ListLayouts allowed = AllowedFrom(static_cast<std::uint8_t>(data[0] >> 1));
+    const ListLayouts allowed = AllowedFrom(static_cast<std::uint8_t>((data[0] >> 1) & 0x0F));
+    const std::uint64_t listAt = (data[0] & 0x20) ? kListInArenaAt : kListAt;
     const std::size_t listSize = kHandleListBufferWords * width;
     std::vector<std::byte> list(listSize);
     std::size_t at = 1;
@@ -92,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         list[i] = static_cast<std::byte>(data[at]);
     }
     const std::size_t arenaSize = std::min(size - std::min(size, at), kMaxArena);
-    const Arena arena(std::vector<std::uint8_t>(data + at, data + at + arenaSize));
+    const Arena arena(std::vector<std::uint8_t>(data + at, data + at + arenaSize), listAt, listSize);
 
-    const ListReading reading = device::ReadHandleList(list, kListAt, width, allowed, arena);
+    const ListReading reading = device::ReadHandleList(list, listAt, width, allowed, arena);
 
     // What it found fits the layouts it was allowed, and holds together.
     for (const ListLayout layout : device::kListLayouts) {
@@ -110,12 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same bytes read the same way again, and each layout that fits
     // still fits when it is the only one allowed.
     arena.Forget();
-    FUZZ_CHECK(Same(device::ReadHandleList(list, kListAt, width, allowed, arena), reading));
+    FUZZ_CHECK(Same(device::ReadHandleList(list, listAt, width, allowed, arena), reading));
     for (const ListLayout layout : device::kListLayouts) {
         if (reading.fitting.Has(layout)) {
             arena.Forget();
             const ListReading alone =
-                device::ReadHandleList(list, kListAt, width, ListLayouts::Only(layout), arena);
+                device::ReadHandleList(list, listAt, width, ListLayouts::Only(layout), arena);
             FUZZ_CHECK(alone.verdict != ListVerdict::NoLayoutFits &&
                        alone.verdict != ListVerdict::LayoutsDisagree);
             if (reading.verdict == ListVerdict::Device && reading.layout == layout) {

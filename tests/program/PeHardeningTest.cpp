@@ -247,8 +247,8 @@ const wchar_t* const kBuiltFiles[] = {L"QRT48Settings.exe",
                                       L"names\\cpp-cptrarray\\P2pdUVCCommon.dll",
                                       L"names\\cpp-vector\\P2pdSCSICommon.dll",
                                       L"names\\cpp-vector\\P2pdUVCCommon.dll",
-                                      L"names\\cpp-handlelist\\P2pdSCSICommon.dll",
-                                      L"names\\cpp-handlelist\\P2pdUVCCommon.dll"};
+                                      L"names\\cpp-voidpointer\\P2pdSCSICommon.dll",
+                                      L"names\\cpp-voidpointer\\P2pdUVCCommon.dll"};
 
 // DLLs that every Windows has in System32. Anything else would have to ship
 // beside the program (a MinGW runtime DLL, say) or be the vendor's libraries,
@@ -357,61 +357,170 @@ TEST_P(PeHardening, TheProgramsManifestNamesItsArchitecture) {
     EXPECT_TRUE(pe.Contains(expected));
 }
 
-// The stand-ins under the other names export what the loader of the same
-// build looks for (the 32-bit ones cannot be loaded here): the __stdcall
-// names of its pointer width, or C++ names decorated for its architecture
-// (x64 marks each pointer and reference __ptr64, x86 none) whose list type is
-// the one the naming stands for.
-TEST_P(PeHardening, TheStandInsUnderOtherNamesExportWhatTheLoaderLooksFor) {
+// The libraries' entry points, and which of them carry the vendor's prefix.
+struct StandInLibrary {
+    const wchar_t* file;
+    std::vector<const device::EntryPoint*> entries;
+    std::vector<const device::EntryPoint*> listFunctions;
+};
+const StandInLibrary kStandInLibraries[] = {
+    {L"P2pdSCSICommon.dll",
+     {&device::kScsiSearch, &device::kScsiRead, &device::kScsiWrite},
+     {&device::kScsiSearch}},
+    {L"P2pdUVCCommon.dll",
+     {&device::kUvcSearch, &device::kUvcClose, &device::kUvcRead, &device::kUvcWrite},
+     {&device::kUvcSearch, &device::kUvcClose}},
+};
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// The stand-ins under the other names and prefixes export what the loader
+// of the same build takes (the 32-bit ones cannot be loaded here, but their
+// names are read with the 32-bit rules): the prefix found by the list
+// functions' shape, the plain, __stdcall or C++ name of each entry point, a
+// C++ list of the type the naming stands for, every pointer of the build's
+// width.
+TEST_P(PeHardening, TheStandInsUnderOtherNamesExportWhatTheLoaderTakes) {
     struct Naming {
         const wchar_t* folder;
-        bool stdcall;
+        device::Naming naming;
         device::ListLayouts layouts;
     };
     const Naming namings[] = {
-        {L"stdcall", true, device::ListLayouts::All()},
-        {L"cpp-cptrarray", false, device::ListLayouts::Only(device::ListLayout::PtrArray)},
-        {L"cpp-vector", false,
+        {L"plain", device::Naming::Plain, device::ListLayouts::All()},
+        {L"stdcall", device::Naming::Stdcall, device::ListLayouts::All()},
+        {L"cpp-cptrarray", device::Naming::Decorated,
+         device::ListLayouts::Only(device::ListLayout::PtrArray)},
+        {L"cpp-vector", device::Naming::Decorated,
          device::ListLayouts::Only(device::ListLayout::Vector).With(device::ListLayout::DebugVector)},
-        {L"cpp-handlelist", false, device::ListLayouts::All()},
+        {L"cpp-voidpointer", device::Naming::Decorated, device::ListLayouts::All()},
     };
-    const struct {
-        const wchar_t* file;
-        std::vector<const device::EntryPoint*> entries;
-    } libraries[] = {
-        {L"P2pdSCSICommon.dll", {&device::kGetBridgeCDROMHandle, &device::kScsiRead, &device::kScsiWrite}},
-        {L"P2pdUVCCommon.dll",
-         {&device::kGetBridgeUVCHandle, &device::kCloseBridgeUVCHandle, &device::kUvcRead,
-          &device::kUvcWrite}},
+    struct Build {
+        std::wstring folder;
+        std::string prefix;
+        Naming naming;
     };
-    const bool is64 = GetParam().machine == IMAGE_FILE_MACHINE_AMD64;
+    std::vector<Build> builds;
     for (const Naming& naming : namings) {
-        for (const auto& library : libraries) {
-            const std::wstring path =
-                GetParam().folder() + L"\\names\\" + naming.folder + L"\\" + library.file;
-            SCOPED_TRACE(std::string(path.begin(), path.end()));
+        if (naming.naming != device::Naming::Plain) {
+            builds.push_back({std::wstring(L"names\\") + naming.folder, "Bridge", naming});
+        }
+    }
+    for (const wchar_t* label : kOtherStandInPrefixes) {
+        for (const Naming& naming : {namings[0], namings[1], namings[2]}) {
+            builds.push_back({std::wstring(L"prefixes\\") + label + L"\\" + naming.folder,
+                              Narrow(StandInPrefix(label)), naming});
+        }
+    }
+    const unsigned width = GetParam().machine == IMAGE_FILE_MACHINE_AMD64 ? 8 : 4;
+    for (const Build& build : builds) {
+        for (const StandInLibrary& library : kStandInLibraries) {
+            const std::wstring path = GetParam().folder() + L"\\" + build.folder + L"\\" + library.file;
+            SCOPED_TRACE(Narrow(path));
             const PeFile pe(ReadWholeFile(path));
             ASSERT_TRUE(pe.Valid());
             const std::vector<std::string> exports = pe.ExportedNames();
             EXPECT_EQ(exports.size(), library.entries.size());
+            const device::PrefixChoice prefix = device::ChoosePrefix(exports, library.listFunctions);
+            EXPECT_EQ(prefix.outcome, device::PrefixChoice::Outcome::Chosen);
+            EXPECT_EQ(prefix.prefix, build.prefix);
             for (const device::EntryPoint* entry : library.entries) {
-                SCOPED_TRACE(std::string(entry->name));
-                if (naming.stdcall) {
-                    EXPECT_NE(
-                        std::find(exports.begin(), exports.end(), device::StdcallName(*entry, is64 ? 8 : 4)),
-                        exports.end());
-                    continue;
-                }
-                const device::DecoratedChoice choice = device::ChooseDecoratedExport(exports, *entry);
-                ASSERT_FALSE(choice.exportName.empty());
-                EXPECT_EQ(choice.function.listLayouts,
-                          entry->takesList ? naming.layouts : device::ListLayouts::All());
-                const bool ptr64 = choice.exportName.find("EA") != std::string_view::npos ||
-                                   choice.exportName.find("EB") != std::string_view::npos;
-                EXPECT_EQ(ptr64, is64) << choice.exportName;
+                SCOPED_TRACE(device::Pattern(*entry));
+                const device::ExportChoice choice =
+                    device::FindExport(exports, device::NameWith(*entry, build.prefix), entry->role, width);
+                ASSERT_EQ(choice.outcome, device::ExportChoice::Outcome::Found) << choice.refusal;
+                EXPECT_EQ(choice.naming, build.naming.naming);
+                EXPECT_EQ(choice.call.listLayouts,
+                          device::HasPrefix(*entry) ? build.naming.layouts : device::ListLayouts::All());
             }
         }
     }
+}
+
+// The stand-ins of shapes the program must refuse are refused, and those it
+// must take are taken, by the rules of their build's width.
+TEST_P(PeHardening, TheStandInShapesAreRefusedOrTakenAsTheLoaderWould) {
+    using Outcome = device::ExportChoice::Outcome;
+    const struct {
+        const wchar_t* shape;
+        const device::EntryPoint* entry;
+        const char* name;
+        Outcome outcome;
+    } shapes[] = {
+        {L"list-vector-int", &device::kScsiSearch, "GetBridgeCDROMHandle", Outcome::Refused},
+        {L"list-carray", &device::kScsiSearch, "GetBridgeCDROMHandle", Outcome::Refused},
+        {L"list-int-pointer", &device::kScsiSearch, "GetBridgeCDROMHandle", Outcome::Refused},
+        {L"list-struct", &device::kScsiSearch, "GetBridgeCDROMHandle", Outcome::Refused},
+        {L"deep-name", &device::kScsiSearch, "GetBridgeCDROMHandle", Outcome::Refused},
+        {L"handle-class", &device::kScsiRead, "Scsi_I2CM_Read", Outcome::Refused},
+        {L"seven-parameters", &device::kScsiRead, "Scsi_I2CM_Read", Outcome::Refused},
+        {L"wrong-stdcall-bytes", &device::kScsiRead, "Scsi_I2CM_Read", Outcome::Refused},
+        {L"cstring-ids", &device::kUvcSearch, "GetBridgeUVCHandle", Outcome::Refused},
+        {L"wide-ids", &device::kUvcSearch, "GetTarn7UVCHandle", Outcome::Found},
+    };
+    const unsigned width = GetParam().machine == IMAGE_FILE_MACHINE_AMD64 ? 8 : 4;
+    const auto exportsOf = [&](const wchar_t* shape) {
+        const PeFile pe(
+            ReadWholeFile(GetParam().folder() + L"\\shapes\\" + shape + L"\\" +
+                          (std::wstring(shape).find(L"ids") != std::wstring::npos ? L"P2pdUVCCommon.dll"
+                                                                                  : L"P2pdSCSICommon.dll")));
+        EXPECT_TRUE(pe.Valid());
+        return pe.ExportedNames();
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(Narrow(shape.shape));
+        const device::ExportChoice choice =
+            device::FindExport(exportsOf(shape.shape), shape.name, shape.entry->role, width);
+        EXPECT_EQ(choice.outcome, shape.outcome) << choice.refusal;
+        if (shape.outcome == Outcome::Found) {
+            EXPECT_EQ(choice.call.idTexts, device::IdTexts::Wide);
+        }
+    }
+
+    const std::vector<std::string> twoPrefixes = exportsOf(L"two-prefixes");
+    const device::EntryPoint* const scsiLists[] = {&device::kScsiSearch};
+    EXPECT_EQ(device::ChoosePrefix(twoPrefixes, scsiLists).outcome, device::PrefixChoice::Outcome::Ambiguous);
+    const PeFile apart(
+        ReadWholeFile(GetParam().folder() + L"\\shapes\\search-close-prefixes\\P2pdUVCCommon.dll"));
+    const device::EntryPoint* const uvcLists[] = {&device::kUvcSearch, &device::kUvcClose};
+    EXPECT_EQ(device::ChoosePrefix(apart.ExportedNames(), uvcLists).outcome,
+              device::PrefixChoice::Outcome::NoCommon);
+}
+
+// The program holds none of the list functions' complete names, whichever
+// prefix: not the vendor's, not Bridge, not the stand-ins' others, not the
+// empty one. It holds heads and tails, and finds the rest in the library.
+bool HoldsText(const PeFile& pe, const std::string& text) {
+    std::string wide;
+    for (const char c : text) {
+        wide += c;
+        wide += '\0';
+    }
+    return pe.Contains(text) || pe.Contains(wide);
+}
+
+TEST_P(PeHardening, TheProgramsHoldNoCompleteListFunctionName) {
+    std::vector<std::string> prefixes{"Bridge"};
+    for (const wchar_t* label : kOtherStandInPrefixes) {
+        prefixes.push_back(Narrow(StandInPrefix(label)));
+    }
+    for (const wchar_t* file : {L"QRT48Settings.exe", L"qrt48ctl.exe"}) {
+        const PeFile pe(ReadWholeFile(GetParam().folder() + L"\\" + file));
+        SCOPED_TRACE(Narrow(file));
+        ASSERT_TRUE(pe.Valid());
+        for (const std::string& prefix : prefixes) {
+            for (const device::EntryPoint* entry :
+                 {&device::kScsiSearch, &device::kUvcSearch, &device::kUvcClose}) {
+                const std::string name = device::NameWith(*entry, prefix);
+                EXPECT_FALSE(HoldsText(pe, name)) << name;
+            }
+        }
+    }
+    // The check finds such a name where there is one: in the stand-ins.
+    const PeFile standIn(ReadWholeFile(GetParam().folder() + L"\\prefixes\\none\\plain\\P2pdUVCCommon.dll"));
+    EXPECT_TRUE(HoldsText(standIn, "CloseUVCHandle"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, PeHardening,

@@ -56,13 +56,11 @@ std::wstring LibraryFolder() {
 struct VendorLibraries {
     fw::ModuleHandle scsi = fw::LoadLibraryAt(LibraryFolder() + L"P2pdSCSICommon.dll");
     fw::ModuleHandle uvc = fw::LoadLibraryAt(LibraryFolder() + L"P2pdUVCCommon.dll");
-    GetBridgeCDROMHandleFn getScsi =
-        fw::ProcAddress<GetBridgeCDROMHandleFn>(scsi.Get(), "GetBridgeCDROMHandle");
+    ScsiSearchFn getScsi = fw::ProcAddress<ScsiSearchFn>(scsi.Get(), "GetBridgeCDROMHandle");
     I2CTransferFn scsiRead = fw::ProcAddress<I2CTransferFn>(scsi.Get(), "Scsi_I2CM_Read");
     I2CTransferFn scsiWrite = fw::ProcAddress<I2CTransferFn>(scsi.Get(), "Scsi_I2CM_Write");
-    GetBridgeUVCHandleFn getUvc = fw::ProcAddress<GetBridgeUVCHandleFn>(uvc.Get(), "GetBridgeUVCHandle");
-    CloseBridgeUVCHandleFn closeUvc =
-        fw::ProcAddress<CloseBridgeUVCHandleFn>(uvc.Get(), "CloseBridgeUVCHandle");
+    UvcSearchFn getUvc = fw::ProcAddress<UvcSearchFn>(uvc.Get(), "GetBridgeUVCHandle");
+    UvcCloseFn closeUvc = fw::ProcAddress<UvcCloseFn>(uvc.Get(), "CloseBridgeUVCHandle");
     I2CTransferFn uvcRead = fw::ProcAddress<I2CTransferFn>(uvc.Get(), "UVC_I2CM_Read");
     I2CTransferFn uvcWrite = fw::ProcAddress<I2CTransferFn>(uvc.Get(), "UVC_I2CM_Write");
 
@@ -771,7 +769,7 @@ TEST_F(SimDeviceTest, WithoutTheVariableTheStateFileLiesBesideTheCallingModule) 
         EXPECT_EQ(sim::StatePath(), LibraryFolder() + L"qrt48-sim-state.txt");
 
         const fw::ModuleHandle library = fw::LoadLibraryAt(copy.wstring());
-        const auto getScsi = fw::ProcAddress<GetBridgeCDROMHandleFn>(library.Get(), "GetBridgeCDROMHandle");
+        const auto getScsi = fw::ProcAddress<ScsiSearchFn>(library.Get(), "GetBridgeCDROMHandle");
         ASSERT_NE(getScsi, nullptr);
         HandleList list{};
         getScsi(&list);

@@ -41,6 +41,14 @@ std::unique_ptr<Main_page> CreateMainWindow();
 // The 32-bit build's bin folder, or "" when the tests were built without one.
 std::wstring X86BinFolder();
 
+// The prefixes besides Bridge that the stand-in libraries are built under
+// (sim/StandInNames.cmake), as their folders under bin/prefixes/ name them:
+// "none" is the empty prefix.
+inline constexpr const wchar_t* kOtherStandInPrefixes[] = {L"Tarn7", L"none"};
+inline std::wstring StandInPrefix(const std::wstring& folder) {
+    return folder == L"none" ? L"" : folder;
+}
+
 // A folder under the temp folder, removed with everything in it at scope end.
 class TempFolder {
 public:

@@ -1,7 +1,10 @@
 // The tool finds, reads and writes the device whichever shape the vendor's
 // libraries come in: each handle-list layout with each way of naming the
-// exports, over SCSI and over UVC. The emulated libraries fill the layout
-// the state file names; their builds in bin/names/ carry the other names.
+// exports, under the vendor's prefix and under others, over SCSI and over
+// UVC. And it refuses, with "Device not found!!" and a trace line that says
+// why, every shape it cannot call safely. The emulated libraries fill the
+// layout the state file names; their builds in bin/names/, bin/prefixes/ and
+// bin/shapes/ carry the other names (sim/StandInNames.cmake).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,69 +19,92 @@
 #include "device/DeviceSessions.h"
 #include "device/ResultTexts.h"
 #include "device/VendorLibrary.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace testing_support;
 
 namespace {
 
+// ASCII names for test names and messages.
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// How a naming's folder calls itself, and how its list functions' exports
+// look on x64 with `prefix`, with the signature the trace gives them.
+struct Naming {
+    const wchar_t* folder;  // "plain": bin/ itself under Bridge
+    const wchar_t* listDecoration;
+    const wchar_t* listText;
+};
+
+const Naming kPlain{L"plain", nullptr, nullptr};
+const Naming kStdcall{L"stdcall", nullptr, nullptr};
+const Naming kCPtrArray{L"cpp-cptrarray", L"AEAVCPtrArray@@", L"class CPtrArray & __ptr64"};
+const Naming kVector{L"cpp-vector", L"AEAV?$vector@PEAXV?$allocator@PEAX@std@@@std@@",
+                     L"class std::vector<void * __ptr64,class std::allocator<void * __ptr64> > & __ptr64"};
+const Naming kVoidPointer{L"cpp-voidpointer", L"PEAX", L"void * __ptr64"};
+
+// What the trace says the list function's export is, after "Get*CDROMHandle is ".
+std::wstring ExpectedExport(const Naming& naming, const std::wstring& prefix, bool uvc) {
+    const std::wstring name = L"Get" + prefix + (uvc ? L"UVCHandle" : L"CDROMHandle");
+    if (std::wstring(naming.folder) == kPlain.folder) {
+        return name + L", plain name";
+    }
+    if (std::wstring(naming.folder) == kStdcall.folder) {
+        const std::wstring bytes = uvc ? L"24" : L"8";
+        return L"_" + name + L"@" + bytes + L", __stdcall, " + bytes + L" bytes of arguments";
+    }
+    const std::wstring ids = uvc ? L"PEBD1" : L"";
+    const std::wstring idTexts = uvc ? L",char const * __ptr64,char const * __ptr64" : L"";
+    return L"?" + name + L"@@YAX" + naming.listDecoration + ids + L"@Z, void __cdecl " + name + L"(" +
+           naming.listText + idTexts + L")";
+}
+
 struct Shape {
-    const char* name;
-    const wchar_t* naming;  // the folder under bin/names/, or empty: bin/ itself
+    std::string name;
+    std::wstring folder;  // under bin/
+    std::wstring prefix;
+    Naming naming;
     sim::ListFill list;
-    // What the trace says of the search and of the list function's export
-    // on x64, after "GetBridgeCDROMHandle is " (or GetBridgeUVCHandle).
-    const wchar_t* layout;
-    const wchar_t* scsiExport;
-    const wchar_t* uvcExport;
+    const wchar_t* layout;  // as the search's trace line names it
 };
 
-constexpr wchar_t kCPtrArrayScsi[] =
-    L"?GetBridgeCDROMHandle@@YAXAEAVCPtrArray@@@Z, void __cdecl GetBridgeCDROMHandle(class CPtrArray & "
-    L"__ptr64)";
-constexpr wchar_t kCPtrArrayUvc[] =
-    L"?GetBridgeUVCHandle@@YAXAEAVCPtrArray@@PEBD1@Z, void __cdecl GetBridgeUVCHandle(class CPtrArray & "
-    L"__ptr64,char const * __ptr64,char const * __ptr64)";
-constexpr wchar_t kVectorScsi[] =
-    L"?GetBridgeCDROMHandle@@YAXAEAV?$vector@PEAXV?$allocator@PEAX@std@@@std@@@Z, void __cdecl "
-    L"GetBridgeCDROMHandle(class std::vector<void * __ptr64,class std::allocator<void * __ptr64> > & "
-    L"__ptr64)";
-constexpr wchar_t kVectorUvc[] =
-    L"?GetBridgeUVCHandle@@YAXAEAV?$vector@PEAXV?$allocator@PEAX@std@@@std@@PEBD1@Z, void __cdecl "
-    L"GetBridgeUVCHandle(class std::vector<void * __ptr64,class std::allocator<void * __ptr64> > & "
-    L"__ptr64,char const * __ptr64,char const * __ptr64)";
-constexpr wchar_t kHandleListScsi[] =
-    L"?GetBridgeCDROMHandle@@YAXAEAUHandleList@@@Z, void __cdecl GetBridgeCDROMHandle(struct HandleList & "
-    L"__ptr64)";
-constexpr wchar_t kHandleListUvc[] =
-    L"?GetBridgeUVCHandle@@YAXAEAUHandleList@@PEBD1@Z, void __cdecl GetBridgeUVCHandle(struct HandleList & "
-    L"__ptr64,char const * __ptr64,char const * __ptr64)";
-
-const Shape kShapes[] = {
-    {"PlainNamesPlainList", L"", sim::ListFill::Plain, L"plain list", L"GetBridgeCDROMHandle, plain name",
-     L"GetBridgeUVCHandle, plain name"},
-    {"PlainNamesCPtrArray", L"", sim::ListFill::PtrArray, L"CPtrArray", L"GetBridgeCDROMHandle, plain name",
-     L"GetBridgeUVCHandle, plain name"},
-    {"PlainNamesVector", L"", sim::ListFill::Vector, L"std::vector", L"GetBridgeCDROMHandle, plain name",
-     L"GetBridgeUVCHandle, plain name"},
-    {"PlainNamesDebugVector", L"", sim::ListFill::DebugVector, L"debug-build std::vector",
-     L"GetBridgeCDROMHandle, plain name", L"GetBridgeUVCHandle, plain name"},
-    {"StdcallNamesPlainList", L"stdcall", sim::ListFill::Plain, L"plain list",
-     L"_GetBridgeCDROMHandle@8, __stdcall, 8 bytes of arguments",
-     L"_GetBridgeUVCHandle@24, __stdcall, 24 bytes of arguments"},
-    {"StdcallNamesCPtrArray", L"stdcall", sim::ListFill::PtrArray, L"CPtrArray",
-     L"_GetBridgeCDROMHandle@8, __stdcall, 8 bytes of arguments",
-     L"_GetBridgeUVCHandle@24, __stdcall, 24 bytes of arguments"},
-    {"StdcallNamesVector", L"stdcall", sim::ListFill::Vector, L"std::vector",
-     L"_GetBridgeCDROMHandle@8, __stdcall, 8 bytes of arguments",
-     L"_GetBridgeUVCHandle@24, __stdcall, 24 bytes of arguments"},
-    {"CppNamesPlainList", L"cpp-handlelist", sim::ListFill::Plain, L"plain list", kHandleListScsi,
-     kHandleListUvc},
-    {"CppNamesCPtrArray", L"cpp-cptrarray", sim::ListFill::PtrArray, L"CPtrArray", kCPtrArrayScsi,
-     kCPtrArrayUvc},
-    {"CppNamesVector", L"cpp-vector", sim::ListFill::Vector, L"std::vector", kVectorScsi, kVectorUvc},
-    {"CppNamesDebugVector", L"cpp-vector", sim::ListFill::DebugVector, L"debug-build std::vector",
-     kVectorScsi, kVectorUvc},
-};
+std::vector<Shape> Shapes() {
+    std::vector<Shape> shapes = {
+        {"PlainNamesPlainList", L"", L"Bridge", kPlain, sim::ListFill::Plain, L"plain list"},
+        {"PlainNamesCPtrArray", L"", L"Bridge", kPlain, sim::ListFill::PtrArray, L"CPtrArray"},
+        {"PlainNamesVector", L"", L"Bridge", kPlain, sim::ListFill::Vector, L"std::vector"},
+        {"PlainNamesDebugVector", L"", L"Bridge", kPlain, sim::ListFill::DebugVector,
+         L"debug-build std::vector"},
+        {"StdcallNamesPlainList", L"names\\stdcall", L"Bridge", kStdcall, sim::ListFill::Plain,
+         L"plain list"},
+        {"StdcallNamesCPtrArray", L"names\\stdcall", L"Bridge", kStdcall, sim::ListFill::PtrArray,
+         L"CPtrArray"},
+        {"StdcallNamesVector", L"names\\stdcall", L"Bridge", kStdcall, sim::ListFill::Vector, L"std::vector"},
+        {"CppNamesPlainList", L"names\\cpp-voidpointer", L"Bridge", kVoidPointer, sim::ListFill::Plain,
+         L"plain list"},
+        {"CppNamesVoidPointerVector", L"names\\cpp-voidpointer", L"Bridge", kVoidPointer,
+         sim::ListFill::Vector, L"std::vector"},
+        {"CppNamesCPtrArray", L"names\\cpp-cptrarray", L"Bridge", kCPtrArray, sim::ListFill::PtrArray,
+         L"CPtrArray"},
+        {"CppNamesVector", L"names\\cpp-vector", L"Bridge", kVector, sim::ListFill::Vector, L"std::vector"},
+        {"CppNamesDebugVector", L"names\\cpp-vector", L"Bridge", kVector, sim::ListFill::DebugVector,
+         L"debug-build std::vector"},
+    };
+    // Under each other prefix: plain, __stdcall and C++ names.
+    for (const wchar_t* label : kOtherStandInPrefixes) {
+        const std::wstring folder = std::wstring(L"prefixes\\") + label + L"\\";
+        const std::string tag = label == std::wstring(L"none") ? "EmptyPrefix" : "Prefix" + Narrow(label);
+        shapes.push_back({tag + "PlainNames", folder + L"plain", StandInPrefix(label), kPlain,
+                          sim::ListFill::Plain, L"plain list"});
+        shapes.push_back({tag + "StdcallNames", folder + L"stdcall", StandInPrefix(label), kStdcall,
+                          sim::ListFill::Vector, L"std::vector"});
+        shapes.push_back({tag + "CppNames", folder + L"cpp-cptrarray", StandInPrefix(label), kCPtrArray,
+                          sim::ListFill::PtrArray, L"CPtrArray"});
+    }
+    return shapes;
+}
 
 struct ShapeOverTransport {
     Shape shape;
@@ -92,75 +118,397 @@ void PrintTo(const ShapeOverTransport& param, std::ostream* out) {
 std::vector<ShapeOverTransport> EveryShapeOverBothTransports() {
     std::vector<ShapeOverTransport> all;
     for (const bool uvc : {false, true}) {
-        for (const Shape& shape : kShapes) {
+        for (const Shape& shape : Shapes()) {
             all.push_back({shape, uvc});
         }
     }
     return all;
 }
 
-std::wstring FolderOf(const Shape& shape) {
-    return *shape.naming == L'\0' ? ExeFolder() : ExeFolder() + L"\\names\\" + shape.naming;
+std::wstring BinFolder(const std::wstring& folder) {
+    return folder.empty() ? ExeFolder() : ExeFolder() + L"\\" + folder;
 }
 
-class VendorShapeTest : public ::testing::TestWithParam<ShapeOverTransport> {
+// A folder with the SCSI library of `scsiFolder` and the UVC library of
+// `uvcFolder` (each under bin/, "." for bin/ itself; empty: none).
+class ComposedLibraries {
+public:
+    ComposedLibraries(const std::wstring& scsiFolder, const std::wstring& uvcFolder)
+        : m_folder(L"qrt48_vendor_shape") {
+        Copy(scsiFolder, L"P2pdSCSICommon.dll");
+        Copy(uvcFolder, L"P2pdUVCCommon.dll");
+    }
+    const std::wstring& Path() const { return m_folder.Path(); }
+
+private:
+    void Copy(const std::wstring& from, const wchar_t* file) {
+        if (!from.empty()) {
+            EXPECT_TRUE(::CopyFileW((BinFolder(from) + L"\\" + file).c_str(),
+                                    (m_folder.Path() + L"\\" + file).c_str(), FALSE))
+                << "no " << Narrow(from) << " build of the emulated libraries";
+        }
+    }
+    TempFolder m_folder;
+};
+
+class VendorShapeTestBase {
 protected:
-    void TearDown() override {
+    // The libraries are unloaded before their folder is removed.
+    ~VendorShapeTestBase() {
         window_.reset();
         device::SetVendorLibraryFolderForTests(L"");
+    }
+
+    void UseLibraries(const std::wstring& scsiFolder, const std::wstring& uvcFolder) {
+        libraries_ = std::make_unique<ComposedLibraries>(scsiFolder, uvcFolder);
+        device::SetVendorLibraryFolderForTests(libraries_->Path());
     }
 
     std::size_t LinesWith(const std::wstring& text) const { return capture_.TextsWith(text).size(); }
     std::string All() const { return capture_.AllText(); }
 
+    // The window's own firmware read finds the device, then the tool writes and
+    // reads it back.
+    void ExpectTheToolFindsReadsAndWrites() {
+        window_ = CreateMainWindow();
+        EXPECT_EQ(FirmwareText(), L"0x0c");
+        EXPECT_EQ(ResultText(), device::kConnectedText) << All();
+
+        const device::BackgroundSettings written{0x01, 0x51, 0x5A, 0xEF};
+        EXPECT_EQ(WriteBackgroundSettings(written), 1);
+        EXPECT_EQ(ResultText(), device::kWriteOkText);
+        EXPECT_EQ(sim::Load().devices[0].background, written) << "the write did not reach the device";
+
+        ASSERT_TRUE(sim::Update([](sim::State& s) { s.devices[0].background = {0x00, 0x10, 0x80, 0x80}; }));
+        device::BackgroundSettings read{};
+        EXPECT_EQ(ReadBackgroundSettings(read), 1);
+        EXPECT_EQ(read, (device::BackgroundSettings{0x00, 0x10, 0x80, 0x80}));
+    }
+
+    static void Attach(bool uvc, sim::ListFill list) {
+        SetDevice([&](sim::State& s) {
+            s.scsi = !uvc;
+            s.uvc = uvc;
+            s.list = list;
+            s.devices[0].firmware[2] = 0x0c;
+        });
+    }
+
+    std::unique_ptr<ComposedLibraries> libraries_;
     std::unique_ptr<Main_page> window_;
     DebugOutputCapture capture_{DebugOutputCapture::Lines::WithDeviceTrace};
 };
 
+class VendorShapeTest : public VendorShapeTestBase, public ::testing::TestWithParam<ShapeOverTransport> {};
+
 TEST_P(VendorShapeTest, TheToolFindsReadsAndWritesTheDevice) {
     const Shape& shape = GetParam().shape;
     const bool uvc = GetParam().uvc;
-    SetDevice([&](sim::State& s) {
-        s.scsi = !uvc;
-        s.uvc = uvc;
-        s.list = shape.list;
-        s.devices[0].firmware[2] = 0x0c;
-    });
-    device::SetVendorLibraryFolderForTests(FolderOf(shape));
+    Attach(uvc, shape.list);
+    device::SetVendorLibraryFolderForTests(BinFolder(shape.folder));
 
-    // The window's own firmware read finds the device.
-    window_ = CreateMainWindow();
-    EXPECT_EQ(FirmwareText(), L"0x0c");
-    EXPECT_EQ(ResultText(), device::kConnectedText) << All();
-
-    const device::BackgroundSettings written{0x01, 0x51, 0x5A, 0xEF};
-    EXPECT_EQ(WriteBackgroundSettings(written), 1);
-    EXPECT_EQ(ResultText(), device::kWriteOkText);
-    EXPECT_EQ(sim::Load().devices[0].background, written) << "the write did not reach the device";
-
-    ASSERT_TRUE(sim::Update([](sim::State& s) { s.devices[0].background = {0x00, 0x10, 0x80, 0x80}; }));
-    device::BackgroundSettings read{};
-    EXPECT_EQ(ReadBackgroundSettings(read), 1);
-    EXPECT_EQ(read, (device::BackgroundSettings{0x00, 0x10, 0x80, 0x80}));
+    ExpectTheToolFindsReadsAndWrites();
 
     const std::wstring library =
-        uvc ? L"P2pdUVCCommon.dll: GetBridgeUVCHandle is " : L"P2pdSCSICommon.dll: GetBridgeCDROMHandle is ";
-    EXPECT_EQ(LinesWith(L"QRT48: " + library + (uvc ? shape.uvcExport : shape.scsiExport) + L"\n"), 1u)
+        uvc ? L"P2pdUVCCommon.dll: Get*UVCHandle is " : L"P2pdSCSICommon.dll: Get*CDROMHandle is ";
+    EXPECT_EQ(LinesWith(L"QRT48: " + library + ExpectedExport(shape.naming, shape.prefix, uvc) + L"\n"), 1u)
         << All();
     EXPECT_EQ(LinesWith(std::wstring(L"QRT48: ") + (uvc ? L"UVC" : L"SCSI") +
                         L" search: 1 device, the list was a " + shape.layout + L"\n"),
               3u)
         << All();
     if (uvc) {
-        EXPECT_EQ(sim::Load().openUvcHandles, 0u)
-            << "a list was not given back whole to CloseBridgeUVCHandle";
+        EXPECT_EQ(sim::Load().openUvcHandles, 0u) << "a list was not given back whole to the UVC close";
         EXPECT_EQ(LinesWith(L"QRT48: SCSI search: no device\n"), 3u) << All();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, VendorShapeTest, ::testing::ValuesIn(EveryShapeOverBothTransports()),
                          [](const ::testing::TestParamInfo<ShapeOverTransport>& info) {
-                             return std::string(info.param.shape.name) + (info.param.uvc ? "Uvc" : "Scsi");
+                             return info.param.shape.name + (info.param.uvc ? "Uvc" : "Scsi");
                          });
+
+// Shapes of one library each (bin/shapes/) beside a library of another build.
+struct MixedShape {
+    const char* name;
+    const wchar_t* scsiFolder;
+    const wchar_t* uvcFolder;
+    bool uvc;  // the transport the device is attached over
+    sim::ListFill list;
+    std::vector<std::pair<std::wstring, std::size_t>> lines;  // trace lines, each whole, and how often
+};
+
+void PrintTo(const MixedShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+const MixedShape kMixedShapes[] = {
+    // Two search functions, of which the UVC library's prefix picks one.
+    {"TwoPrefixesSettledByTheOtherLibrary",
+     L"shapes\\two-prefixes",
+     L".",
+     false,
+     sim::ListFill::Plain,
+     {{L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle fit 2 exports (GetBridgeCDROMHandle, "
+       L"GetTarn7CDROMHandle); P2pdUVCCommon.dll has the prefix of one: GetBridgeCDROMHandle\n",
+       1},
+      {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is GetBridgeCDROMHandle, plain name\n", 1}}},
+    // A UVC search declared with wchar_t IDs, which sees the device only when
+    // given L"3E1F" and L"6c2b".
+    {"WideIds",
+     L"prefixes\\Tarn7\\plain",
+     L"shapes\\wide-ids",
+     true,
+     sim::ListFill::PtrArray,
+     {{L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle is ?GetTarn7UVCHandle@@YAXAEAVCPtrArray@@PEB_W1@Z, void "
+       L"__cdecl GetTarn7UVCHandle(class CPtrArray & __ptr64,wchar_t const * __ptr64,wchar_t const * "
+       L"__ptr64); it is given the IDs as UTF-16 texts\n",
+       1},
+      {L"QRT48: UVC search: 1 device, the list was a CPtrArray\n", 3}}},
+};
+
+class MixedVendorShapeTest : public VendorShapeTestBase, public ::testing::TestWithParam<MixedShape> {};
+
+TEST_P(MixedVendorShapeTest, TheToolFindsReadsAndWritesTheDevice) {
+    const MixedShape& shape = GetParam();
+    Attach(shape.uvc, shape.list);
+    UseLibraries(shape.scsiFolder, shape.uvcFolder);
+
+    ExpectTheToolFindsReadsAndWrites();
+    for (const auto& [line, count] : shape.lines) {
+        EXPECT_EQ(LinesWith(line), count) << Narrow(line) << "\n" << All();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MixedVendorShapeTest, ::testing::ValuesIn(kMixedShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The shapes the tool must not call: each is no device, with a trace line
+// that says why, and nothing reaches the device.
+struct RefusedShape {
+    const char* name;
+    const wchar_t* scsiFolder;  // under bin/; empty: no library
+    const wchar_t* uvcFolder;
+    bool uvc;
+    sim::ListFill list;
+    std::vector<std::wstring> parts;  // of one trace line
+    const wchar_t* unused;            // the line that says the library is not used, if any
+};
+
+void PrintTo(const RefusedShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+constexpr wchar_t kScsiNotUsed[] =
+    L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Get*CDROMHandle safely, as the lines "
+    L"above "
+    L"say.\n";
+constexpr wchar_t kScsiSearchIs[] = L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is ";
+constexpr wchar_t kNotTheListType[] =
+    L", which does not fit the call: parameter 1, the handle list, is a list of another type: the tool reads "
+    L"only a CPtrArray or a std::vector<void *>\n";
+
+const RefusedShape kRefusedShapes[] = {
+    {"ListOfInts",
+     L"shapes\\list-vector-int",
+     L"",
+     false,
+     sim::ListFill::Vector,
+     {kScsiSearchIs,
+      L"?GetBridgeCDROMHandle@@YAXAEAV?$vector@HV?$allocator@H@std@@@std@@@Z, void __cdecl "
+      L"GetBridgeCDROMHandle(class std::vector<int,class std::allocator<int> > & __ptr64)",
+      kNotTheListType},
+     kScsiNotUsed},
+    {"CArray",
+     L"shapes\\list-carray",
+     L"",
+     false,
+     sim::ListFill::PtrArray,
+     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXAEAV?$CArray@PEAX0@@@Z, void __cdecl GetBridgeCDROMHandle(",
+      kNotTheListType},
+     kScsiNotUsed},
+    {"IntPointer",
+     L"shapes\\list-int-pointer",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXPEAH@Z, void __cdecl GetBridgeCDROMHandle(int * __ptr64)",
+      L", which does not fit the call: parameter 1, the handle list, must be a reference or pointer to a "
+      L"CPtrArray or a std::vector<void *>, or a void *\n"},
+     kScsiNotUsed},
+    {"StructOfItsOwn",
+     L"shapes\\list-struct",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {kScsiSearchIs,
+      L"?GetBridgeCDROMHandle@@YAXAEAUHandleList@@@Z, void __cdecl GetBridgeCDROMHandle(struct HandleList & "
+      L"__ptr64)",
+      kNotTheListType},
+     kScsiNotUsed},
+    {"ThousandsOfTemplatesDeep",
+     L"shapes\\deep-name",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXAEAV?$D@V?$D@V?$D@",
+      L" characters), a name too long to undecorate, which does not fit the call: its decorated name nests "
+      L"types deeper than the tool reads (24 levels)\n"},
+     kScsiNotUsed},
+    {"ClassHandle",
+     L"shapes\\handle-class",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is ?Scsi_I2CM_Read@@YAHVCDevice@@EEIGPEAE@Z, int __cdecl "
+      L"Scsi_I2CM_Read(class CDevice,",
+      L", which does not fit the call: parameter 1, the handle, must be a data pointer or a 64-bit "
+      L"integer\n"},
+     L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Scsi_I2CM_Read safely"},
+    {"SevenParameters",
+     L"shapes\\seven-parameters",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is ?Scsi_I2CM_Read@@YAHPEAXEEIGPEAEH@Z, int __cdecl "
+      L"Scsi_I2CM_Read(",
+      L", which does not fit the call: it takes 7 parameters; the tool passes 6\n"},
+     L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Scsi_I2CM_Read safely"},
+    {"WrongStdcallBytes",
+     L"shapes\\wrong-stdcall-bytes",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is _Scsi_I2CM_Read@40, __stdcall, which does not fit the "
+      L"call: its name counts 40 bytes of arguments, where the tool passes 48\n"},
+     L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Scsi_I2CM_Read safely"},
+    // Two search functions, and a UVC library of a third prefix, the empty one.
+    {"TwoPrefixesUnsettled",
+     L"shapes\\two-prefixes",
+     L"prefixes\\none\\plain",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle fit 2 exports (GetBridgeCDROMHandle, "
+      L"GetTarn7CDROMHandle), "
+      L"and P2pdUVCCommon.dll does not settle which; the tool does not guess\n"},
+     kScsiNotUsed},
+    {"TwoPrefixesWithoutTheOtherLibrary",
+     L"shapes\\two-prefixes",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle fit 2 exports (GetBridgeCDROMHandle, "
+      L"GetTarn7CDROMHandle), "
+      L"and P2pdUVCCommon.dll, which could settle it, is not there; the tool does not guess\n"},
+     kScsiNotUsed},
+    {"CStringIds",
+     L"",
+     L"shapes\\cstring-ids",
+     true,
+     sim::ListFill::PtrArray,
+     {L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle is ?GetBridgeUVCHandle@@YAXAEAVCPtrArray@@V?$CStringT@",
+      L", which does not fit the call: parameter 2, the vendor ID, is a class (such as CString or "
+      L"std::string), "
+      L"which the tool cannot make for the library's runtime\n"},
+     L"QRT48: P2pdUVCCommon.dll is not used: the tool cannot call its Get*UVCHandle safely"},
+    {"SearchAndCloseOfDifferentPrefixes",
+     L"",
+     L"shapes\\search-close-prefixes",
+     true,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle and Close*UVCHandle share no prefix, so the tool cannot tell "
+      L"which belong together: GetBridgeUVCHandle, CloseTarn7UVCHandle\n"},
+     L"QRT48: P2pdUVCCommon.dll is not used: the tool cannot call its Get*UVCHandle, Close*UVCHandle safely"},
+    // A vector whose storage is the tool's own list: its "handle" would be
+    // the list's own address.
+    {"StorageInsideTheListOverScsi",
+     L".",
+     L".",
+     false,
+     sim::ListFill::InsideList,
+     {L"QRT48: SCSI search: the list fits none of the layouts the tool knows"},
+     nullptr},
+    {"StorageInsideTheListOverUvc",
+     L".",
+     L".",
+     true,
+     sim::ListFill::InsideList,
+     {L"QRT48: UVC search: the list fits none of the layouts the tool knows"},
+     nullptr},
+};
+
+class RefusedVendorShapeTest : public VendorShapeTestBase, public ::testing::TestWithParam<RefusedShape> {};
+
+TEST_P(RefusedVendorShapeTest, IsNoDeviceAndTheTraceSaysWhy) {
+    const RefusedShape& shape = GetParam();
+    Attach(shape.uvc, shape.list);
+    UseLibraries(shape.scsiFolder, shape.uvcFolder);
+    ASSERT_TRUE(sim::ClearLog());
+
+    window_ = CreateMainWindow();
+    EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText) << All();
+    EXPECT_EQ(ReadFirmwareVersion(), -1);
+    EXPECT_TRUE(Transfers().empty()) << "a transfer reached the device";
+    EXPECT_TRUE(ComIsReleased());
+
+    std::size_t lines = 0;
+    for (const std::wstring& text : capture_.TextsWith(shape.parts.front())) {
+        bool all = true;
+        for (const std::wstring& part : shape.parts) {
+            all = all && text.find(part) != std::wstring::npos;
+        }
+        lines += all ? 1 : 0;
+    }
+    EXPECT_GE(lines, 1u) << All();
+    if (shape.unused != nullptr) {
+        EXPECT_EQ(LinesWith(shape.unused), 1u) << All();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RefusedVendorShapeTest, ::testing::ValuesIn(kRefusedShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// qrt48ctl, run from a folder of its own beside stand-ins of another prefix,
+// finds the device, and writes and reads it.
+TEST(VendorShapesCtl, FindsReadsAndWritesUnderOtherPrefixes) {
+    struct Run {
+        const wchar_t* prefix;
+        const wchar_t* naming;
+        bool uvc;
+    };
+    for (const Run& run : {Run{L"Tarn7", L"plain", false}, Run{L"none", L"cpp-cptrarray", true}}) {
+        SCOPED_TRACE(Narrow(run.prefix) + " " + Narrow(run.naming) + (run.uvc ? " over UVC" : " over SCSI"));
+        SetDevice([&](sim::State& s) {
+            s.scsi = !run.uvc;
+            s.uvc = run.uvc;
+            s.list = run.uvc ? sim::ListFill::PtrArray : sim::ListFill::Plain;
+        });
+        const std::wstring folder = std::wstring(L"prefixes\\") + run.prefix + L"\\" + run.naming;
+        const ComposedLibraries libraries(folder, folder);
+        ASSERT_TRUE(::CopyFileW((ExeFolder() + L"\\qrt48ctl.exe").c_str(),
+                                (libraries.Path() + L"\\qrt48ctl.exe").c_str(), FALSE));
+        const auto ctl = [&](const wchar_t* arguments) {
+            return RunProcess({.exe = libraries.Path() + L"\\qrt48ctl.exe",
+                               .arguments = arguments,
+                               .out = Output::Captured,
+                               .err = Output::Captured},
+                              60000);
+        };
+
+        const ProcessRun status = ctl(L"status");
+        EXPECT_EQ(status.exitCode, 0u) << status.out << status.err;
+        EXPECT_NE(
+            status.out.find(run.uvc ? "device: found\ntransport: UVC\n" : "device: found\ntransport: SCSI\n"),
+            std::string::npos)
+            << status.out;
+
+        const ProcessRun set = ctl(L"set background always 16 235 16");
+        EXPECT_EQ(set.exitCode, 0u) << set.out << set.err;
+        EXPECT_NE(sim::Load().devices[0].background, (device::BackgroundSettings{})) << "nothing was written";
+        const ProcessRun get = ctl(L"get background");
+        EXPECT_EQ(get.exitCode, 0u) << get.out << get.err;
+        EXPECT_NE(get.out.find("background.mode: always\n"), std::string::npos) << get.out;
+    }
+}
 
 }  // namespace

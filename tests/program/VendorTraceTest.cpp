@@ -219,18 +219,21 @@ TEST_F(VendorTrace, ALibraryWithNoneOfTheNamesListsWhatItExports) {
     EXPECT_EQ(ReadFirmwareVersion(), -1);
     EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
 
-    // Its exports with the function's name in theirs, or else its first twenty.
+    // Its exports with the function's name in theirs (for a list function,
+    // its tail, whatever the prefix), or else its first twenty.
     EXPECT_EQ(
-        LinesWith(L"QRT48: P2pdSCSICommon.dll: no export is GetBridgeCDROMHandle, "
-                  L"_GetBridgeCDROMHandle@8 or a C++ function GetBridgeCDROMHandle; its exports with that "
-                  L"name in theirs (1 of 24): GetBridgeCDROMHandleEx\n")
+        LinesWith(L"QRT48: P2pdSCSICommon.dll: no export is Get*CDROMHandle, _Get*CDROMHandle@8 or a C++ "
+                  L"function Get*CDROMHandle, for any prefix *; its exports with CDROMHandle in theirs (1 of "
+                  L"24): GetBridgeCDROMHandleEx\n")
             .size(),
         1u)
         << All();
+    // An __stdcall name of the 32-bit build's byte count is another function
+    // for the 64-bit one; a C++ name in a class is none of the names.
     EXPECT_EQ(
-        LinesWith(L"QRT48: P2pdSCSICommon.dll: no export is Scsi_I2CM_Read, _Scsi_I2CM_Read@48 or a C++ "
-                  L"function Scsi_I2CM_Read; its exports with that name in theirs (2 of 24): "
-                  L"?Scsi_I2CM_Read@Bridge@@SAHPEAXEEIGPEAE@Z, _Scsi_I2CM_Read@24\n")
+        LinesWith(
+            L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is _Scsi_I2CM_Read@24, __stdcall, which does not "
+            L"fit the call: its name counts 24 bytes of arguments, where the tool passes 48\n")
             .size(),
         1u)
         << All();
@@ -245,10 +248,16 @@ TEST_F(VendorTrace, ALibraryWithNoneOfTheNamesListsWhatItExports) {
                   .size(),
               1u)
         << All();
-    EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll has no export GetBridgeCDROMHandle, Scsi_I2CM_Read, "
-                        L"Scsi_I2CM_Write: it is not the device's library")
-                  .size(),
-              1u)
+    EXPECT_EQ(
+        LinesWith(L"QRT48: P2pdSCSICommon.dll has no export Get*CDROMHandle, Scsi_I2CM_Write: it is not "
+                  L"the device's library")
+            .size(),
+        1u)
+        << All();
+    EXPECT_EQ(
+        LinesWith(L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Scsi_I2CM_Read safely")
+            .size(),
+        1u)
         << All();
 }
 

@@ -105,6 +105,20 @@ struct Scene {
         }
     }
 
+    // The list's own bytes readable too, with `before` more words in front
+    // of them: as they are, where the library may point into them.
+    void MapBuffer(std::size_t before = 0) {
+        std::vector<std::uint64_t> words(before, kHandle);
+        for (std::size_t w = 0; w < buffer.size() / width; ++w) {
+            std::uint64_t word = 0;
+            for (unsigned i = 0; i < width; ++i) {
+                word |= static_cast<std::uint64_t>(buffer[w * width + i]) << (8 * i);
+            }
+            words.push_back(word);
+        }
+        memory.Map(kBufferAt - before * width, words);
+    }
+
     ListReading Read(ListLayouts allowed = ListLayouts::All()) const {
         return ReadHandleList(buffer, kBufferAt, width, allowed, memory);
     }
@@ -344,6 +358,33 @@ const ListCase kRefused[] = {
     {"DebugVectorProxyUnreadable",
      [](Scene& s) {
          s.Words({kUnmapped, kDataAt, kDataAt + s.width, kDataAt + s.width});
+         s.memory.Map(kDataAt, {kHandle});
+     },
+     ListVerdict::NoLayoutFits},
+    // Storage, data or a proxy within the list itself: what is read there is
+    // the list's own words, such as its address, never a handle.
+    {"VectorStorageIsTheListItself",
+     [](Scene& s) {
+         s.Words({kBufferAt, kBufferAt + s.width, kBufferAt + s.width});
+         s.MapBuffer();
+     },
+     ListVerdict::NoLayoutFits},
+    {"VectorStorageEndsInsideTheList",
+     [](Scene& s) {
+         s.Words({kBufferAt - s.width, kBufferAt, kBufferAt + s.width});
+         s.MapBuffer(1);
+     },
+     ListVerdict::NoLayoutFits},
+    {"PtrArrayDataInsideTheList",
+     [](Scene& s) {
+         s.Words({0, kBufferAt + s.width, 1, 1, 0});
+         s.MapBuffer();
+     },
+     ListVerdict::NoLayoutFits},
+    {"DebugVectorProxyInsideTheList",
+     [](Scene& s) {
+         s.Words({kBufferAt, kDataAt, kDataAt + s.width, kDataAt + s.width});
+         s.MapBuffer();
          s.memory.Map(kDataAt, {kHandle});
      },
      ListVerdict::NoLayoutFits},

@@ -162,14 +162,14 @@ TEST(VendorCallThunk, TheMeasurementSeesAStdcallCalleeMisreadAsCdecl) {
 // __cdecl types the program declares.
 TEST(VendorCallThunk, TypedCallsReachStdcallExports) {
     HandleList list{};
-    device::CallVendor(reinterpret_cast<GetBridgeCDROMHandleFn>(&StdcallEnumerate), &list);
+    device::CallVendor(reinterpret_cast<ScsiSearchFn>(&StdcallEnumerate), &list);
     EXPECT_EQ(g_seen.list, &list);
     EXPECT_EQ(list.count, 1u);
 
     const char vendor[] = "3E1F";
     const char product[] = "6c2b";
-    for (const auto entry : {reinterpret_cast<GetBridgeUVCHandleFn>(&StdcallEnumerateUvc),
-                             reinterpret_cast<GetBridgeUVCHandleFn>(&CdeclEnumerateUvc)}) {
+    for (const auto entry : {reinterpret_cast<UvcSearchFn>(&StdcallEnumerateUvc),
+                             reinterpret_cast<UvcSearchFn>(&CdeclEnumerateUvc)}) {
         device::CallVendor(entry, &list, vendor, product);
         EXPECT_EQ(g_seen.list, &list);
         EXPECT_EQ(g_seen.vendorId, vendor);
