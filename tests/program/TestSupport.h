@@ -41,6 +41,14 @@ std::unique_ptr<Main_page> CreateMainWindow();
 // The 32-bit build's bin folder, or "" when the tests were built without one.
 std::wstring X86BinFolder();
 
+// Another process: the text of a control of its window, and the full path of
+// each module it has loaded.
+std::wstring ControlText(HWND window, int id);
+std::vector<std::wstring> ModulePaths(DWORD processId);
+
+// `text` in lower case, for comparing paths.
+std::wstring Lower(std::wstring text);
+
 // A folder under the temp folder, removed with everything in it at scope end.
 class TempFolder {
 public:
