@@ -17,16 +17,13 @@
 # Arguments: the x64 build folder (its program tests and Wine prefix are used),
 # the x86 build folder.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build_x64=$(realpath "${1:-build}")
-build_x86=$(realpath "${2:-build-x86}")
 # The tool's window needs a display.
-[ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build_x64" "$build_x86"
+[ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+source "$(dirname "$0")/package-checks.sh"
 for file in "$build_x64/bin/program_tests.exe" "$build_x64/wineprefix/system.reg"; do
   [ -e "$file" ] || { echo "check-installer: $file is missing (scripts/build.sh x64 first)" >&2; exit 1; }
 done
 
-scratch=$(mktemp -d)
 prefix="$scratch/prefix"
 cleanup() {
   WINEPREFIX="$prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
@@ -60,19 +57,6 @@ cp -a "$build_x64/wineprefix" "$prefix"
 drive_c="$prefix/drive_c"
 installed_x64="$drive_c/Program Files/$product"
 installed_x86="$drive_c/Program Files (x86)/$product"
-
-passed=0 failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $what"
-    failed=$((failed + 1))
-  fi
-}
 
 # One Wine program, bounded in time; then every Wine process of the prefix
 # is waited for (and ended if it hangs), so the registry is on disk and the
@@ -210,5 +194,4 @@ check "and replaces it: one entry, the x64 files, no x86 folder" replaced_by_x64
 check "the x64 package uninstalls again" msiexec_step "$scratch/uninstall-again.log" /x "$current_x64"
 check "nothing of either is left" as_before "$scratch/before"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

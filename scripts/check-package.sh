@@ -9,12 +9,7 @@
 # environment names a certificate (scripts/sign.sh), and then every one must
 # be; otherwise none is. With QRT48_SIGN_ROOT naming a file of trusted root
 # certificates, every signature must verify against it.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build_x64=$(realpath "${1:-build}")
-build_x86=$(realpath "${2:-build-x86}")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/package-checks.sh"
 
 BUILD_DIR="$build_x64" BUILD_DIR_X86="$build_x86" DIST_DIR="$scratch/dist" scripts/package.sh >"$scratch/package.log" ||
   { cat "$scratch/package.log"; exit 1; }
@@ -26,11 +21,6 @@ name="QRT48-LMX7-Settings-Tool-$version"
 upgrade_code="{2CAF2E7B-99D4-40E3-B4B0-0D5B04B9B14C}"
 signing=no
 [ -n "${QRT48_SIGN_CERT:-}${QRT48_SIGN_KEY:-}" ] && signing=yes
-passed=0 failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=$((failed + 1))
-}
 
 # Whether FILE carries a signature as the environment asks; with
 # QRT48_SIGN_ROOT, whether it verifies against those roots. Empty when all is well.
@@ -67,8 +57,7 @@ expect_zip() {
     signature_problem "$(find "$scratch/unzipped" -name "$program")" "$(basename "$zip"): $program"
   done)
   [ -z "$problems" ] || { fail "$problems"; return; }
-  echo "ok: $(basename "$zip")"
-  passed=$((passed + 1))
+  pass "$(basename "$zip")"
 }
 
 # The rows of an installer package's table, without its three lines of header.
@@ -123,8 +112,7 @@ expect_msi() {
     fail "$label: ${problem%; }"
     return
   fi
-  echo "ok: $label"
-  passed=$((passed + 1))
+  pass "$label"
 }
 
 for arch in x86 x64; do
@@ -155,5 +143,4 @@ if [ "$signing" = yes ]; then
 else
   echo "note: the programs and installer packages are not signed (QRT48_SIGN_CERT and QRT48_SIGN_KEY are not set)"
 fi
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

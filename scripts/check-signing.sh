@@ -7,24 +7,7 @@
 # scripts/sign.sh leaves files unsigned, and succeeds, when no certificate is
 # named, and fails when it cannot sign as asked.
 # Arguments: the x64 build folder, the x86 build folder.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build_x64=$(realpath "${1:-build}")
-build_x86=$(realpath "${2:-build-x86}")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-passed=0 failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $what"
-    failed=$((failed + 1))
-  fi
-}
+source "$(dirname "$0")/package-checks.sh"
 
 # The root, and the code-signing certificate it issues.
 ca="$scratch/ca"
@@ -88,5 +71,4 @@ check "a key that is not the certificate's is refused, the file left as it was" 
 check "a certificate file that is missing is refused" refused "$ca/missing.pem" "$ca/signing.key" "$work/plain.exe"
 check "a missing file to sign is refused" refused "$ca/signing.pem" "$ca/signing.key" "$work/missing.exe"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
