@@ -45,7 +45,8 @@ class LibrariesBeside {
 public:
     explicit LibrariesBeside(std::wstring folder) : m_folder(std::move(folder)) {
         for (const wchar_t* library : kVendorLibraries) {
-            m_copied.push_back(::CopyFileW((ExeFolder() + L"\\" + library).c_str(), Path(library).c_str(), TRUE) != FALSE);
+            m_copied.push_back(
+                ::CopyFileW((ExeFolder() + L"\\" + library).c_str(), Path(library).c_str(), TRUE) != FALSE);
         }
     }
     ~LibrariesBeside() {
@@ -116,7 +117,8 @@ TEST_F(InstalledTool, StartsFindsTheDeviceAndReadsItsFirmware) {
     SetDevice([](sim::State& state) { state.devices[0].firmware[2] = 0x2c; });
     const std::wstring folder = FolderOf(m_tool);
     const LibrariesBeside libraries(folder);
-    ASSERT_TRUE(libraries.AllCopied()) << "cannot copy the emulated device's libraries beside the installed program";
+    ASSERT_TRUE(libraries.AllCopied())
+        << "cannot copy the emulated device's libraries beside the installed program";
 
     // Started as its shortcut starts it.
     const ChildProcess program({.exe = m_tool, .workingFolder = folder});
