@@ -29,5 +29,7 @@ ctest --test-dir build-i386 --output-on-failure
 # (the full runs: see the README).
 scripts/fuzz.sh 20
 
-# The Windows programs, under Wine in a virtual display.
+# The Windows programs, under Wine in a virtual display; and the release
+# packages: their contents, their signing, and the installer packages
+# installed, upgraded and uninstalled under Wine (about a minute).
 scripts/with-display.sh ctest --test-dir build --output-on-failure

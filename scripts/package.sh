@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Builds, for each architecture (x86: build-x86/, x64: build/):
-#   dist/QRT48-LMX7-Settings-Tool-<version>-<arch>.zip: the program, qrt48ctl, the
-#     picking cursor, README and licence; nothing of the emulated device, whose libraries
-#     would shadow the real ones from the device's driver;
-#   dist/QRT48-LMX7-Settings-Tool-<version>-demo-<arch>.zip: the same plus the
+# Builds, for each architecture (x86: build-x86/, x64: build/), into dist/ (or
+# the folder DIST_DIR names):
+#   QRT48-LMX7-Settings-Tool-<version>-<arch>.zip: the program, qrt48ctl, the
+#     picking cursor, README and licence; nothing of the emulated device, whose
+#     libraries would shadow the real ones from the device's driver;
+#   QRT48-LMX7-Settings-Tool-<version>-<arch>.msi: the same files as a Windows
+#     Installer package (installer/QRT48Settings.wxs);
+#   QRT48-LMX7-Settings-Tool-<version>-demo-<arch>.zip: the zip's files plus the
 #     emulated device and a how-to; names/NAMING/ holds its libraries' builds under
 #     the other export names a build of the vendor's may use.
-# The x86 archives are the ones for the vendor's 32-bit libraries (the usual case).
+# The x86 packages are the ones for the vendor's 32-bit libraries (the usual case).
+# The programs and the packages are signed when the environment names a
+# certificate (scripts/sign.sh), and stay unsigned otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_x64=${BUILD_DIR:-build}
 build_x86=${BUILD_DIR_X86:-build-x86}
+dist=${DIST_DIR:-dist}
 [ -f "$build_x86/bin/QRT48Settings.exe" ] || { scripts/setup.sh; scripts/build.sh x86; }
 [ -f "$build_x64/bin/QRT48Settings.exe" ] || { scripts/setup.sh; scripts/build.sh x64; }
+command -v wixl >/dev/null || scripts/setup.sh
 
-version=$(sed -n 's/^project(QRT48Settings VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-name="QRT48-LMX7-Settings-Tool-$version"
+name="QRT48-LMX7-Settings-Tool-$(scripts/version.sh)"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-mkdir -p dist
+mkdir -p "$dist"
+dist=$(realpath "$dist")
 
 package() {
   local arch=$1 bin=$2/bin strip=$3
@@ -28,10 +35,13 @@ package() {
     cp "$bin/$file" "$release/"
     "$strip" "$release/$file"
   done
+  scripts/sign.sh "$release/QRT48Settings.exe" "$release/qrt48ctl.exe"
   cp res/cursor1.cur "$release/res/"
   cp README.md LICENSE "$release/"
-  rm -f "dist/$name-$arch.zip"
-  (cd "$stage/$arch" && zip -qrX - "$name") >"dist/$name-$arch.zip"
+  rm -f "$dist/$name-$arch.zip"
+  (cd "$stage/$arch" && zip -qrX - "$name") >"$dist/$name-$arch.zip"
+  scripts/make-msi.sh "$arch" "$release" "$dist/$name-$arch.msi"
+  scripts/sign.sh "$dist/$name-$arch.msi"
 
   cp -r "$release" "$demo"
   for file in P2pdSCSICommon.dll P2pdUVCCommon.dll devsim.exe; do
@@ -47,9 +57,9 @@ package() {
     done
   done
   cp sim/DEMO.txt "$demo/"
-  rm -f "dist/$name-demo-$arch.zip"
-  (cd "$stage/$arch" && zip -qrX - "$name-demo") >"dist/$name-demo-$arch.zip"
-  echo "package: dist/$name-$arch.zip and dist/$name-demo-$arch.zip"
+  rm -f "$dist/$name-demo-$arch.zip"
+  (cd "$stage/$arch" && zip -qrX - "$name-demo") >"$dist/$name-demo-$arch.zip"
+  echo "package: $dist/$name-$arch.zip, $name-$arch.msi and $name-demo-$arch.zip"
 }
 
 package x86 "$build_x86" i686-w64-mingw32-strip

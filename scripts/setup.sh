@@ -12,6 +12,7 @@ packages=(
   wine wine64 fonts-wine
   xvfb xauth x11-utils xdotool imagemagick
   python3 zip unzip
+  wixl msitools osslsigncode openssl
 )
 
 missing=()

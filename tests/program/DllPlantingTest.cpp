@@ -3,18 +3,15 @@
 // set to a folder that holds both vendor libraries, and its loaded modules
 // are read while its main window shows.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
-#include <cwctype>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "device/ResultTexts.h"
-#include "framework/KernelHandle.h"
 #include "res/ProductVersion.h"
 #include "res/resource.h"
 #include "tests/support/ChildProcess.h"
@@ -26,42 +23,9 @@ namespace {
 constexpr wchar_t kWindowTitle[] = L"" QRT48_WINDOW_TITLE;
 constexpr const wchar_t* kVendorLibraries[] = {L"P2pdSCSICommon.dll", L"P2pdUVCCommon.dll"};
 
-std::wstring Lower(std::wstring text) {
-    for (wchar_t& c : text) {
-        c = static_cast<wchar_t>(std::towlower(c));
-    }
-    return text;
-}
-
 void CopyBuilt(const wchar_t* name, const std::wstring& toFolder) {
     ASSERT_TRUE(::CopyFileW((ExeFolder() + L"\\" + name).c_str(), (toFolder + L"\\" + name).c_str(), FALSE))
         << "cannot copy the built file";
-}
-
-// The full path of each module process `processId` has loaded.
-std::vector<std::wstring> ModulePaths(DWORD processId) {
-    std::vector<std::wstring> paths;
-    const fw::KernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId));
-    if (!snapshot.IsOpen()) {
-        return paths;
-    }
-    MODULEENTRY32W module{};
-    module.dwSize = sizeof(module);
-    for (BOOL more = ::Module32FirstW(snapshot.Get(), &module); more;
-         more = ::Module32NextW(snapshot.Get(), &module)) {
-        paths.emplace_back(module.szExePath);
-    }
-    return paths;
-}
-
-// The text of a control of another process's window.
-std::wstring ControlText(HWND window, int id) {
-    std::wstring text(256, L'\0');
-    DWORD_PTR length = 0;
-    ::SendMessageTimeoutW(::GetDlgItem(window, id), WM_GETTEXT, text.size(),
-                          reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &length);
-    text.resize(length);
-    return text;
 }
 
 struct PlantingCase {

@@ -1,12 +1,16 @@
 #include "TestSupport.h"
 
 #include <objbase.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "framework/KernelHandle.h"
 
 namespace testing_support {
 
@@ -86,6 +90,37 @@ std::wstring X86BinFolder() {
     std::wstring folder = ExeFolder() + L"\\" + std::wstring(relative.begin(), relative.end());
     std::replace(folder.begin(), folder.end(), L'/', L'\\');
     return folder;
+}
+
+std::wstring ControlText(HWND window, int id) {
+    std::wstring text(256, L'\0');
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutW(::GetDlgItem(window, id), WM_GETTEXT, text.size(),
+                          reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000, &length);
+    text.resize(length);
+    return text;
+}
+
+std::vector<std::wstring> ModulePaths(DWORD processId) {
+    std::vector<std::wstring> paths;
+    const fw::KernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId));
+    if (!snapshot.IsOpen()) {
+        return paths;
+    }
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof(module);
+    for (BOOL more = ::Module32FirstW(snapshot.Get(), &module); more;
+         more = ::Module32NextW(snapshot.Get(), &module)) {
+        paths.emplace_back(module.szExePath);
+    }
+    return paths;
+}
+
+std::wstring Lower(std::wstring text) {
+    for (wchar_t& c : text) {
+        c = static_cast<wchar_t>(std::towlower(c));
+    }
+    return text;
 }
 
 TempFolder::TempFolder(const std::wstring& name) {

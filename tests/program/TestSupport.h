@@ -49,6 +49,14 @@ inline std::wstring StandInPrefix(const std::wstring& folder) {
     return folder == L"none" ? L"" : folder;
 }
 
+// Another process: the text of a control of its window, and the full path of
+// each module it has loaded.
+std::wstring ControlText(HWND window, int id);
+std::vector<std::wstring> ModulePaths(DWORD processId);
+
+// `text` in lower case, for comparing paths.
+std::wstring Lower(std::wstring text);
+
 // A folder under the temp folder, removed with everything in it at scope end.
 class TempFolder {
 public:
