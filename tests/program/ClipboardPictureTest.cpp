@@ -8,18 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "framework/ModulePath.h"
+#include "tests/support/ProcessFiles.h"
 
 namespace {
-
-std::vector<std::uint8_t> FileBytes(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -49,7 +43,8 @@ std::vector<std::uint8_t> Shortened(std::vector<std::uint8_t> bytes, std::size_t
 }
 
 TEST(ClipboardPicture, ABmpFilesOwnDibGivesTheSameFileBack) {
-    const std::vector<std::uint8_t> file = FileBytes(fw::ModuleFolder(nullptr) + L"\\test-pictures\\rgb.bmp");
+    const std::vector<std::uint8_t> file =
+        testing_support::FileBytes(fw::ModuleFolder(nullptr) + L"\\test-pictures\\rgb.bmp");
     ASSERT_GT(file.size(), 54u);
     const std::vector<std::uint8_t> dib(file.begin() + 14, file.end());
     EXPECT_EQ(fw::BmpFileFromDib(dib.data(), dib.size()), file);
