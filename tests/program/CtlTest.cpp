@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "ChromaPageTestSupport.h"
+#include "PictureFiles.h"
 #include "TestSupport.h"
 #include "device/ResultTexts.h"
 #include "framework/Picture.h"
 #include "res/ProductVersion.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HostilePictures.h"
 
 using namespace testing_support;
 
@@ -464,6 +466,38 @@ TEST(Ctl, KeyMaskIsThePictureWithItsKeyedPixelsTransparent) {
             EXPECT_TRUE(is[0] == was[0] && is[1] == was[1] && is[2] == was[2]) << "pixel " << i;
         }
     }
+    EXPECT_TRUE(Transfers().empty());
+}
+
+TEST(Ctl, APictureDeclaringAHugeSizeIsRefusedFromItsHeader) {
+    const TempFolder folder(L"qrt48_ctl_huge");
+    const std::vector<std::uint8_t> jpeg = FileBytes(PicturePath(L"rgb.jpg"));
+    const std::vector<std::uint8_t> png = FileBytes(PicturePath(L"rgb8.png"));
+    const struct {
+        const wchar_t* file;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {L"huge.jpg", JpegDeclaring(jpeg, 40000, 40000),
+         "huge.jpg: The picture is 40000 x 40000 pixels, more than the 100 megapixels that are taken. "
+         "Nothing was sent."},
+        {L"huge.png", PngDeclaring(png, 23200, 23200, 16, 6),
+         "huge.png: The picture is 23200 x 23200 pixels"},
+        {L"backwards.bmp", BmpHeaderOnly(-10, 10),
+         "backwards.bmp: The picture is damaged: its width is below zero."},
+    };
+    SetDevice();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
+        const std::wstring picture = folder.Path() + L"\\" + c.file;
+        WriteBytes(picture, c.bytes);
+        ExpectRun(RunCtl(L"key \"" + picture + L"\"" + kGreenOnly + L" --mask \"" + folder.Path() +
+                         L"\\mask.png\""),
+                  2, "", c.error);
+        ExpectRun(RunCtl(L"fit \"" + picture + L"\" --set"), 2, "", c.error);
+        EXPECT_EQ(FileBytes(picture), c.bytes);
+    }
+    EXPECT_EQ(::GetFileAttributesW((folder.Path() + L"\\mask.png").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(Transfers().empty());
 }
 

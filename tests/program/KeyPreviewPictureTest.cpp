@@ -22,6 +22,7 @@
 #include "PictureFiles.h"
 #include "app/SettingsFileDialog.h"
 #include "device/ResultTexts.h"
+#include "tests/support/HostilePictures.h"
 
 using namespace key_preview_testing;
 using chroma_testing::kBottom;
@@ -240,7 +241,12 @@ TEST_F(KeyPreviewPictures, BadInputIsRefusedWithAMessageAndThePictureStays) {
     WriteBytes(folder + L"\\words.txt", std::vector<std::uint8_t>(words.begin(), words.end()));
     const std::vector<std::uint8_t> huge = DibHeaderOnly(20000, 20000);
     const std::vector<std::uint8_t> shortDib = std::vector<std::uint8_t>(huge.begin(), huge.begin() + 20);
+    const std::vector<std::uint8_t> backwards = DibHeaderOnly(-10, 10);
     const UINT png = ::RegisterClipboardFormatW(L"PNG");
+    // Headers that declare far more pixels than their bytes hold.
+    const std::vector<std::uint8_t> hugePng = testing_support::PngDeclaring(good, 23200, 23200, 16, 6);
+    WriteBytes(folder + L"\\huge.jpg",
+               testing_support::JpegDeclaring(FileBytes(PicturePath(L"rgb.jpg")), 40000, 40000));
 
     struct Case {
         const char* name;
@@ -264,6 +270,12 @@ TEST_F(KeyPreviewPictures, BadInputIsRefusedWithAMessageAndThePictureStays) {
         {"a bitmap shorter than its header", Pasted(CF_DIB, shortDib.data(), shortDib.size()), L"Paste",
          L"damaged"},
         {"a PNG of noise", Pasted(png, garbled.data(), garbled.size()), L"Paste", L"damaged or cut short"},
+        {"a PNG declaring 23200 x 23200", Pasted(png, hugePng.data(), hugePng.size()), L"Paste",
+         L"23200 x 23200 pixels, more than the 100 megapixels"},
+        {"a bitmap of a width below zero", Pasted(CF_DIB, backwards.data(), backwards.size()), L"Paste",
+         L"The picture is damaged: its width is below zero."},
+        {"a JPEG declaring 40000 x 40000", [&](KeyPreviewPictures& t) { t.Drop(folder + L"\\huge.jpg"); },
+         L"Drop a picture", L"40000 x 40000 pixels, more than the 100 megapixels"},
         {"text only", Pasted(CF_UNICODETEXT, L"text", 10), L"Paste", L"The clipboard holds no picture."},
     };
     OpenPicture(PicturePath(L"rgb8.png"));
