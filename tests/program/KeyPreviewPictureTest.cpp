@@ -56,6 +56,16 @@ HGLOBAL FileList(const std::wstring& path) {
     return GlobalOf(bytes.data(), bytes.size());
 }
 
+// A file list that another program may put on the clipboard or drop: its
+// wide names from `offset` on, 16 bytes of them and no NUL, so that the list
+// does not end within the block.
+std::vector<std::uint8_t> EndlessFileList(std::uint32_t offset) {
+    std::vector<std::uint8_t> bytes(sizeof(DROPFILES) + 16, 'a');
+    const DROPFILES header{offset, {}, FALSE, TRUE};
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    return bytes;
+}
+
 // The clipboard emptied and given `formats`, as another program copies.
 void PutOnClipboard(HWND owner, const std::vector<std::pair<UINT, HGLOBAL>>& formats) {
     ASSERT_TRUE(::OpenClipboard(owner));
@@ -247,6 +257,8 @@ TEST_F(KeyPreviewPictures, BadInputIsRefusedWithAMessageAndThePictureStays) {
     const std::vector<std::uint8_t> hugePng = testing_support::PngDeclaring(good, 23200, 23200, 16, 6);
     WriteBytes(folder + L"\\huge.jpg",
                testing_support::JpegDeclaring(FileBytes(PicturePath(L"rgb.jpg")), 40000, 40000));
+    const std::vector<std::uint8_t> farList = EndlessFileList(100000000);
+    const std::vector<std::uint8_t> endlessList = EndlessFileList(sizeof(DROPFILES));
 
     struct Case {
         const char* name;
@@ -276,6 +288,10 @@ TEST_F(KeyPreviewPictures, BadInputIsRefusedWithAMessageAndThePictureStays) {
          L"The picture is damaged: its width is below zero."},
         {"a JPEG declaring 40000 x 40000", [&](KeyPreviewPictures& t) { t.Drop(folder + L"\\huge.jpg"); },
          L"Drop a picture", L"40000 x 40000 pixels, more than the 100 megapixels"},
+        {"a file list beyond its block", Pasted(CF_HDROP, farList.data(), farList.size()), L"Paste",
+         L"The clipboard holds no picture."},
+        {"a file list without its end", Pasted(CF_HDROP, endlessList.data(), endlessList.size()), L"Paste",
+         L"The clipboard holds no picture."},
         {"text only", Pasted(CF_UNICODETEXT, L"text", 10), L"Paste", L"The clipboard holds no picture."},
     };
     OpenPicture(PicturePath(L"rgb8.png"));
@@ -427,6 +443,15 @@ TEST_F(KeyPreviewPictures, AFitThatCannotBeMadeChangesNothing) {
     EXPECT_NE(box.MessageText().find(L"Drag a rectangle on the picture first"), std::wstring::npos);
     EXPECT_EQ(Values(), before);
     EXPECT_TRUE(sim::Load().log.empty());
+}
+
+TEST_F(KeyPreviewPictures, AMalformedDropChangesNothing) {
+    OpenPicture(PicturePath(L"rgb8.png"));
+    const std::vector<std::uint8_t> list = EndlessFileList(100000000);
+    Preview().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(GlobalOf(list.data(), list.size())), 0);
+    PumpMessages();
+    EXPECT_EQ(PreviewText(IDC_KP_PICTURE_NAME), L"rgb8.png, 4 x 2 pixels");
+    EXPECT_EQ(PicturePixel({0, 0}), RGB(255, 0, 0));
 }
 
 TEST_F(KeyPreviewPictures, CaptureTakesTheScreenWithTheToolOutOfTheWay) {
