@@ -81,6 +81,7 @@ private:
     bool m_followPosted = false;
     std::optional<KeyPlaneControl::Cell> m_planePoint;
     std::optional<fw::Picture> m_pictureShown;  // the one decoded copy
+    std::wstring m_pictureName;                 // where it came from: a path, "Pasted picture"
     bool m_capturing = false;
     bool m_choosingFile = false;
 

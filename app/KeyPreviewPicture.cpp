@@ -52,6 +52,7 @@ void KeyPreviewDlg::TakePicture(fw::PictureRead read, const std::wstring& name, 
     }
     m_picture.SetPicture(nullptr);  // never a moment with a view of a freed picture
     m_pictureShown = std::move(read.picture);
+    m_pictureName = name;
     m_picture.SetPicture(&*m_pictureShown);
     ShowPictureTexts(name);
 }

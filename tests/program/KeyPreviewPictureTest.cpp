@@ -454,6 +454,31 @@ TEST_F(KeyPreviewPictures, AMalformedDropChangesNothing) {
     EXPECT_EQ(PicturePixel({0, 0}), RGB(255, 0, 0));
 }
 
+TEST_F(KeyPreviewPictures, OpenedAgainItShowsEveryTextAFirstOneShows) {
+    const UINT png = ::RegisterClipboardFormatW(L"PNG");
+    const std::vector<std::uint8_t> bytes = FileBytes(PicturePath(L"rgb8.png"));
+    Pasted(png, bytes.data(), bytes.size())(*this);
+    ASSERT_EQ(PreviewText(IDC_KP_PICTURE_NAME), L"Pasted picture, 4 x 2 pixels");
+    const int ids[] = {IDC_KP_COLOUR_SHARE, IDC_KP_NAMED_TEXT,   IDC_KP_PICTURE_NAME, IDC_KP_PICTURE_SHARE,
+                       IDC_KP_SELECTION,    IDC_KP_PLANE_Y_TEXT, IDC_KP_PLANE_NOTE,   IDC_KP_UNDER_MOUSE};
+    std::vector<std::wstring> first;
+    for (const int id : ids) {
+        first.push_back(PreviewText(id));
+    }
+    ASSERT_NE(first[0], L"");
+    for (int opening = 2; opening <= 3; ++opening) {
+        SCOPED_TRACE(::testing::Message() << "opening " << opening);
+        ::SendMessageW(Preview().GetSafeHwnd(), WM_CLOSE, 0, 0);
+        PumpMessages();
+        OpenPreview();
+        for (std::size_t i = 0; i < std::size(ids); ++i) {
+            EXPECT_EQ(PreviewText(ids[i]), first[i]) << "control " << ids[i];
+        }
+        EXPECT_EQ(PicturePixel({0, 0}), RGB(255, 0, 0));
+        EXPECT_TRUE(IsCheckerGrey(PicturePixel({1, 0}))) << "green is keyed";
+    }
+}
+
 TEST_F(KeyPreviewPictures, CaptureTakesTheScreenWithTheToolOutOfTheWay) {
     ClickPreview(IDC_KP_CAPTURE);
     EXPECT_FALSE(::IsWindowVisible(Preview().GetSafeHwnd()));
