@@ -501,4 +501,50 @@ TEST(Ctl, APictureDeclaringAHugeSizeIsRefusedFromItsHeader) {
     EXPECT_TRUE(Transfers().empty());
 }
 
+TEST(Ctl, KeyMaskNamingItsOwnPictureIsRefusedAndWritesNothing) {
+    const TempFolder folder(L"qrt48_ctl_own_mask");
+    const std::vector<std::uint8_t> jpeg = FileBytes(PicturePath(L"rgb.jpg"));
+    const std::wstring photo = folder.Path() + L"\\Gr\u00fcn Photo.jpg";
+    WriteBytes(photo, jpeg);
+    const std::wstring link = folder.Path() + L"\\link.jpg";
+    ASSERT_TRUE(::CreateHardLinkW(link.c_str(), photo.c_str(), nullptr));
+    const struct {
+        const char* what;
+        std::wstring picture;
+        std::wstring mask;
+    } cases[] = {
+        {"the same name", photo, photo},
+        {"its name in capitals, folded as Windows folds it", photo, folder.Path() + L"\\GR\u00dcN PHOTO.JPG"},
+        {"its name through a folder and back, with a trailing dot", photo,
+         folder.Path() + L"\\.\\no folder\\..\\Gr\u00fcn Photo.jpg."},
+        {"a hard link to it", photo, link},
+        {"the picture by its link", link, photo},
+    };
+    SetDevice();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessRun run =
+            RunCtl(L"key \"" + c.picture + L"\"" + kGreenOnly + L" --mask \"" + c.mask + L"\"");
+        ExpectRun(run, 2, "",
+                  "names the picture itself; give the mask a file of its own. Nothing was written.");
+        EXPECT_EQ(FileBytes(photo), jpeg) << "the picture was replaced";
+    }
+    WIN32_FIND_DATAW found{};
+    int files = 0;
+    const HANDLE search = ::FindFirstFileW((folder.Path() + L"\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        files += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    EXPECT_EQ(files, 2) << "a file was left beside them";
+    EXPECT_TRUE(Transfers().empty());
+
+    // A mask of its own is written as before.
+    const std::wstring mask = folder.Path() + L"\\Gr\u00fcn Photo.png";
+    ExpectRun(RunCtl(L"key \"" + photo + L"\"" + kGreenOnly + L" --mask \"" + mask + L"\""), 0,
+              "key.mask: ", "");
+    EXPECT_TRUE(fw::DecodePictureFile(mask).picture.has_value());
+}
+
 }  // namespace
