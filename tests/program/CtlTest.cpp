@@ -547,4 +547,27 @@ TEST(Ctl, KeyMaskNamingItsOwnPictureIsRefusedAndWritesNothing) {
     EXPECT_TRUE(fw::DecodePictureFile(mask).picture.has_value());
 }
 
+TEST(Ctl, ReadOnlyFilesAreNotReplaced) {
+    const TempFolder folder(L"qrt48_ctl_read_only");
+    const std::wstring mask = folder.Path() + L"\\mask.png";
+    const std::wstring profile = folder.Path() + L"\\settings.json";
+    const std::vector<std::uint8_t> before = {'o', 'l', 'd'};
+    for (const std::wstring& file : {mask, profile}) {
+        WriteBytes(file, before);
+        ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    SetDevice();
+    ExpectRun(RunCtl(L"key " + TestPicture(L"rgb8.png") + kGreenOnly + L" --mask \"" + mask + L"\""), 4, "",
+              "mask.png was not written: The file cannot be replaced: it is read-only.");
+    ExpectRun(RunCtl(L"save \"" + profile + L"\""), 2, "",
+              "settings.json: cannot be replaced: it is read-only");
+    for (const std::wstring& file : {mask, profile}) {
+        EXPECT_EQ(FileBytes(file), before);
+        EXPECT_NE(::GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u)
+            << "it lost its attribute";
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
+}
+
 }  // namespace
