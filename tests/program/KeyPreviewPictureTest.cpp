@@ -479,6 +479,53 @@ TEST_F(KeyPreviewPictures, OpenedAgainItShowsEveryTextAFirstOneShows) {
     }
 }
 
+TEST_F(KeyPreviewPictures, FitIsGreyWhileThePagesRangeIsAndThenDoesNothing) {
+    const std::vector<std::uint8_t> removal =
+        testing_support::InterfaceRecord(testing_support::kDeviceInterfacePath);
+    struct Case {
+        const char* name;
+        std::function<void(sim::State&)> device;
+        bool removed;  // the device goes after the window has shown it
+    };
+    const Case cases[] = {
+        {"no device", [](sim::State& s) { s.scsi = false; }, false},
+        {"firmware 0x09", [](sim::State& s) { s.devices[0].firmware[2] = 9; }, false},
+        {"a removal", [](sim::State&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_.reset();
+        testing_support::SetDevice(c.device);
+        window_ = testing_support::CreateMainWindow();
+        OpenPreview();
+        OpenPicture(PicturePath(L"rgb8.png"));
+        Drag({0, 0}, {1, 0});
+        if (c.removed) {
+            ASSERT_TRUE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+            testing_support::SendDeviceChange(Window(), DBT_DEVICEREMOVECOMPLETE, removal.data());
+        }
+        ASSERT_TRUE(sim::ClearLog());
+        EXPECT_FALSE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+        // The preview itself works on.
+        EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"2 x 1 pixels from 0, 0");
+        EXPECT_EQ(PreviewText(IDC_KP_PICTURE_SHARE), L"Keys none of the picture's pixels")
+            << "the range 0 0 0 0 0 0";
+
+        // A click that another program sends changes nothing.
+        const chroma_testing::PageValues before = Values();
+        const std::wstring note = PreviewText(IDC_KP_FIT_NOTE);
+        ClickPreview(IDC_KP_FIT);
+        EXPECT_EQ(Values(), before);
+        EXPECT_EQ(PreviewText(IDC_KP_FIT_NOTE), note);
+        EXPECT_TRUE(sim::Load().log.empty());
+
+        if (c.removed) {  // and it comes back with the device
+            testing_support::SendDeviceChange(Window(), DBT_DEVICEARRIVAL, removal.data());
+            EXPECT_TRUE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+        }
+    }
+}
+
 TEST_F(KeyPreviewPictures, CaptureTakesTheScreenWithTheToolOutOfTheWay) {
     ClickPreview(IDC_KP_CAPTURE);
     EXPECT_FALSE(::IsWindowVisible(Preview().GetSafeHwnd()));
