@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,20 +35,24 @@ struct Run {
     double peakWorkingSet = 0.0;  // bytes
 };
 
+// The platform gives no figures of a process that has ended: its peak is
+// read while it runs, every millisecond, the last reading the highest.
 Run RunKey(const std::wstring& picture) {
     Run run;
     const double start = NowMs();
     const testing_support::ChildProcess process(
         {.exe = ExeFolder() + L"\\qrt48ctl.exe",
          .arguments = L"key \"" + picture + L"\" --range 40 16 16 200 110 110"});
-    run.ended = process.WaitForEnd(kTimeoutMs);
+    const double deadline = start + kTimeoutMs;
+    while (!(run.ended = process.WaitForEnd(1)) && NowMs() < deadline) {
+        PROCESS_MEMORY_COUNTERS memory{};
+        memory.cb = sizeof(memory);
+        if (::GetProcessMemoryInfo(process.Handle(), &memory, sizeof(memory))) {
+            run.peakWorkingSet = std::max(run.peakWorkingSet, static_cast<double>(memory.PeakWorkingSetSize));
+        }
+    }
     run.ms = NowMs() - start;
     run.exitCode = process.ExitCode();
-    PROCESS_MEMORY_COUNTERS memory{};
-    memory.cb = sizeof(memory);
-    if (::GetProcessMemoryInfo(process.Handle(), &memory, sizeof(memory))) {
-        run.peakWorkingSet = static_cast<double>(memory.PeakWorkingSetSize);
-    }
     return run;
 }
 
@@ -56,9 +61,10 @@ constexpr double kMiB = 1024.0 * 1024.0;
 }  // namespace
 
 void BenchPictureRefusal(Report& report) {
-    report.Section(Format("qrt48ctl key on a JPEG declaring 40000 x 40000 pixels in 291 bytes, against the "
-                          "16 x 16 JPEG it is made from; median of %d, in turns",
-                          kRuns));
+    report.Section(
+        Format("qrt48ctl key on a JPEG declaring 40000 x 40000 pixels in 291 bytes, against the "
+               "16 x 16 JPEG it is made from; median of %d, in turns",
+               kRuns));
     const std::string timeFigure = "time, size bomb / small picture";
     const std::string memoryFigure = "peak working set, size bomb / small picture";
     const std::string timeGoal = Format("<= %.1f", kTimeGoal);
@@ -67,7 +73,8 @@ void BenchPictureRefusal(Report& report) {
     const std::wstring small = ExeFolder() + L"\\test-pictures\\rgb.jpg";
     const std::vector<std::uint8_t> smallBytes = FileBytes(small);
     const std::wstring bomb = ExeFolder() + L"\\qrt48_bench_bomb.jpg";
-    if (smallBytes.empty() || !WriteFileBytes(bomb, testing_support::JpegDeclaring(smallBytes, 40000, 40000))) {
+    if (smallBytes.empty() ||
+        !WriteFileBytes(bomb, testing_support::JpegDeclaring(smallBytes, 40000, 40000))) {
         report.NotMeasured(timeFigure, timeGoal, "no test pictures in bin/ (build the tests)");
         report.NotMeasured(memoryFigure, memoryGoal, "no test pictures in bin/ (build the tests)");
         return;
@@ -77,7 +84,8 @@ void BenchPictureRefusal(Report& report) {
     for (int i = 0; i < kRuns && asExpected; ++i) {
         const Run s = RunKey(small);
         const Run b = RunKey(bomb);
-        // The small picture is keyed (0), the bomb refused (2); anything else, a crash among them, is no figure.
+        // The small picture is keyed (0), the bomb refused (2); anything else, a crash among them, is no
+        // figure.
         asExpected = s.ended && b.ended && s.exitCode == 0 && b.exitCode == 2;
         smallMs.push_back(s.ms);
         bombMs.push_back(b.ms);
