@@ -135,7 +135,8 @@ std::optional<DeclaredSize> Jpeg(Reader& r) {
             }
             return DeclaredSize{*width, *height};
         }
-        const std::optional<std::uint64_t> length = r.Number(at, 2, Order::Big);  // its own two bytes included
+        // Any other segment: its length counts its own two bytes.
+        const std::optional<std::uint64_t> length = r.Number(at, 2, Order::Big);
         if (!length) {
             return std::nullopt;
         }
@@ -225,7 +226,8 @@ std::optional<DeclaredSize> Tiff(Reader& r, Order order, bool big) {
         return std::nullopt;
     }
     const std::optional<std::uint64_t> directory = r.Number(big ? 8 : 4, offsetSize, order);
-    const std::optional<std::uint64_t> count = directory ? r.Number(*directory, countSize, order) : std::nullopt;
+    const std::optional<std::uint64_t> count =
+        directory ? r.Number(*directory, countSize, order) : std::nullopt;
     if (!count || *count > (std::numeric_limits<std::uint64_t>::max() - *directory - countSize) / entrySize) {
         return std::nullopt;
     }

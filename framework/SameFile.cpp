@@ -27,8 +27,9 @@ std::wstring FullPath(const std::wstring& path) {
 // The volume and the file's index on it, when the file exists.
 std::optional<BY_HANDLE_FILE_INFORMATION> Identity(const std::wstring& path) {
     // No access asked for: its attributes only, whoever holds it open.
-    const FileHandle file(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const FileHandle file(::CreateFileW(path.c_str(), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!file.IsOpen() || !::GetFileInformationByHandle(file.Get(), &information)) {
         return std::nullopt;

@@ -61,7 +61,7 @@ std::vector<std::uint8_t> Png(std::uint32_t width, std::uint32_t height) {
         .Be(width, 4)
         .Be(height, 4)
         .Text({"\x10\x06\0\0\0", 5})  // RGBA, 16 bits a sample
-        .Be(0, 4);                     // its CRC, which is not read
+        .Be(0, 4);                    // its CRC, which is not read
 }
 
 // A JPEG's segment: its marker, its length (its own two bytes included), its bytes.
@@ -70,7 +70,8 @@ Bytes& Segment(Bytes& bytes, std::uint8_t marker, std::size_t size) {
 }
 
 Bytes& FrameHeader(Bytes& bytes, std::uint8_t marker, std::uint16_t width, std::uint16_t height) {
-    return bytes.Le(0xFF, 1).Le(marker, 1).Be(11, 2).Le(8, 1).Be(height, 2).Be(width, 2).Text({"\1\1\x11\0", 4});
+    return bytes.Le(0xFF, 1).Le(marker, 1).Be(11, 2).Le(8, 1).Be(height, 2).Be(width, 2).Text(
+        {"\1\1\x11\0", 4});
 }
 
 Bytes Jpeg() {
@@ -102,7 +103,10 @@ std::vector<std::uint8_t> Bmp(std::uint32_t headerSize, std::int64_t width, std:
     Bytes bytes;
     bytes.Text("BM").Le(0, 8).Le(14 + headerSize, 4).Le(headerSize, 4);
     if (headerSize == 12) {
-        return bytes.Le(static_cast<std::uint64_t>(width), 2).Le(static_cast<std::uint64_t>(height), 2).Le(1, 2).Le(24, 2);
+        return bytes.Le(static_cast<std::uint64_t>(width), 2)
+            .Le(static_cast<std::uint64_t>(height), 2)
+            .Le(1, 2)
+            .Le(24, 2);
     }
     return bytes.Le(static_cast<std::uint64_t>(width), 4)
         .Le(static_cast<std::uint64_t>(height), 4)
@@ -245,18 +249,21 @@ std::vector<HeaderCase> HeaderCases() {
         {"BMP of a width below zero", Bmp(40, -10, 10), BelowZero(10, 10)},
         {"BMP of the lowest width", Bmp(108, INT32_MIN, 1), BelowZero(2147483648u, 1)},
         {"BMP, OS/2, unsigned 16-bit sizes", Bmp(12, 65535, 65535), DeclaredSize{65535, 65535}},
-        {"BMP whose header is of no size there is", Bytes().Text("BM").Fill(12, 0).Le(8, 4).Le(100, 8), kNone},
+        {"BMP whose header is of no size there is", Bytes().Text("BM").Fill(12, 0).Le(8, 4).Le(100, 8),
+         kNone},
         {"TIFF, little-endian, SHORT and LONG",
          Tiff(false, false, {{254, 4, 0}, {256, 3, 60000}, {257, 4, 3000000}}), DeclaredSize{60000, 3000000}},
         {"TIFF, big-endian, SHORT and SHORT", Tiff(true, false, {{257, 3, 2}, {256, 3, 50000}}),
          DeclaredSize{50000, 2}},
-        {"BigTIFF, LONG8", Tiff(false, true, {{256, 16, 1ull << 40}, {257, 4, 5}}), DeclaredSize{1ull << 40, 5}},
+        {"BigTIFF, LONG8", Tiff(false, true, {{256, 16, 1ull << 40}, {257, 4, 5}}),
+         DeclaredSize{1ull << 40, 5}},
         {"BigTIFF, big-endian", Tiff(true, true, {{256, 4, 70000}, {257, 16, 70000}}),
          DeclaredSize{70000, 70000}},
         {"TIFF without its height", Tiff(false, false, {{256, 3, 60000}}), kNone},
         {"TIFF whose width is text", Tiff(false, false, {{256, 2, 60000}, {257, 3, 10}}), kNone},
         {"TIFF whose directory lies beyond the end", Bytes().Text("II").Le(42, 2).Le(100000000, 4), kNone},
-        {"ICO of a bitmap and a PNG", Ico({IcoBitmap(32, 64), Png(30000, 30000)}), DeclaredSize{30000, 30000}},
+        {"ICO of a bitmap and a PNG", Ico({IcoBitmap(32, 64), Png(30000, 30000)}),
+         DeclaredSize{30000, 30000}},
         {"ICO whose bitmap counts its mask's rows", Ico({IcoBitmap(100000, 6000), Png(16, 16)}),
          DeclaredSize{100000, 3000}},
         {"ICO of a bitmap of a width below zero", Ico({Png(16, 16), IcoBitmap(-16, 32)}), BelowZero(16, 16)},

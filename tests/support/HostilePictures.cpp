@@ -39,8 +39,8 @@ std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
 
 }  // namespace
 
-std::vector<std::uint8_t> PngDeclaring(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height,
-                                       std::uint8_t bitDepth, std::uint8_t colourType) {
+std::vector<std::uint8_t> PngDeclaring(std::vector<std::uint8_t> png, std::uint32_t width,
+                                       std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colourType) {
     // The signature, IHDR's length and type, then its 13 bytes and its CRC.
     PutBe(png, 16, width, 4);
     PutBe(png, 20, height, 4);
@@ -108,7 +108,8 @@ std::vector<std::uint8_t> BmpHeaderOnly(std::int32_t width, std::int32_t height)
     std::vector<std::uint8_t> bytes(54, 0);
     bytes[0] = 'B';
     bytes[1] = 'M';
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) * 3 + 3) / 4 * 4;
+    const std::uint64_t rowBytes =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) * 3 + 3) / 4 * 4;
     PutLe(bytes, 2, 54 + rowBytes * static_cast<std::uint32_t>(height), 4);
     PutLe(bytes, 10, 54, 4);
     PutLe(bytes, 14, 40, 4);

@@ -11,8 +11,8 @@ namespace testing_support {
 
 // A PNG whose IHDR says `width` x `height` at `bitDepth` bits a sample of
 // `colourType` (6: RGBA), its CRC made again so the decoder takes it.
-std::vector<std::uint8_t> PngDeclaring(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height,
-                                       std::uint8_t bitDepth, std::uint8_t colourType);
+std::vector<std::uint8_t> PngDeclaring(std::vector<std::uint8_t> png, std::uint32_t width,
+                                       std::uint32_t height, std::uint8_t bitDepth, std::uint8_t colourType);
 
 // A JPEG whose first frame header (SOFn) says `width` x `height`. A decoder
 // that takes the size decodes that many pixels from the few there are.
