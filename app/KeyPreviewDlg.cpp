@@ -87,13 +87,21 @@ BOOL KeyPreviewDlg::OnInitDialog() {
     FollowPage();
     m_sliderY.SetPos(settings::StartingPlaneY(m_keyed->Range(), m_reference), true);
     ShowPlane();
-    ShowPictureTexts(L"");
+    if (m_pictureShown) {  // a window opened again shows the picture it showed when closed
+        m_picture.SetPicture(&*m_pictureShown);
+    }
+    ShowPictureTexts(m_pictureName);
     PlaceBeside(::GetWindow(m_hWnd, GW_OWNER));
     return TRUE;
 }
 
 void KeyPreviewDlg::OnDestroy() {
     m_page.SetKeyBoxObserver(nullptr);
+    // What the window showed goes with it, so that one opened again shows
+    // every text, as a first one does, whatever the page's range.
+    m_picture.SetKey(nullptr);
+    m_keyed.reset();
+    m_planePoint.reset();
     if (m_capturing) {  // closed while the tool was out of the way: bring it back
         ::KillTimer(m_hWnd, kCaptureTimer);
         m_capturing = false;

@@ -30,6 +30,10 @@ public:
     // is open already. False when it cannot be made.
     bool Open(HWND owner);
 
+    // The chroma key page's range controls were enabled or disabled: "Fit to
+    // selection", which types into them, follows.
+    void FollowPageEnabled();
+
     // The picture shown, if any.
     const fw::Picture* ShownPicture() const { return m_pictureShown ? &*m_pictureShown : nullptr; }
 
@@ -67,6 +71,7 @@ private:
     void ShowPictureTexts(const std::wstring& name);
     void ShowPictureShare();
     void ShowSelection();
+    bool CanFit() const;
     void OnBnClickedOpen();
     void OnBnClickedPaste();
     void OnBnClickedCapture();
@@ -81,6 +86,7 @@ private:
     bool m_followPosted = false;
     std::optional<KeyPlaneControl::Cell> m_planePoint;
     std::optional<fw::Picture> m_pictureShown;  // the one decoded copy
+    std::wstring m_pictureName;                 // where it came from: a path, "Pasted picture"
     bool m_capturing = false;
     bool m_choosingFile = false;
 

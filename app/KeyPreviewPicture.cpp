@@ -52,6 +52,7 @@ void KeyPreviewDlg::TakePicture(fw::PictureRead read, const std::wstring& name, 
     }
     m_picture.SetPicture(nullptr);  // never a moment with a view of a freed picture
     m_pictureShown = std::move(read.picture);
+    m_pictureName = name;
     m_picture.SetPicture(&*m_pictureShown);
     ShowPictureTexts(name);
 }
@@ -94,7 +95,19 @@ void KeyPreviewDlg::ShowSelection() {
                                 << selection->x << L", " << selection->y)
                         .Text());
     }
-    m_btnFit.EnableWindow(m_pictureShown.has_value() && selection.has_value());
+    m_btnFit.EnableWindow(CanFit());
+}
+
+// A fit goes into the page's boxes as if typed, which only a user of a
+// device the page takes can do: without one they are disabled.
+bool KeyPreviewDlg::CanFit() const {
+    return m_pictureShown.has_value() && m_picture.Selection().has_value() && m_page.RangeControlsEnabled();
+}
+
+void KeyPreviewDlg::FollowPageEnabled() {
+    if (m_hWnd != nullptr) {
+        m_btnFit.EnableWindow(CanFit());
+    }
 }
 
 void KeyPreviewDlg::OnBnClickedOpen() {
@@ -175,6 +188,9 @@ void KeyPreviewDlg::OnTimer(UINT_PTR id) {
 
 void KeyPreviewDlg::OnBnClickedFit() {
     const wchar_t kAction[] = L"Fit to selection";
+    if (!m_page.RangeControlsEnabled()) {
+        return;  // greyed: nothing, whoever sends the click
+    }
     const std::optional<settings::SampleRect> selection = m_picture.Selection();
     if (!m_pictureShown || !selection) {
         Complain(kAction, L"Drag a rectangle on the picture first: the range is fitted to the pixels in it.");

@@ -133,6 +133,9 @@ void Main_page::SetDeviceControlsEnabled(bool enable) {
     EnableControls(g_pChromaPage, CQuorvinDlg::DeviceRangeIds(), enable);
     EnableControls(g_pBackgroundPage, RGBSET_Page::DeviceControlIds(), enable);
     EnableSettingsFileItems(enable);
+    if (m_pKeyPreview) {
+        m_pKeyPreview->FollowPageEnabled();
+    }
 }
 
 void Main_page::OnTcnSelchangeTab(NMHDR* /*header*/, LRESULT* result) {

@@ -31,5 +31,8 @@ void BenchPaint(Report& report, Main_page& window);
 void BenchKey(Report& report);
 // The key preview's plane repainted, against the chroma key page's repaint.
 void BenchKeyPreview(Report& report, Main_page& window);
+// qrt48ctl key refusing a picture whose header declares a huge size, against
+// keying the small picture it is made from: time and peak working set.
+void BenchPictureRefusal(Report& report);
 
 }  // namespace bench

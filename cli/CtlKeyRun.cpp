@@ -6,6 +6,7 @@
 #include "cli/ConsoleOutput.h"
 #include "cli/CtlKeyOutput.h"
 #include "framework/Picture.h"
+#include "framework/SameFile.h"
 #include "settings/KeyFit.h"
 #include "settings/KeyPicture.h"
 #include "settings/KeyedColours.h"
@@ -38,6 +39,12 @@ PictureShown Shown(const std::wstring& file, const fw::Picture& picture) {
 
 ExitCode RunKey(const Command& command) {
     const KeyCommand& key = command.key;
+    // The mask would replace the picture it is made from.
+    if (!key.mask.empty() && fw::NamesSameFile(key.mask, key.picture)) {
+        return Refuse(ExitCode::UsageOrBadFile, "key --mask " + settings::PrintableUtf8(key.mask) +
+                                                    " names the picture itself; give the mask a file of its "
+                                                    "own. Nothing was written.");
+    }
     std::optional<fw::Picture> picture = ReadPicture(key.picture);
     if (!picture) {
         return ExitCode::UsageOrBadFile;

@@ -16,4 +16,9 @@ set(QRT48_CLI_PURE_SOURCE_FILES
   cli/CtlKeyOutput.cpp
   cli/CtlOutput.cpp)
 
-set(QRT48_PURE_SOURCE_FILES ${QRT48_SETTINGS_SOURCE_FILES} ${QRT48_CLI_PURE_SOURCE_FILES})
+# framework/'s one: the size a picture file declares, read before any decoder
+# is made.
+set(QRT48_FRAMEWORK_PURE_SOURCE_FILES framework/PictureHeader.cpp)
+
+set(QRT48_PURE_SOURCE_FILES ${QRT48_SETTINGS_SOURCE_FILES} ${QRT48_CLI_PURE_SOURCE_FILES}
+  ${QRT48_FRAMEWORK_PURE_SOURCE_FILES})

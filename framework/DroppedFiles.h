@@ -10,7 +10,9 @@
 
 namespace fw {
 
-// The paths of the list, in its order; none for a null handle.
+// The paths of the list, in its order; none for a null handle, or for a block
+// whose list does not end within it (its offset beyond it, no second NUL
+// after the last name), which is read no further.
 std::vector<std::wstring> FilesOf(HDROP drop);
 
 // A drop's list, given back to the system with DragFinish at scope end. (The

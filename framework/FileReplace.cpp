@@ -57,6 +57,8 @@ std::wstring FileReplaceFailure::Description() const {
     switch (step) {
         case Step::None:
             break;
+        case Step::ReadOnly:
+            return L"cannot be replaced: it is read-only";
         case Step::CreateTemporary:
             return L"cannot be written: a new file in its folder cannot be created: " + SystemMessage(error);
         case Step::Write:
@@ -71,6 +73,14 @@ FileReplaceFailure WriteFileReplacing(const std::wstring& path, std::string_view
     using Step = FileReplaceFailure::Step;
     if (bytes.size() > MAXDWORD) {
         return {Step::Write, ERROR_FILE_TOO_LARGE};
+    }
+    // Windows refuses to replace a read-only file, but not every system
+    // that runs the program does (Wine replaces it and drops the attribute):
+    // the attribute is the user's word, so it is checked here.
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return {Step::ReadOnly, ERROR_ACCESS_DENIED};
     }
     std::wstring temporary;
     FileHandle file = CreateTemporaryBeside(path, temporary);

@@ -11,6 +11,7 @@
 #include "framework/FileHandle.h"
 #include "framework/FileReplace.h"
 #include "framework/LockedMemory.h"
+#include "framework/PictureHeader.h"
 #include "framework/ScopedCom.h"
 #include "framework/SystemMessage.h"
 
@@ -22,6 +23,48 @@ PictureRead Failure(PictureError error, std::wstring message) {
 }
 
 const wchar_t kDamaged[] = L"The picture is damaged or cut short.";
+
+PictureRead TooLarge(std::uint64_t width, std::uint64_t height) {
+    return Failure(PictureError::TooLarge, L"The picture is " + std::to_wstring(width) + L" x " +
+                                               std::to_wstring(height) +
+                                               L" pixels, more than the 100 megapixels that are taken.");
+}
+
+// A file's bytes for its header, read at any offset. The reads move the
+// file's position: the caller puts it back before the decoder takes the file.
+class FileBytes final : public PictureBytes {
+public:
+    explicit FileBytes(HANDLE file) : m_file(file) {}
+
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD read = 0;
+        return ::ReadFile(m_file, out.data(), static_cast<DWORD>(out.size()), &read, &at) ? read : 0;
+    }
+
+private:
+    HANDLE m_file;
+};
+
+// The size the header declares, judged before any decoder is made: some
+// decoders decode every pixel as soon as they are made, so a small file that
+// declares a huge picture would cost its whole size. Nothing when the header
+// is within the limit or not one that is read here: the decoder judges then.
+std::optional<PictureRead> RefusedByHeader(PictureBytes& bytes) {
+    const std::optional<DeclaredSize> size = LargestDeclaredSize(bytes);
+    if (!size) {
+        return std::nullopt;
+    }
+    if (size->widthBelowZero) {
+        return Failure(PictureError::Damaged, L"The picture is damaged: its width is below zero.");
+    }
+    if (size->Pixels() > kMaxPicturePixels) {
+        return TooLarge(size->width, size->height);
+    }
+    return std::nullopt;
+}
 
 // What a failed step of decoding means to the user.
 PictureRead DecodeFailure(HRESULT result) {
@@ -109,9 +152,7 @@ PictureRead ReadFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* decod
     }
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
     if (pixels > kMaxPicturePixels) {
-        return Failure(PictureError::TooLarge, L"The picture is " + std::to_wstring(width) + L" x " +
-                                                   std::to_wstring(height) +
-                                                   L" pixels, more than the 100 megapixels that are taken.");
+        return TooLarge(width, height);
     }
 
     ComPtr<IWICFormatConverter> converter;
@@ -165,6 +206,15 @@ PictureRead DecodePictureFile(const std::wstring& path) {
     if (size.QuadPart == 0) {
         return Failure(PictureError::Empty, L"The file is empty.");
     }
+    FileBytes bytes(file.Get());
+    if (std::optional<PictureRead> refused = RefusedByHeader(bytes)) {
+        return std::move(*refused);
+    }
+    const LARGE_INTEGER start{};
+    if (!::SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN)) {
+        return Failure(PictureError::CannotOpen,
+                       L"The file cannot be read: " + SystemMessage(::GetLastError()) + L".");
+    }
     ComPtr<IWICImagingFactory> factory;
     HRESULT result = CreateFactory(factory);
     if (FAILED(result)) {
@@ -191,6 +241,10 @@ PictureRead DecodePictureBytes(const std::uint8_t* data, std::size_t size) {
     }
     if (size > MAXDWORD) {
         return Failure(PictureError::TooLarge, L"The picture data is larger than 4 GB.");
+    }
+    MemoryPictureBytes bytes({data, size});
+    if (std::optional<PictureRead> refused = RefusedByHeader(bytes)) {
+        return std::move(*refused);
     }
     const ScopedCom com;
     ComPtr<IWICImagingFactory> factory;

@@ -11,8 +11,9 @@
 
 namespace fw {
 
-// Larger pictures are refused from their size alone, before their pixels are
-// decoded: 100 megapixels already take 400 MB as 32-bit pixels.
+// Larger pictures are refused from their size alone, as their own header
+// declares it (PictureHeader.h), before any decoder is made: 100 megapixels
+// already take 400 MB as 32-bit pixels.
 inline constexpr std::uint64_t kMaxPicturePixels = 100'000'000;
 
 struct Picture {

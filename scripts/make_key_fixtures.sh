@@ -25,6 +25,7 @@ rgb | convert ppm:- "${common[@]}" PNG8:"$out/palette.png"
 rgb | convert ppm:- "${common[@]}" BMP3:"$out/rgb.bmp"
 rgb | convert ppm:- "${common[@]}" GIF:"$out/palette.gif"
 rgb | convert ppm:- "${common[@]}" -compress lzw TIFF:"$out/rgb.tif"
+rgb | convert ppm:- "${common[@]}" ICO:"$out/rgb.ico"
 
 printf '%b' '\xff\x00\x00\xff\x00\xff\x00\x80\x00\x00\xff\x00\xff\xff\xff\xff' \
   '\x00\x00\x00\x40\x80\x80\x80\xff\x0a\xc8\x1e\x00\xfa\x05\x78\x01' |

@@ -69,6 +69,15 @@ std::span<const int> CQuorvinDlg::DeviceRangeIds() {
     return kIds;
 }
 
+bool CQuorvinDlg::RangeControlsEnabled() const {
+    for (const int id : DeviceRangeIds()) {
+        if (!::IsWindowEnabled(GetDlgItem(id))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 CQuorvinDlg::CQuorvinDlg() : CDialogEx(IDD_QUORVIN_DIALOG) {
     m_hIcon = ::LoadIconW(fw::ResourceInstance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
     g_pChromaPage = this;

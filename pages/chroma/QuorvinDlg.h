@@ -35,6 +35,9 @@ public:
     // Bottom and Top into their Y, Cb, Cr boxes, then both groups' updaters:
     // the page as if the user had typed them. Nothing is sent until Set.
     void TypeRange(const settings::ChromaKeyBounds& range);
+    // Whether Bottom's and Top's boxes and trackbars are enabled: only while
+    // a device with firmware 0x0a or later is attached.
+    bool RangeControlsEnabled() const;
 
     // Puts every box and trackbar back to what the page shows when it is
     // created. The caller repaints the page, so that the swatches follow.

@@ -1,25 +1,24 @@
 // A clipboard bitmap (CF_DIB) made a BMP file again: the file header's offset
 // to the pixels, worked out from the DIB's own header, masks and colour
 // table; and headers that do not fit their bytes refused, never read beyond.
+// A list of files, copied or dropped, read only when it ends within its block.
 #include "framework/ClipboardPicture.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
+#include "framework/DroppedFiles.h"
 #include "framework/ModulePath.h"
+#include "tests/support/ProcessFiles.h"
 
 namespace {
-
-std::vector<std::uint8_t> FileBytes(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
-}
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -49,7 +48,8 @@ std::vector<std::uint8_t> Shortened(std::vector<std::uint8_t> bytes, std::size_t
 }
 
 TEST(ClipboardPicture, ABmpFilesOwnDibGivesTheSameFileBack) {
-    const std::vector<std::uint8_t> file = FileBytes(fw::ModuleFolder(nullptr) + L"\\test-pictures\\rgb.bmp");
+    const std::vector<std::uint8_t> file =
+        testing_support::FileBytes(fw::ModuleFolder(nullptr) + L"\\test-pictures\\rgb.bmp");
     ASSERT_GT(file.size(), 54u);
     const std::vector<std::uint8_t> dib(file.begin() + 14, file.end());
     EXPECT_EQ(fw::BmpFileFromDib(dib.data(), dib.size()), file);
@@ -91,6 +91,68 @@ TEST(ClipboardPicture, ThePixelsStartAfterHeaderMasksAndColours) {
         EXPECT_TRUE(std::equal(c.dib.begin(), c.dib.end(), file.begin() + 14));
     }
     EXPECT_TRUE(fw::BmpFileFromDib(nullptr, 40).empty());
+}
+
+// A DROPFILES block: its header, saying where the names start and whether
+// they are wide, then `names` as they are.
+std::vector<std::uint8_t> FileList(std::uint32_t offset, bool wide, const std::vector<std::uint8_t>& names) {
+    const DROPFILES header{offset, {}, FALSE, wide ? TRUE : FALSE};
+    std::vector<std::uint8_t> block(sizeof(header) + names.size());
+    std::memcpy(block.data(), &header, sizeof(header));
+    std::copy(names.begin(), names.end(), block.begin() + sizeof(header));
+    return block;
+}
+
+std::vector<std::uint8_t> Wide(const std::wstring& text) {
+    std::vector<std::uint8_t> bytes(text.size() * sizeof(wchar_t));
+    std::memcpy(bytes.data(), text.data(), bytes.size());
+    return bytes;
+}
+
+std::vector<std::uint8_t> Narrow(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+TEST(DroppedFiles, AListIsReadOnlyWhenItEndsWithinItsBlock) {
+    using namespace std::string_literals;
+    const std::vector<std::uint8_t> two = Wide(L"C:\\a.png\0D:\\b b.jpg\0\0"s);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> block;
+        std::vector<std::wstring> files;
+    } cases[] = {
+        {"wide names, as Explorer lists them",
+         FileList(sizeof(DROPFILES), true, two),
+         {L"C:\\a.png", L"D:\\b b.jpg"}},
+        {"narrow names", FileList(sizeof(DROPFILES), false, Narrow("C:\\a.png\0\0"s)), {L"C:\\a.png"}},
+        {"names after a gap",
+         FileList(sizeof(DROPFILES) + 6, true, Narrow("xyzxyz" + std::string(two.begin(), two.end()))),
+         {L"C:\\a.png", L"D:\\b b.jpg"}},
+        {"no names", FileList(sizeof(DROPFILES), true, Wide(L"\0\0"s)), {}},
+        {"a lone NUL, which a shell may read past", FileList(sizeof(DROPFILES), true, Wide(L"\0"s)), {}},
+        {"names far beyond the block", FileList(100000000, true, two), {}},
+        {"names starting at the block's end", FileList(sizeof(DROPFILES) + two.size(), true, two), {}},
+        {"wide names without the list's end",
+         FileList(sizeof(DROPFILES), true, Wide(L"C:\\a.png\0D:\\b"s)),
+         {}},
+        {"a wide name without its NUL", FileList(sizeof(DROPFILES), true, Wide(L"C:\\a.png"s)), {}},
+        {"a wide list cut in its last NUL", FileList(sizeof(DROPFILES), true, Narrow("a\0\0\0\0"s)), {}},
+        {"narrow names without the list's end",
+         FileList(sizeof(DROPFILES), false, Narrow("C:\\a.png\0"s)),
+         {}},
+        {"a block shorter than its header", Narrow("\x14\0\0\0\0\0"s), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, c.block.size());
+        ASSERT_NE(block, nullptr);
+        std::memcpy(::GlobalLock(block), c.block.data(), c.block.size());
+        ::GlobalUnlock(block);
+        ASSERT_EQ(::GlobalSize(block), c.block.size()) << "no room beyond the bytes given";
+        EXPECT_EQ(fw::FilesOf(static_cast<HDROP>(block)), c.files);
+        ::GlobalFree(block);
+    }
+    EXPECT_TRUE(fw::FilesOf(nullptr).empty());
 }
 
 }  // namespace

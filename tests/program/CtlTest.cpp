@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "ChromaPageTestSupport.h"
+#include "PictureFiles.h"
 #include "TestSupport.h"
 #include "device/ResultTexts.h"
 #include "framework/Picture.h"
 #include "res/ProductVersion.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HostilePictures.h"
 
 using namespace testing_support;
 
@@ -465,6 +467,107 @@ TEST(Ctl, KeyMaskIsThePictureWithItsKeyedPixelsTransparent) {
         }
     }
     EXPECT_TRUE(Transfers().empty());
+}
+
+TEST(Ctl, APictureDeclaringAHugeSizeIsRefusedFromItsHeader) {
+    const TempFolder folder(L"qrt48_ctl_huge");
+    const std::vector<std::uint8_t> jpeg = FileBytes(PicturePath(L"rgb.jpg"));
+    const std::vector<std::uint8_t> png = FileBytes(PicturePath(L"rgb8.png"));
+    const struct {
+        const wchar_t* file;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {L"huge.jpg", JpegDeclaring(jpeg, 40000, 40000),
+         "huge.jpg: The picture is 40000 x 40000 pixels, more than the 100 megapixels that are taken. "
+         "Nothing was sent."},
+        {L"huge.png", PngDeclaring(png, 23200, 23200, 16, 6),
+         "huge.png: The picture is 23200 x 23200 pixels"},
+        {L"backwards.bmp", BmpHeaderOnly(-10, 10),
+         "backwards.bmp: The picture is damaged: its width is below zero."},
+    };
+    SetDevice();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
+        const std::wstring picture = folder.Path() + L"\\" + c.file;
+        WriteBytes(picture, c.bytes);
+        ExpectRun(RunCtl(L"key \"" + picture + L"\"" + kGreenOnly + L" --mask \"" + folder.Path() +
+                         L"\\mask.png\""),
+                  2, "", c.error);
+        ExpectRun(RunCtl(L"fit \"" + picture + L"\" --set"), 2, "", c.error);
+        EXPECT_EQ(FileBytes(picture), c.bytes);
+    }
+    EXPECT_EQ(::GetFileAttributesW((folder.Path() + L"\\mask.png").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(Transfers().empty());
+}
+
+TEST(Ctl, KeyMaskNamingItsOwnPictureIsRefusedAndWritesNothing) {
+    const TempFolder folder(L"qrt48_ctl_own_mask");
+    const std::vector<std::uint8_t> jpeg = FileBytes(PicturePath(L"rgb.jpg"));
+    const std::wstring photo = folder.Path() + L"\\Gr\u00fcn Photo.jpg";
+    WriteBytes(photo, jpeg);
+    const std::wstring link = folder.Path() + L"\\link.jpg";
+    ASSERT_TRUE(::CreateHardLinkW(link.c_str(), photo.c_str(), nullptr));
+    const struct {
+        const char* what;
+        std::wstring picture;
+        std::wstring mask;
+    } cases[] = {
+        {"the same name", photo, photo},
+        {"its name in capitals, folded as Windows folds it", photo, folder.Path() + L"\\GR\u00dcN PHOTO.JPG"},
+        {"its name through a folder and back, with a trailing dot", photo,
+         folder.Path() + L"\\.\\no folder\\..\\Gr\u00fcn Photo.jpg."},
+        {"a hard link to it", photo, link},
+        {"the picture by its link", link, photo},
+    };
+    SetDevice();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessRun run =
+            RunCtl(L"key \"" + c.picture + L"\"" + kGreenOnly + L" --mask \"" + c.mask + L"\"");
+        ExpectRun(run, 2, "",
+                  "names the picture itself; give the mask a file of its own. Nothing was written.");
+        EXPECT_EQ(FileBytes(photo), jpeg) << "the picture was replaced";
+    }
+    WIN32_FIND_DATAW found{};
+    int files = 0;
+    const HANDLE search = ::FindFirstFileW((folder.Path() + L"\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        files += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    EXPECT_EQ(files, 2) << "a file was left beside them";
+    EXPECT_TRUE(Transfers().empty());
+
+    // A mask of its own is written as before.
+    const std::wstring mask = folder.Path() + L"\\Gr\u00fcn Photo.png";
+    ExpectRun(RunCtl(L"key \"" + photo + L"\"" + kGreenOnly + L" --mask \"" + mask + L"\""), 0,
+              "key.mask: ", "");
+    EXPECT_TRUE(fw::DecodePictureFile(mask).picture.has_value());
+}
+
+TEST(Ctl, ReadOnlyFilesAreNotReplaced) {
+    const TempFolder folder(L"qrt48_ctl_read_only");
+    const std::wstring mask = folder.Path() + L"\\mask.png";
+    const std::wstring profile = folder.Path() + L"\\settings.json";
+    const std::vector<std::uint8_t> before = {'o', 'l', 'd'};
+    for (const std::wstring& file : {mask, profile}) {
+        WriteBytes(file, before);
+        ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    SetDevice();
+    ExpectRun(RunCtl(L"key " + TestPicture(L"rgb8.png") + kGreenOnly + L" --mask \"" + mask + L"\""), 4, "",
+              "mask.png was not written: The file cannot be replaced: it is read-only.");
+    ExpectRun(RunCtl(L"save \"" + profile + L"\""), 2, "",
+              "settings.json: cannot be replaced: it is read-only");
+    for (const std::wstring& file : {mask, profile}) {
+        EXPECT_EQ(FileBytes(file), before);
+        EXPECT_NE(::GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u)
+            << "it lost its attribute";
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
 }
 
 }  // namespace

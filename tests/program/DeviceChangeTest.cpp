@@ -26,27 +26,6 @@ using namespace testing_support;
 
 namespace {
 
-// 79 characters; a path matches up to 83.
-constexpr wchar_t kUsualPath[] =
-    L"\\\\?\\USB#VID_3E1F&PID_6C2B#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
-
-// A device interface record as the system sends it, with `path` as its name.
-std::vector<std::uint8_t> InterfaceRecord(const std::wstring& path,
-                                          DWORD deviceType = DBT_DEVTYP_DEVICEINTERFACE) {
-    const size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
-    std::vector<std::uint8_t> bytes(nameOffset + (path.size() + 1) * sizeof(wchar_t), 0);
-    DEV_BROADCAST_HDR header{};
-    header.dbch_size = static_cast<DWORD>(bytes.size());
-    header.dbch_devicetype = deviceType;
-    std::memcpy(bytes.data(), &header, sizeof(header));
-    std::memcpy(bytes.data() + nameOffset, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-    return bytes;
-}
-
-LRESULT SendDeviceChange(const Main_page& window, UINT event, const void* record) {
-    return window.SendMessage(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(record));
-}
-
 class DeviceChangeTest : public ::testing::Test {
 protected:
     void SetUp() override { SetDevice(); }
@@ -122,7 +101,7 @@ TEST_F(DeviceChangeTest, ArrivalRunsTheFirmwareCheckAndEnablesTheControls) {
 
     SetDevice();
     DebugOutputCapture debug;
-    const auto record = InterfaceRecord(kUsualPath);
+    const auto record = InterfaceRecord(kDeviceInterfacePath);
     EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEARRIVAL, record.data()), TRUE);
     EXPECT_TRUE(DeviceControlsAre(*window, true));
     EXPECT_EQ(ResultText(), device::kConnectedText);
@@ -159,7 +138,7 @@ TEST_F(DeviceChangeTest, RemovalResetsTheDisplaysAndKeepsTheRadioButtons) {
                        IDC_RADIO_ALWAYS_ON);
 
     DebugOutputCapture debug;
-    const auto record = InterfaceRecord(kUsualPath);
+    const auto record = InterfaceRecord(kDeviceInterfacePath);
     SendDeviceChange(*window, DBT_DEVICEREMOVECOMPLETE, record.data());
 
     EXPECT_EQ(debug.Texts(), std::vector<std::wstring>{L"VID_3E1F&PID_6C2B Device remove\n"});
@@ -203,13 +182,13 @@ TEST_F(DeviceChangeTest, OtherDevicesAndMalformedRecordsChangeNothing) {
         {"other device",
          InterfaceRecord(
              L"\\\\?\\USB#VID_046D&PID_C52B#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}")},
-        {"path over 83 characters", InterfaceRecord(std::wstring(kUsualPath) + L"12345")},
-        {"volume record", InterfaceRecord(kUsualPath, DBT_DEVTYP_VOLUME)},
+        {"path over 83 characters", InterfaceRecord(std::wstring(kDeviceInterfacePath) + L"12345")},
+        {"volume record", InterfaceRecord(kDeviceInterfacePath, DBT_DEVTYP_VOLUME)},
         {"empty path", InterfaceRecord(L"")},
     };
     {
         // The name runs to the end of its stated size without a terminator.
-        std::vector<std::uint8_t> unterminated = InterfaceRecord(kUsualPath);
+        std::vector<std::uint8_t> unterminated = InterfaceRecord(kDeviceInterfacePath);
         unterminated.resize(unterminated.size() - sizeof(wchar_t));
         const DWORD size = static_cast<DWORD>(unterminated.size());
         std::memcpy(unterminated.data(), &size, sizeof(size));
@@ -217,7 +196,7 @@ TEST_F(DeviceChangeTest, OtherDevicesAndMalformedRecordsChangeNothing) {
     }
     {
         // A size field smaller than the header.
-        std::vector<std::uint8_t> tiny = InterfaceRecord(kUsualPath);
+        std::vector<std::uint8_t> tiny = InterfaceRecord(kDeviceInterfacePath);
         const DWORD size = 4;
         std::memcpy(tiny.data(), &size, sizeof(size));
         cases.push_back({"size below the header", tiny});
@@ -244,7 +223,7 @@ TEST_F(DeviceChangeTest, OtherDevicesAndMalformedRecordsChangeNothing) {
 TEST_F(DeviceChangeTest, QueryRemoveIsGrantedAndOnlyTraced) {
     auto window = CreateMainWindow();
     window->SetResultText(L"unchanged");
-    const auto record = InterfaceRecord(kUsualPath);
+    const auto record = InterfaceRecord(kDeviceInterfacePath);
     DebugOutputCapture debug;
     EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEQUERYREMOVE, record.data()), TRUE);
     EXPECT_EQ(SendDeviceChange(*window, DBT_DEVICEQUERYREMOVEFAILED, record.data()), TRUE);

@@ -22,6 +22,7 @@
 #include "PictureFiles.h"
 #include "app/SettingsFileDialog.h"
 #include "device/ResultTexts.h"
+#include "tests/support/HostilePictures.h"
 
 using namespace key_preview_testing;
 using chroma_testing::kBottom;
@@ -53,6 +54,16 @@ HGLOBAL FileList(const std::wstring& path) {
     std::memcpy(bytes.data(), &header, sizeof(header));
     std::memcpy(bytes.data() + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
     return GlobalOf(bytes.data(), bytes.size());
+}
+
+// A file list that another program may put on the clipboard or drop: its
+// wide names from `offset` on, 16 bytes of them and no NUL, so that the list
+// does not end within the block.
+std::vector<std::uint8_t> EndlessFileList(std::uint32_t offset) {
+    std::vector<std::uint8_t> bytes(sizeof(DROPFILES) + 16, 'a');
+    const DROPFILES header{offset, {}, FALSE, TRUE};
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    return bytes;
 }
 
 // The clipboard emptied and given `formats`, as another program copies.
@@ -240,7 +251,14 @@ TEST_F(KeyPreviewPictures, BadInputIsRefusedWithAMessageAndThePictureStays) {
     WriteBytes(folder + L"\\words.txt", std::vector<std::uint8_t>(words.begin(), words.end()));
     const std::vector<std::uint8_t> huge = DibHeaderOnly(20000, 20000);
     const std::vector<std::uint8_t> shortDib = std::vector<std::uint8_t>(huge.begin(), huge.begin() + 20);
+    const std::vector<std::uint8_t> backwards = DibHeaderOnly(-10, 10);
     const UINT png = ::RegisterClipboardFormatW(L"PNG");
+    // Headers that declare far more pixels than their bytes hold.
+    const std::vector<std::uint8_t> hugePng = testing_support::PngDeclaring(good, 23200, 23200, 16, 6);
+    WriteBytes(folder + L"\\huge.jpg",
+               testing_support::JpegDeclaring(FileBytes(PicturePath(L"rgb.jpg")), 40000, 40000));
+    const std::vector<std::uint8_t> farList = EndlessFileList(100000000);
+    const std::vector<std::uint8_t> endlessList = EndlessFileList(sizeof(DROPFILES));
 
     struct Case {
         const char* name;
@@ -264,6 +282,16 @@ TEST_F(KeyPreviewPictures, BadInputIsRefusedWithAMessageAndThePictureStays) {
         {"a bitmap shorter than its header", Pasted(CF_DIB, shortDib.data(), shortDib.size()), L"Paste",
          L"damaged"},
         {"a PNG of noise", Pasted(png, garbled.data(), garbled.size()), L"Paste", L"damaged or cut short"},
+        {"a PNG declaring 23200 x 23200", Pasted(png, hugePng.data(), hugePng.size()), L"Paste",
+         L"23200 x 23200 pixels, more than the 100 megapixels"},
+        {"a bitmap of a width below zero", Pasted(CF_DIB, backwards.data(), backwards.size()), L"Paste",
+         L"The picture is damaged: its width is below zero."},
+        {"a JPEG declaring 40000 x 40000", [&](KeyPreviewPictures& t) { t.Drop(folder + L"\\huge.jpg"); },
+         L"Drop a picture", L"40000 x 40000 pixels, more than the 100 megapixels"},
+        {"a file list beyond its block", Pasted(CF_HDROP, farList.data(), farList.size()), L"Paste",
+         L"The clipboard holds no picture."},
+        {"a file list without its end", Pasted(CF_HDROP, endlessList.data(), endlessList.size()), L"Paste",
+         L"The clipboard holds no picture."},
         {"text only", Pasted(CF_UNICODETEXT, L"text", 10), L"Paste", L"The clipboard holds no picture."},
     };
     OpenPicture(PicturePath(L"rgb8.png"));
@@ -415,6 +443,87 @@ TEST_F(KeyPreviewPictures, AFitThatCannotBeMadeChangesNothing) {
     EXPECT_NE(box.MessageText().find(L"Drag a rectangle on the picture first"), std::wstring::npos);
     EXPECT_EQ(Values(), before);
     EXPECT_TRUE(sim::Load().log.empty());
+}
+
+TEST_F(KeyPreviewPictures, AMalformedDropChangesNothing) {
+    OpenPicture(PicturePath(L"rgb8.png"));
+    const std::vector<std::uint8_t> list = EndlessFileList(100000000);
+    Preview().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(GlobalOf(list.data(), list.size())), 0);
+    PumpMessages();
+    EXPECT_EQ(PreviewText(IDC_KP_PICTURE_NAME), L"rgb8.png, 4 x 2 pixels");
+    EXPECT_EQ(PicturePixel({0, 0}), RGB(255, 0, 0));
+}
+
+TEST_F(KeyPreviewPictures, OpenedAgainItShowsEveryTextAFirstOneShows) {
+    const UINT png = ::RegisterClipboardFormatW(L"PNG");
+    const std::vector<std::uint8_t> bytes = FileBytes(PicturePath(L"rgb8.png"));
+    Pasted(png, bytes.data(), bytes.size())(*this);
+    ASSERT_EQ(PreviewText(IDC_KP_PICTURE_NAME), L"Pasted picture, 4 x 2 pixels");
+    const int ids[] = {IDC_KP_COLOUR_SHARE, IDC_KP_NAMED_TEXT,   IDC_KP_PICTURE_NAME, IDC_KP_PICTURE_SHARE,
+                       IDC_KP_SELECTION,    IDC_KP_PLANE_Y_TEXT, IDC_KP_PLANE_NOTE,   IDC_KP_UNDER_MOUSE};
+    std::vector<std::wstring> first;
+    for (const int id : ids) {
+        first.push_back(PreviewText(id));
+    }
+    ASSERT_NE(first[0], L"");
+    for (int opening = 2; opening <= 3; ++opening) {
+        SCOPED_TRACE(::testing::Message() << "opening " << opening);
+        ::SendMessageW(Preview().GetSafeHwnd(), WM_CLOSE, 0, 0);
+        PumpMessages();
+        OpenPreview();
+        for (std::size_t i = 0; i < std::size(ids); ++i) {
+            EXPECT_EQ(PreviewText(ids[i]), first[i]) << "control " << ids[i];
+        }
+        EXPECT_EQ(PicturePixel({0, 0}), RGB(255, 0, 0));
+        EXPECT_TRUE(IsCheckerGrey(PicturePixel({1, 0}))) << "green is keyed";
+    }
+}
+
+TEST_F(KeyPreviewPictures, FitIsGreyWhileThePagesRangeIsAndThenDoesNothing) {
+    const std::vector<std::uint8_t> removal =
+        testing_support::InterfaceRecord(testing_support::kDeviceInterfacePath);
+    struct Case {
+        const char* name;
+        std::function<void(sim::State&)> device;
+        bool removed;  // the device goes after the window has shown it
+    };
+    const Case cases[] = {
+        {"no device", [](sim::State& s) { s.scsi = false; }, false},
+        {"firmware 0x09", [](sim::State& s) { s.devices[0].firmware[2] = 9; }, false},
+        {"a removal", [](sim::State&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_.reset();
+        testing_support::SetDevice(c.device);
+        window_ = testing_support::CreateMainWindow();
+        OpenPreview();
+        OpenPicture(PicturePath(L"rgb8.png"));
+        Drag({0, 0}, {1, 0});
+        if (c.removed) {
+            ASSERT_TRUE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+            testing_support::SendDeviceChange(Window(), DBT_DEVICEREMOVECOMPLETE, removal.data());
+        }
+        ASSERT_TRUE(sim::ClearLog());
+        EXPECT_FALSE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+        // The preview itself works on.
+        EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"2 x 1 pixels from 0, 0");
+        EXPECT_EQ(PreviewText(IDC_KP_PICTURE_SHARE), L"Keys none of the picture's pixels")
+            << "the range 0 0 0 0 0 0";
+
+        // A click that another program sends changes nothing.
+        const chroma_testing::PageValues before = Values();
+        const std::wstring note = PreviewText(IDC_KP_FIT_NOTE);
+        ClickPreview(IDC_KP_FIT);
+        EXPECT_EQ(Values(), before);
+        EXPECT_EQ(PreviewText(IDC_KP_FIT_NOTE), note);
+        EXPECT_TRUE(sim::Load().log.empty());
+
+        if (c.removed) {  // and it comes back with the device
+            testing_support::SendDeviceChange(Window(), DBT_DEVICEARRIVAL, removal.data());
+            EXPECT_TRUE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+        }
+    }
 }
 
 TEST_F(KeyPreviewPictures, CaptureTakesTheScreenWithTheToolOutOfTheWay) {

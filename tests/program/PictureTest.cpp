@@ -16,9 +16,12 @@
 
 #include "PictureFiles.h"
 #include "TestSupport.h"
+#include "framework/PictureHeader.h"
+#include "tests/support/HostilePictures.h"
 
 namespace {
 
+using testing_support::BmpHeaderOnly;
 using testing_support::FileBytes;
 using testing_support::PicturePath;
 using testing_support::WriteBytes;
@@ -85,6 +88,7 @@ struct FormatCase {
 const FormatCase kLossless[] = {
     {L"rgb8.png", "PNG, 8-bit RGB"}, {L"rgb16.png", "PNG, 16-bit RGB"}, {L"palette.png", "PNG, palette"},
     {L"rgb.bmp", "BMP, 24-bit"},     {L"palette.gif", "GIF"},           {L"rgb.tif", "TIFF, LZW"},
+    {L"rgb.ico", "ICO, 32-bit"},
 };
 
 TEST(Picture, EachLosslessFormatGivesItsExactPixels) {
@@ -96,6 +100,19 @@ TEST(Picture, EachLosslessFormatGivesItsExactPixels) {
         ExpectFixturePixels(fw::DecodePictureBytes(bytes.data(), bytes.size()));
     }
     EXPECT_TRUE(testing_support::ComIsReleased());
+}
+
+TEST(Picture, EachFormatsHeaderDeclaresTheSizeItDecodesTo) {
+    for (const wchar_t* file : {L"rgb8.png", L"rgb16.png", L"palette.png", L"alpha.png", L"rgb.bmp",
+                                L"palette.gif", L"rgb.tif", L"rgb.ico", L"rgb.jpg", L"cmyk.jpg"}) {
+        SCOPED_TRACE(::testing::Message() << file);
+        const std::vector<std::uint8_t> bytes = FileBytes(PicturePath(file));
+        const fw::PictureRead read = fw::DecodePictureBytes(bytes.data(), bytes.size());
+        ASSERT_TRUE(read.picture.has_value()) << read.message;
+        fw::MemoryPictureBytes source(bytes);
+        EXPECT_EQ(fw::LargestDeclaredSize(source),
+                  (fw::DeclaredSize{read.picture->width, read.picture->height}));
+    }
 }
 
 TEST(Picture, AlphaComesThroughWithTheColourUnderIt) {
@@ -125,27 +142,6 @@ TEST(Picture, JpegAndCmykJpegGiveTheirColour) {
     }
 }
 
-// A BMP header for a 24-bit picture of the given size, and no pixels.
-std::vector<std::uint8_t> BmpHeaderOnly(std::int32_t width, std::int32_t height) {
-    std::vector<std::uint8_t> bytes(54, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-        }
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * 3 + 3) / 4 * 4;
-    put32(2, static_cast<std::uint32_t>(54 + rowBytes * static_cast<std::uint64_t>(height)));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    bytes[26] = 1;   // planes
-    bytes[28] = 24;  // bits per pixel
-    return bytes;
-}
-
 struct BadCase {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -153,8 +149,16 @@ struct BadCase {
     const wchar_t* says;  // a part of the message
 };
 
+// A BMP file's bitmap without its file header, as an ICO holds it.
+std::vector<std::uint8_t> Dib(const std::vector<std::uint8_t>& bmp) {
+    return {bmp.begin() + 14, bmp.end()};
+}
+
 std::vector<BadCase> BadInputs() {
+    using namespace testing_support;
     const std::vector<std::uint8_t> png = FileBytes(PicturePath(L"rgb8.png"));
+    const std::vector<std::uint8_t> jpeg = FileBytes(PicturePath(L"rgb.jpg"));
+    const std::vector<std::uint8_t> gif = FileBytes(PicturePath(L"palette.gif"));
     std::vector<std::uint8_t> corrupt = png;
     for (std::size_t i = 41; i < corrupt.size() - 12; ++i) {
         corrupt[i] ^= 0x5A;  // the compressed pixels, past IHDR
@@ -176,6 +180,38 @@ std::vector<BadCase> BadInputs() {
          L"20000 x 10000 pixels, more than the 100 megapixels"},
         {"a BMP of one row over 100 megapixels", BmpHeaderOnly(100'000'001, 1), fw::PictureError::TooLarge,
          L"100 megapixels"},
+        // Headers that declare a huge picture over a few bytes: refused from
+        // the header, before a decoder that would decode every pixel it
+        // declares (a JPEG's from 291 bytes) is made.
+        {"a JPEG declaring 40000 x 40000", JpegDeclaring(jpeg, 40000, 40000), fw::PictureError::TooLarge,
+         L"The picture is 40000 x 40000 pixels, more than the 100 megapixels that are taken."},
+        {"a JPEG declaring 20000 x 20000", JpegDeclaring(jpeg, 20000, 20000), fw::PictureError::TooLarge,
+         L"20000 x 20000 pixels, more than the 100 megapixels"},
+        {"a CMYK JPEG declaring 65535 x 65535",
+         JpegDeclaring(FileBytes(PicturePath(L"cmyk.jpg")), 65535, 65535), fw::PictureError::TooLarge,
+         L"65535 x 65535 pixels, more than"},
+        {"a PNG declaring 23200 x 23200 RGBA-16", PngDeclaring(png, 23200, 23200, 16, 6),
+         fw::PictureError::TooLarge, L"23200 x 23200 pixels, more than"},
+        {"a PNG declaring one row of 2^31 - 1", PngDeclaring(png, 0x7FFFFFFF, 1, 8, 2),
+         fw::PictureError::TooLarge, L"2147483647 x 1 pixels, more than"},
+        {"a GIF whose logical screen is 65535 x 65535", GifDeclaring(gif, 65535, 65535, 4, 2),
+         fw::PictureError::TooLarge, L"65535 x 65535 pixels, more than"},
+        {"a GIF whose frame is 20000 x 20000", GifDeclaring(gif, 4, 2, 20000, 20000),
+         fw::PictureError::TooLarge, L"20000 x 20000 pixels, more than"},
+        {"a TIFF of 100000 x 100000", TiffDeclaring(FileBytes(PicturePath(L"rgb.tif")), 100000, 100000),
+         fw::PictureError::TooLarge, L"100000 x 100000 pixels, more than"},
+        {"a BMP of 20000 rows from the top", BmpHeaderOnly(20000, -20000), fw::PictureError::TooLarge,
+         L"20000 x 20000 pixels, more than"},
+        {"a BMP of the lowest height", BmpHeaderOnly(1, INT32_MIN), fw::PictureError::TooLarge,
+         L"1 x 2147483648 pixels, more than"},
+        {"a BMP of a width below zero", BmpHeaderOnly(-10, 10), fw::PictureError::Damaged,
+         L"The picture is damaged: its width is below zero."},
+        {"an ICO of a PNG declaring 30000 x 30000", IcoOf(PngDeclaring(png, 30000, 30000, 8, 6)),
+         fw::PictureError::TooLarge, L"30000 x 30000 pixels, more than"},
+        {"an ICO of a bitmap of 100000 x 3000", IcoOf(Dib(BmpHeaderOnly(100000, 6000))),
+         fw::PictureError::TooLarge, L"100000 x 3000 pixels, more than"},
+        {"an ICO of a bitmap of a width below zero", IcoOf(Dib(BmpHeaderOnly(-16, 32))),
+         fw::PictureError::Damaged, L"width is below zero"},
     };
 }
 

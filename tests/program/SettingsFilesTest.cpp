@@ -185,6 +185,27 @@ TEST_F(SettingsFiles, SaveWritesWhatTheDeviceHolds) {
     EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
 }
 
+TEST_F(SettingsFiles, SaveOverAReadOnlyFileSaysSoAndLeavesIt) {
+    Open();
+    WriteFile("the user's own");
+    ASSERT_TRUE(::SetFileAttributesW(g_chosenFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        ModalWatcher box(L"Save settings");
+        Choose(IDM_SAVE_SETTINGS);
+        EXPECT_TRUE(box.Seen());
+        EXPECT_NE(box.MessageText().find(L"settings.json: cannot be replaced: it is read-only"),
+                  std::wstring::npos)
+            << testing::PrintToString(box.MessageText());
+    }
+    EXPECT_EQ(ResultText(), L"Save failed");
+    std::ifstream in(g_chosenFile.c_str(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own");
+    in.close();
+    EXPECT_NE(::GetFileAttributesW(g_chosenFile.c_str()) & FILE_ATTRIBUTE_READONLY, 0u)
+        << "it lost its attribute";
+    ::SetFileAttributesW(g_chosenFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(SettingsFiles, CancellingTheDialogDoesNothing) {
     Open();
     g_chosenFile.clear();

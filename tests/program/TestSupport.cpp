@@ -4,6 +4,8 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <cwctype>
 #include <filesystem>
 #include <string>
@@ -80,6 +82,17 @@ bool ComIsReleased() {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+std::vector<std::uint8_t> InterfaceRecord(const std::wstring& path, DWORD deviceType) {
+    const size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+    std::vector<std::uint8_t> bytes(nameOffset + (path.size() + 1) * sizeof(wchar_t), 0);
+    DEV_BROADCAST_HDR header{};
+    header.dbch_size = static_cast<DWORD>(bytes.size());
+    header.dbch_devicetype = deviceType;
+    std::memcpy(bytes.data(), &header, sizeof(header));
+    std::memcpy(bytes.data() + nameOffset, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    return bytes;
 }
 
 std::wstring X86BinFolder() {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,19 @@ bool ComIsReleased();
 // The main window, created as the program creates it (initialisation, with
 // its firmware read, included) but without a modal loop, so tests drive it.
 std::unique_ptr<Main_page> CreateMainWindow();
+
+// The device's interface path as the system names it: 79 characters, where
+// a path matches up to 83.
+inline constexpr wchar_t kDeviceInterfacePath[] =
+    L"\\\\?\\USB#VID_3E1F&PID_6C2B#5&1a2b3c4d&0&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}";
+
+// A device interface record as the system sends it, with `path` as its name.
+std::vector<std::uint8_t> InterfaceRecord(const std::wstring& path,
+                                          DWORD deviceType = DBT_DEVTYP_DEVICEINTERFACE);
+
+inline LRESULT SendDeviceChange(const Main_page& window, UINT event, const void* record) {
+    return window.SendMessage(WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(record));
+}
 
 // The 32-bit build's bin folder, or "" when the tests were built without one.
 std::wstring X86BinFolder();

@@ -120,8 +120,8 @@ TEST_F(VendorTrace, LibrariesOfTheOtherArchitectureAreNamedAsSuch) {
     }
 }
 
-// The bytes of a file, or of its first `limit` bytes.
-std::string FileBytes(const std::wstring& path, std::size_t limit = std::string::npos) {
+// The bytes of a file, or of its first `limit` bytes, as text.
+std::string FileText(const std::wstring& path, std::size_t limit = std::string::npos) {
     std::ifstream in(path.c_str(), std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
     return bytes.substr(0, limit);
@@ -133,7 +133,7 @@ void PutFile(const std::wstring& path, const std::string& bytes) {
 }
 
 TEST_F(VendorTrace, AFileThatIsNoValidLibraryIsNamedAsSuch) {
-    const std::string library = FileBytes(ExeFolder() + L"\\P2pdSCSICommon.dll");
+    const std::string library = FileText(ExeFolder() + L"\\P2pdSCSICommon.dll");
     ASSERT_GT(library.size(), 4096u);
     const struct {
         const char* name;
@@ -179,7 +179,7 @@ TEST_F(VendorTrace, AFolderNamedLikeTheLibraryIsNamedAsInTheWay) {
 
 TEST_F(VendorTrace, AnArm64LibraryIsNamedWithItsArticle) {
     // The emulated library with its header's machine made ARM64.
-    std::string library = FileBytes(ExeFolder() + L"\\P2pdSCSICommon.dll");
+    std::string library = FileText(ExeFolder() + L"\\P2pdSCSICommon.dll");
     IMAGE_DOS_HEADER dos{};
     ASSERT_GT(library.size(), sizeof dos);
     std::memcpy(&dos, library.data(), sizeof dos);
