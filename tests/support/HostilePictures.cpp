@@ -1,5 +1,6 @@
 #include "tests/support/HostilePictures.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace testing_support {
@@ -121,14 +122,17 @@ std::vector<std::uint8_t> BmpHeaderOnly(std::int32_t width, std::int32_t height)
 }
 
 std::vector<std::uint8_t> IcoOf(const std::vector<std::uint8_t>& image) {
-    std::vector<std::uint8_t> ico(6 + 16, 0);
+    // The header and its one directory entry, then the image, in one block
+    // sized once.
+    constexpr std::size_t kHeaderBytes = 6 + 16;
+    std::vector<std::uint8_t> ico(kHeaderBytes + image.size(), 0);
     PutLe(ico, 2, 1, 2);   // an icon
     PutLe(ico, 4, 1, 2);   // of one image
     PutLe(ico, 10, 1, 2);  // planes
     PutLe(ico, 12, 32, 2);
     PutLe(ico, 14, image.size(), 4);
-    PutLe(ico, 18, ico.size(), 4);
-    ico.insert(ico.end(), image.begin(), image.end());
+    PutLe(ico, 18, kHeaderBytes, 4);
+    std::copy(image.begin(), image.end(), ico.begin() + kHeaderBytes);
     return ico;
 }
 
