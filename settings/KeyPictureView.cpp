@@ -75,7 +75,7 @@ SampleRect SelectionBetween(int x0, int y0, int x1, int y1) {
 
 void PaintKeyedView(const KeyedColours& keyed, const BgraPixels& picture, const ViewPlacement& place,
                     int viewWidth, int viewHeight, int square, std::uint32_t background,
-                    std::vector<std::uint32_t>& view) {
+                    std::vector<std::uint32_t>& view, const SampleArea* marks, int stripe) {
     const int width = std::max(viewWidth, 0);
     const int height = std::max(viewHeight, 0);
     view.assign(static_cast<std::size_t>(width) * height, background);
@@ -89,19 +89,28 @@ void PaintKeyedView(const KeyedColours& keyed, const BgraPixels& picture, const 
     for (int x = left; x < right; ++x) {
         columns[static_cast<std::size_t>(x - left)] = PictureColumnAt(place, picture.width, x);
     }
+    const bool marked = marks != nullptr && !marks->Bands().empty();
     const int top = std::max(place.y, 0);
     const int bottom = std::min(place.y + place.height, height);
     for (int y = top; y < bottom; ++y) {
-        const std::uint8_t* row =
-            picture.data + static_cast<std::size_t>(PictureRowAt(place, picture.height, y)) * picture.stride;
+        const int pictureRow = PictureRowAt(place, picture.height, y);
+        const std::uint8_t* row = picture.data + static_cast<std::size_t>(pictureRow) * picture.stride;
         std::uint32_t* out = &view[static_cast<std::size_t>(y) * width];
         for (int x = left; x < right; ++x) {
-            const std::uint8_t* pixel =
-                row + static_cast<std::size_t>(columns[static_cast<std::size_t>(x - left)]) * 4;
-            out[x] = keyed.IsKeyed(pixel[2], pixel[1], pixel[0])
-                         ? CheckerColour(x, y, square)
-                         : static_cast<std::uint32_t>(pixel[2]) << 16 |
-                               static_cast<std::uint32_t>(pixel[1]) << 8 | pixel[0];
+            const int column = columns[static_cast<std::size_t>(x - left)];
+            const std::uint8_t* pixel = row + static_cast<std::size_t>(column) * 4;
+            const bool isKeyed = keyed.IsKeyed(pixel[2], pixel[1], pixel[0]);
+            out[x] = isKeyed ? CheckerColour(x, y, square)
+                             : static_cast<std::uint32_t>(pixel[2]) << 16 |
+                                   static_cast<std::uint32_t>(pixel[1]) << 8 | pixel[0];
+            if (marked && OnStripe(x, y, stripe)) {
+                const SampleArea::Kind kind = marks->KindAt(column, pictureRow);
+                if (isKeyed && kind == SampleArea::Kind::Subject) {
+                    out[x] = kHoleColour;
+                } else if (!isKeyed && kind == SampleArea::Kind::Backdrop) {
+                    out[x] = kUnkeyedColour;
+                }
+            }
         }
     }
 }

@@ -107,7 +107,59 @@ BlueInterval KeyedBlues(const ChromaKeyBounds& range, int r, int g) {
     return BlueInterval{static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end - 1)};
 }
 
+// The six bounds as the searches take them: where the keyed B values begin
+// (Y, Cb at least Bottom; Cr at most Top) and end (Y, Cb above Top; Cr below Bottom).
+std::array<int, 6> SearchedBounds(const ChromaKeyBounds& range) {
+    return {Bound(range.bottom.y),  Bound(range.bottom.cb),  Bound(range.top.cr),
+            Bound(range.top.y) + 1, Bound(range.top.cb) + 1, Bound(range.bottom.cr) - 1};
+}
+
+int Search(const Row& row, int bound, int t) {
+    switch (bound % 3) {
+        case 0:
+            return row.FirstYAtLeast(t);
+        case 1:
+            return row.FirstCbAtLeast(t);
+        default:
+            return row.FirstCrAtMost(t);
+    }
+}
+
 }  // namespace
+
+void KeyedColours::SetRange(const ChromaKeyBounds& range) {
+    m_range = range;
+    const std::array<int, 6> bounds = SearchedBounds(range);
+    for (std::size_t bound = 0; bound < bounds.size(); ++bound) {
+        std::vector<std::uint16_t>& found = m_searches[bound];
+        if (!found.empty() && m_searchedFor[bound] == bounds[bound]) {
+            continue;
+        }
+        found.resize(1u << 16);
+        for (int r = 0; r < 256; ++r) {
+            for (int g = 0; g < 256; ++g) {
+                found[static_cast<std::size_t>((r << 8) | g)] =
+                    static_cast<std::uint16_t>(Search(Row(r, g), static_cast<int>(bound), bounds[bound]));
+            }
+        }
+        m_searchedFor[bound] = bounds[bound];
+    }
+    m_count = 0;
+    if (KeysNothing(range)) {
+        std::fill(m_blues.begin(), m_blues.end(), kNoBlues);
+        return;
+    }
+    for (std::size_t i = 0; i < m_blues.size(); ++i) {
+        const int first = std::max({m_searches[0][i], m_searches[1][i], m_searches[2][i]});
+        const int end = std::min({m_searches[3][i], m_searches[4][i], m_searches[5][i]});
+        if (first >= end) {
+            m_blues[i] = kNoBlues;
+        } else {
+            m_blues[i] = BlueInterval{static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end - 1)};
+            m_count += static_cast<std::uint32_t>(end - first);
+        }
+    }
+}
 
 KeyedColours::KeyedColours(const ChromaKeyBounds& range) : m_range(range), m_blues(1u << 16, kNoBlues) {
     if (KeysNothing(range)) {
