@@ -1,28 +1,38 @@
-// Repainting the key preview's plane against the chroma key page's repaint,
-// the real windows of the real main window, taken in turns in one run so
-// that the machine's speed cancels out. Each WM_PAINT is timed around its
-// window procedure, the whole window invalidated first. The plane's picture
-// is made when the range or Y changes, not at a repaint; what following a
-// change costs is shown beside the goal.
+// The key preview against the chroma key page's repaint, the real windows of
+// the real main window, taken in turns in one run so that the machine's speed
+// cancels out: the plane's repaint, and following a change of the range with
+// a picture open and its backdrop and subject marked. Each WM_PAINT is timed
+// around its window procedure, the whole window invalidated first.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
 #include <vector>
 
 #include "BenchClock.h"
 #include "Benchmarks.h"
+#include "StudioShot.h"
 #include "app/KeyPreviewDlg.h"
 #include "app/MainPage.h"
+#include "app/SettingsFileDialog.h"
+#include "framework/Picture.h"
 #include "res/resource.h"
+#include "tests/support/ProcessFiles.h"
 #include "tests/support/WindowDriving.h"
 
 namespace bench {
 namespace {
 
 constexpr int kRepaints = 200;
-constexpr int kFollows = 40;
-constexpr double kGoal = 2.0;  // at most this many times the page's repaint
+constexpr int kFollows = 60;
+constexpr double kPlaneGoal = 2.0;   // at most this many times the page's repaint
+constexpr double kFollowGoal = 8.0;  // at most this many times the page's repaint
 constexpr UINT_PTR kTimerId = 2;
+// A frame of video, as a capture gives it.
+constexpr int kPictureWidth = 1920;
+constexpr int kPictureHeight = 1080;
+
+std::wstring g_picturePath;
 
 // Adds the time of each WM_PAINT to the vector that `times` points at.
 LRESULT CALLBACK TimePaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -41,20 +51,66 @@ void Repaint(HWND window) {
     ::UpdateWindow(window);
 }
 
+// A drag over the picture from one pixel to another, as the mouse sends it.
+void Drag(KeyPictureControl& picture, KeyPictureControl::Pixel from, KeyPictureControl::Pixel to) {
+    const POINT a = picture.PointOf(from);
+    const POINT b = picture.PointOf(to);
+    ::SendMessageW(picture.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+    ::SendMessageW(picture.GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+    ::SendMessageW(picture.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+}
+
+void Click(KeyPreviewDlg& preview, int id) {
+    preview.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(preview.GetDlgItem(id)));
+    testing_support::PumpMessages();
+}
+
+// A studio shot opened in the preview as a user opens a file, its backdrop
+// on either side of the subject and the subject marked. False when it is not shown.
+bool OpenMarkedPicture(KeyPreviewDlg& preview) {
+    fw::Picture picture;
+    picture.width = kPictureWidth;
+    picture.height = kPictureHeight;
+    picture.bgra = StudioShot(kPictureWidth, kPictureHeight);
+    std::wstring message;
+    if (!fw::WritePngFile(picture, g_picturePath, message)) {
+        return false;
+    }
+    const app::SettingsFileChooser previous = app::SetSettingsFileChooserForTests(
+        [](HWND, app::SettingsFileDialog) { return std::optional<std::wstring>(g_picturePath); });
+    Click(preview, IDC_KP_OPEN);
+    app::SetSettingsFileChooserForTests(previous);
+    if (preview.ShownPicture() == nullptr) {
+        return false;
+    }
+    auto mark = [&](const settings::SampleRect& r) {
+        Drag(preview.m_picture, {r.x, r.y}, {r.x + r.width - 1, r.y + r.height - 1});
+    };
+    mark(LeftOfSubject(kPictureWidth, kPictureHeight));
+    mark(RightOfSubject(kPictureWidth, kPictureHeight));
+    Click(preview, IDC_KP_DRAW_SUBJECT);
+    mark(Subject(kPictureWidth, kPictureHeight));
+    testing_support::PumpMessages();
+    return preview.m_picture.Marks().size() == 3;
+}
+
 }  // namespace
 
 void BenchKeyPreview(Report& report, Main_page& window) {
-    report.Section(
-        Format("Key preview: the Cb-Cr plane's repaint against the chroma key page's; median of %d each",
-               kRepaints));
+    report.Section(Format("Key preview against the chroma key page's repaint, in turns; median of %d and %d",
+                          kRepaints, kFollows));
     // A typical green-screen range, so that the plane holds keyed cells, the box and every mark.
     window.m_pageChroma.TypeRange(settings::ChromaKeyBounds{{40, 16, 16}, {200, 110, 110}});
     window.SendMessage(WM_SYSCOMMAND, IDM_KEY_PREVIEW, 0);
     testing_support::PumpMessages();
     HWND page = window.m_pageChroma.GetSafeHwnd();
-    HWND plane = window.m_pKeyPreview ? window.m_pKeyPreview->m_plane.GetSafeHwnd() : nullptr;
+    KeyPreviewDlg* preview = window.m_pKeyPreview.get();
+    HWND plane = preview != nullptr ? preview->m_plane.GetSafeHwnd() : nullptr;
     if (plane == nullptr || !::IsWindowVisible(plane) || !::IsWindowVisible(page)) {
         report.NotMeasured("WM_PAINT of the plane", "<= 2x the page's",
+                           "the preview or the page is not shown");
+        report.NotMeasured("following a change of the range", "<= 8x the page's WM_PAINT",
                            "the preview or the page is not shown");
         return;
     }
@@ -68,38 +124,71 @@ void BenchKeyPreview(Report& report, Main_page& window) {
         Repaint(page);
         Repaint(plane);
     }
-    // Following a change of the range: the keyed set, the share, the named
-    // colours, the plane's picture and its repaint.
+    ::RemoveWindowSubclass(plane, TimePaint, kTimerId);
+    const std::vector<double> planeRuns = planePaints;
+    const std::vector<double> pageRuns = pagePaints;
+
+    // Following a change of one bound, as a trackbar of the page makes it,
+    // with a picture and its marks: the keyed set, the shares of all colours,
+    // of the picture and of its backdrop and subject, the named colours, the
+    // plane, and the repaint of all that changed. The page's own repaint
+    // is done before the clock starts: it is the page's, not the preview's.
+    g_picturePath = testing_support::TempStatePath(L"bench_picture") + L".png";
+    const bool marked = OpenMarkedPicture(*preview);
+    ::DeleteFileW(g_picturePath.c_str());
     std::vector<double> follows;
-    for (int i = 0; i < kFollows; ++i) {
+    std::vector<double> pageTurns;  // the page's repaint in each turn
+    for (int i = 0; marked && i < kFollows; ++i) {
+        pagePaints.clear();
+        Repaint(page);
+        if (!pagePaints.empty()) {
+            pageTurns.push_back(pagePaints.back());
+        }
         const int top = 190 + i % 2 * 10;
         window.m_pageChroma.TypeRange(settings::ChromaKeyBounds{{40, 16, 16}, {top, 110, 110}});
+        ::RedrawWindow(page, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         const double start = NowMs();
         testing_support::PumpMessages();
         ::UpdateWindow(plane);
         follows.push_back(NowMs() - start);
     }
     ::RemoveWindowSubclass(page, TimePaint, kTimerId);
-    ::RemoveWindowSubclass(plane, TimePaint, kTimerId);
     RECT client{};
     ::GetClientRect(plane, &client);
-    ::SendMessageW(window.m_pKeyPreview->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    ::SendMessageW(preview->GetSafeHwnd(), WM_CLOSE, 0, 0);
     testing_support::PumpMessages();
 
-    if (planePaints.size() < static_cast<std::size_t>(kRepaints) ||
-        pagePaints.size() < static_cast<std::size_t>(kRepaints)) {
+    if (planeRuns.size() < static_cast<std::size_t>(kRepaints) ||
+        pageRuns.size() < static_cast<std::size_t>(kRepaints)) {
         report.NotMeasured("WM_PAINT of the plane", "<= 2x the page's",
                            "a window did not paint at each repaint");
+    } else {
+        report.Info(Format("WM_PAINT of the chroma key page: %.3f ms", Median(pageRuns)));
+        const double ratio = Median(planeRuns) / Median(pageRuns);
+        report.Goal(Format("WM_PAINT of the plane (%ld x %ld pixels)", client.right, client.bottom),
+                    Format("%.3f ms, %.2fx the page's", Median(planeRuns), ratio), "<= 2x the page's",
+                    ratio <= kPlaneGoal);
+    }
+    // The page's paints of the second loop: one before each follow, at least.
+    if (!marked || follows.size() < static_cast<std::size_t>(kFollows) ||
+        pageTurns.size() < static_cast<std::size_t>(kFollows)) {
+        report.NotMeasured(
+            "following a change of the range", "<= 8x the page's WM_PAINT",
+            marked ? "the page did not paint at each turn" : "the marked picture is not shown");
         return;
     }
-    report.Info(
-        Format("WM_PAINT of the chroma key page: %.3f ms; following a change of the range (keyed set, "
-               "shares, plane, repaint): %.2f ms",
-               Median(pagePaints), Median(follows)));
-    const double ratio = Median(planePaints) / Median(pagePaints);
-    report.Goal(Format("WM_PAINT of the plane (%ld x %ld pixels)", client.right, client.bottom),
-                Format("%.3f ms, %.2fx the page's", Median(planePaints), ratio), "<= 2x the page's",
-                ratio <= kGoal);
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < follows.size(); ++i) {
+        ratios.push_back(follows[i] / (pageTurns[i] > 0.0 ? pageTurns[i] : 1e-9));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = Median(follows) / Median(pageTurns);
+    report.Goal(
+        Format("following a change of the range, %d x %d picture with backdrop and subject marked",
+               kPictureWidth, kPictureHeight),
+        Format("%.2f ms, %.2fx the page's WM_PAINT (%.3f ms; pairs from %.2fx to %.2fx)", Median(follows),
+               ratio, Median(pageTurns), ratios[ratios.size() / 4], ratios[3 * ratios.size() / 4]),
+        "<= 8x the page's WM_PAINT", ratio <= kFollowGoal);
 }
 
 }  // namespace bench

@@ -43,14 +43,14 @@ ColourTally ColourTally::Tally(ForEachRun forEachRun) {
     });
     // Each R and G's B values counted, 256 at a time.
     ColourTally tally;
-    tally.m_rowStart.resize(kRows + 1);
     std::array<std::uint32_t, 256> counts{};
     std::uint64_t below = 0;
     for (std::size_t row = 0; row < kRows; ++row) {
-        tally.m_rowStart[row] = static_cast<std::uint32_t>(tally.m_blues.size());
         if (start[row] == start[row + 1]) {
             continue;
         }
+        tally.m_rows.push_back(static_cast<std::uint16_t>(row));
+        tally.m_rowStart.push_back(static_cast<std::uint32_t>(tally.m_blues.size()));
         for (std::uint32_t i = start[row]; i < start[row + 1]; ++i) {
             ++counts[blues[i]];
         }
@@ -63,7 +63,7 @@ ColourTally ColourTally::Tally(ForEachRun forEachRun) {
             }
         }
     }
-    tally.m_rowStart[kRows] = static_cast<std::uint32_t>(tally.m_blues.size());
+    tally.m_rowStart.push_back(static_cast<std::uint32_t>(tally.m_blues.size()));
     tally.m_below.push_back(below);
     return tally;
 }
@@ -87,7 +87,8 @@ ColourTally ColourTally::OfArea(const BgraPixels& picture, const SampleArea& are
         for (const SampleArea::Band& band : area.Bands()) {
             for (const ColumnSpan& span : kind == SampleArea::Kind::Subject ? band.subject : band.backdrop) {
                 for (int y = band.top; y < band.bottom && y < picture.height; ++y) {
-                    if (span.end <= picture.width) {  // an area made for another picture: only what lies within
+                    if (span.end <=
+                        picture.width) {  // an area made for another picture: only what lies within
                         take(picture.data + static_cast<std::size_t>(y) * picture.stride +
                                  static_cast<std::size_t>(span.first) * 4,
                              span.end - span.first);
@@ -99,24 +100,25 @@ ColourTally ColourTally::OfArea(const BgraPixels& picture, const SampleArea& are
 }
 
 std::uint64_t ColourTally::CountKeyed(const KeyedColours& keyed) const {
-    if (m_rowStart.empty()) {
-        return 0;
-    }
     const std::span<const BlueInterval> intervals = keyed.Intervals();
+    const auto begin = m_blues.begin();
     std::uint64_t count = 0;
-    for (std::size_t row = 0; row < kRows; ++row) {
-        const std::uint32_t first = m_rowStart[row];
-        const std::uint32_t end = m_rowStart[row + 1];
-        const BlueInterval blues = intervals[row];
-        if (first == end || blues.first > blues.last) {
+    for (std::size_t k = 0; k < m_rows.size(); ++k) {
+        const BlueInterval blues = intervals[m_rows[k]];
+        if (blues.first > blues.last) {
             continue;
         }
-        const auto begin = m_blues.begin();
-        const std::size_t from = static_cast<std::size_t>(
-            std::lower_bound(begin + first, begin + end, blues.first) - begin);
-        const std::size_t to = static_cast<std::size_t>(
-            std::upper_bound(begin + static_cast<std::ptrdiff_t>(from), begin + end, blues.last) - begin);
-        count += m_below[to] - m_below[from];
+        const auto first = begin + m_rowStart[k];
+        const auto end = begin + m_rowStart[k + 1];
+        // Most runs are short: a walk, which a long one replaces by a search.
+        const auto from = end - first > 16
+                              ? std::lower_bound(first, end, blues.first)
+                              : std::find_if(first, end, [&](std::uint8_t b) { return b >= blues.first; });
+        const auto to = end - from > 16
+                            ? std::upper_bound(from, end, blues.last)
+                            : std::find_if(from, end, [&](std::uint8_t b) { return b > blues.last; });
+        count +=
+            m_below[static_cast<std::size_t>(to - begin)] - m_below[static_cast<std::size_t>(from - begin)];
     }
     return count;
 }

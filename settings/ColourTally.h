@@ -30,7 +30,8 @@ private:
     template <typename ForEachRun>
     static ColourTally Tally(ForEachRun forEachRun);
 
-    std::vector<std::uint32_t> m_rowStart;  // 65537: where each R * 256 + G begins in m_blues
+    std::vector<std::uint16_t> m_rows;      // the R * 256 + G that hold pixels, ascending
+    std::vector<std::uint32_t> m_rowStart;  // where each of them begins in m_blues, and the end last
     std::vector<std::uint8_t> m_blues;      // each R and G's distinct B values, ascending
     std::vector<std::uint64_t> m_below;     // pixels before each entry of m_blues, and all of them last
 };

@@ -97,7 +97,8 @@ public:
             std::uint8_t outside = 0;
             for (int c = 0; c < kComponents; ++c) {
                 const int v = ComponentOf(m_keys[i], c);
-                if (v < m_box.low[static_cast<std::size_t>(c)] || v > m_box.high[static_cast<std::size_t>(c)]) {
+                if (v < m_box.low[static_cast<std::size_t>(c)] ||
+                    v > m_box.high[static_cast<std::size_t>(c)]) {
                     outside |= static_cast<std::uint8_t>(1u << c);
                 }
             }
@@ -173,7 +174,8 @@ public:
             for (int face = 0; face < 2 * kComponents; ++face) {
                 const std::size_t ci = static_cast<std::size_t>(face / 2);
                 const bool bottom = face % 2 == 0;
-                const int room = bottom ? m_box.low[ci] - m_limits.low[ci] : m_limits.high[ci] - m_box.high[ci];
+                const int room =
+                    bottom ? m_box.low[ci] - m_limits.low[ci] : m_limits.high[ci] - m_box.high[ci];
                 std::uint64_t subject = m_inside[1];
                 std::uint64_t backdrop = 0;
                 for (int d = 1; d <= room; ++d) {
@@ -209,7 +211,8 @@ public:
                     continue;
                 }
                 if (m_histogram[ci][1][static_cast<std::size_t>(v)] > 0) {
-                    stopped[static_cast<std::size_t>(face)] = true;  // once blocked, always: the box only grows
+                    stopped[static_cast<std::size_t>(face)] =
+                        true;  // once blocked, always: the box only grows
                     continue;
                 }
                 MoveFace(face, 1);
@@ -333,8 +336,8 @@ private:
         const unsigned bit = 1u << ci;
         for (int v = first; v < end; ++v) {
             const std::array<std::uint32_t, 257>& start = m_start[ci];
-            for (std::uint32_t at = start[static_cast<std::size_t>(v)]; at < start[static_cast<std::size_t>(v) + 1];
-                 ++at) {
+            for (std::uint32_t at = start[static_cast<std::size_t>(v)];
+                 at < start[static_cast<std::size_t>(v) + 1]; ++at) {
                 const std::uint32_t i = m_order[ci][at];
                 const unsigned before = m_outside[i];
                 const unsigned after = distance > 0 ? before & ~bit : before | bit;
@@ -364,8 +367,8 @@ void ForEachValue(const BgraPixels& picture, const SampleArea& area, bool subjec
     for (const SampleArea::Band& band : area.Bands()) {
         for (const ColumnSpan& span : subject ? band.subject : band.backdrop) {
             for (int y = band.top; y < band.bottom; ++y) {
-                const std::uint8_t* pixel =
-                    picture.data + static_cast<std::size_t>(y) * picture.stride + static_cast<std::size_t>(span.first) * 4;
+                const std::uint8_t* pixel = picture.data + static_cast<std::size_t>(y) * picture.stride +
+                                            static_cast<std::size_t>(span.first) * 4;
                 for (int x = span.first; x < span.end; ++x, pixel += 4) {
                     take(RgbToYCbCr(pixel[2], pixel[1], pixel[0]));
                 }
@@ -375,7 +378,9 @@ void ForEachValue(const BgraPixels& picture, const SampleArea& area, bool subjec
 }
 
 FitOutcome CheckMarks(const BgraPixels& picture, const SampleMarks& marks, const SampleArea& area) {
-    const auto holds = [&](const SampleRect& rect) { return HoldsPixels(rect, picture.width, picture.height); };
+    const auto holds = [&](const SampleRect& rect) {
+        return HoldsPixels(rect, picture.width, picture.height);
+    };
     if (marks.backdrop.empty() || !std::all_of(marks.backdrop.begin(), marks.backdrop.end(), holds)) {
         return FitOutcome::EmptySelection;
     }
@@ -430,8 +435,9 @@ MarkedKeyFit FitKeyToMarks(const BgraPixels& picture, const SampleMarks& marks, 
     const Box widened = BoxOf(TrimmedRange(histograms, options.trimPercent, options.margin));
     // Only values within today's fit can be keyed by any box the search makes.
     const auto keyable = [&widened](std::uint32_t key) { return widened.Holds(key); };
-    backdrop.erase(std::remove_if(backdrop.begin(), backdrop.end(), [&](std::uint32_t key) { return !keyable(key); }),
-                   backdrop.end());
+    backdrop.erase(
+        std::remove_if(backdrop.begin(), backdrop.end(), [&](std::uint32_t key) { return !keyable(key); }),
+        backdrop.end());
     std::vector<std::uint32_t> subject;
     ForEachValue(picture, area, true, [&](YCbCr value) {
         const std::uint32_t key = KeyOf(value);

@@ -68,6 +68,7 @@ struct MarkedKeyFit {
     ChromaKeyBounds searched{};
 };
 
-MarkedKeyFit FitKeyToMarks(const BgraPixels& picture, const SampleMarks& marks, const FitOptions& options = {});
+MarkedKeyFit FitKeyToMarks(const BgraPixels& picture, const SampleMarks& marks,
+                           const FitOptions& options = {});
 
 }  // namespace settings

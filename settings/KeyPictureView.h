@@ -60,4 +60,19 @@ void PaintKeyedView(const KeyedColours& keyed, const BgraPixels& picture, const 
                     int viewWidth, int viewHeight, int square, std::uint32_t background,
                     std::vector<std::uint32_t>& view, const SampleArea* marks = nullptr, int stripe = 3);
 
+// The same in two steps: what each view pixel shows, worked out once for a
+// picture, its placement, its marks and the view's size; then the view
+// painted from it for a key, with one lookup a pixel, at each change of the key.
+struct ViewSource {
+    enum Shows : std::uint8_t { Background, Picture, BackdropStripe, SubjectStripe };
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> colours;  // the picture pixel's colour, 0x00RRGGBB
+    std::vector<std::uint8_t> shows;
+};
+ViewSource PlaceView(const BgraPixels& picture, const ViewPlacement& place, int viewWidth, int viewHeight,
+                     const SampleArea* marks = nullptr, int stripe = 3);
+void PaintView(const KeyedColours& keyed, const ViewSource& source, int square, std::uint32_t background,
+               std::vector<std::uint32_t>& view);
+
 }  // namespace settings

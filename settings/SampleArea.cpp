@@ -91,8 +91,9 @@ std::uint64_t Columns(const std::vector<ColumnSpan>& spans) {
 }
 
 bool Within(const std::vector<ColumnSpan>& spans, int x) {
-    const auto after = std::upper_bound(spans.begin(), spans.end(), x,
-                                        [](int column, const ColumnSpan& span) { return column < span.first; });
+    const auto after =
+        std::upper_bound(spans.begin(), spans.end(), x,
+                         [](int column, const ColumnSpan& span) { return column < span.first; });
     return after != spans.begin() && x < std::prev(after)->end;
 }
 
@@ -101,7 +102,8 @@ bool Within(const std::vector<ColumnSpan>& spans, int x) {
 bool HoldsPixels(const SampleRect& rect, int width, int height) {
     int first = 0;
     int end = 0;
-    return ClipSpan(rect.x, rect.width, width, first, end) && ClipSpan(rect.y, rect.height, height, first, end);
+    return ClipSpan(rect.x, rect.width, width, first, end) &&
+           ClipSpan(rect.y, rect.height, height, first, end);
 }
 
 SampleArea::SampleArea(int width, int height, std::span<const SampleRect> backdrop,

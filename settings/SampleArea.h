@@ -33,7 +33,8 @@ public:
     };
 
     SampleArea() = default;
-    SampleArea(int width, int height, std::span<const SampleRect> backdrop, std::span<const SampleRect> subject);
+    SampleArea(int width, int height, std::span<const SampleRect> backdrop,
+               std::span<const SampleRect> subject);
 
     const std::vector<Band>& Bands() const { return m_bands; }
     std::uint64_t BackdropPixels() const { return m_backdropPixels; }
