@@ -20,7 +20,8 @@ WideText& Spaced(WideText& text, const settings::YCbCr& value) {
 settings::SampleMarks MarksOf(const KeyPictureControl& picture) {
     settings::SampleMarks marks;
     for (const KeyPictureControl::Mark& mark : picture.Marks()) {
-        (mark.kind == KeyPictureControl::MarkKind::Backdrop ? marks.backdrop : marks.subject).push_back(mark.rect);
+        (mark.kind == KeyPictureControl::MarkKind::Backdrop ? marks.backdrop : marks.subject)
+            .push_back(mark.rect);
     }
     return marks;
 }
@@ -35,7 +36,8 @@ std::wstring FitNote(const settings::MarkedKeyFit& fit) {
     Spaced(note, fit.range.bottom) << L", Top ";
     Spaced(note, fit.range.top) << L".";
     if (fit.subjectPixels > 0) {
-        note << (fit.separable ? L" Keys " : L" No box keys the backdrop and leaves the subject; this one keys ")
+        note << (fit.separable ? L" Keys "
+                               : L" No box keys the backdrop and leaves the subject; this one keys ")
              << settings::PercentText(fit.backdropKeyed, fit.backdropPixels) << L" of the backdrop and "
              << settings::PercentText(fit.subjectKeyed, fit.subjectPixels) << L" of the subject.";
     }

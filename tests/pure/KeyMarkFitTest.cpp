@@ -43,7 +43,9 @@ struct Picture {
         const std::uint8_t* p = &bytes[(static_cast<std::size_t>(y) * width + x) * 4];
         return Rgb{p[2], p[1], p[0]};
     }
-    BgraPixels View() const { return BgraPixels{bytes.data(), width, height, static_cast<std::size_t>(width) * 4}; }
+    BgraPixels View() const {
+        return BgraPixels{bytes.data(), width, height, static_cast<std::size_t>(width) * 4};
+    }
 };
 
 // A green backdrop lit unevenly, with noise, and a subject whose colours
@@ -58,7 +60,7 @@ Picture Studio(int w, int h, std::uint32_t seed) {
             Rgb c{30 + light / 2 + noise, 120 + light * 2 + noise, 50 + light + noise};
             if (x > w / 3 && x < 2 * w / 3 && y > h / 4) {
                 const std::uint32_t kind = random() % 8;
-                c = kind == 0 ? Rgb{40 + noise, 125 + noise, 60 + noise}  // close to the shadow
+                c = kind == 0  ? Rgb{40 + noise, 125 + noise, 60 + noise}  // close to the shadow
                     : kind < 4 ? Rgb{180 + noise, 120, 100}
                                : Rgb{static_cast<int>(random() % 256), static_cast<int>(random() % 256),
                                      static_cast<int>(random() % 256)};
@@ -96,13 +98,15 @@ Counts CountByRule(const Picture& picture, const SampleArea& area, const Range& 
 }
 
 Range Moved(Range range, int face, int by) {
-    int* bounds[6] = {&range.bottom.y, &range.top.y, &range.bottom.cb, &range.top.cb, &range.bottom.cr, &range.top.cr};
+    int* bounds[6] = {&range.bottom.y, &range.top.y,     &range.bottom.cb,
+                      &range.top.cb,   &range.bottom.cr, &range.top.cr};
     *bounds[face] += face % 2 == 0 ? -by : by;
     return range;
 }
 
 int Bound(const Range& range, int face) {
-    const int bounds[6] = {range.bottom.y, range.top.y, range.bottom.cb, range.top.cb, range.bottom.cr, range.top.cr};
+    const int bounds[6] = {range.bottom.y, range.top.y,     range.bottom.cb,
+                           range.top.cb,   range.bottom.cr, range.top.cr};
     return bounds[face];
 }
 
@@ -131,7 +135,7 @@ TEST(KeyMarkFit, WithoutASubjectItIsTodaysFit) {
         {{{0, 0, 12, 36}}, {0.0, 0}},
         {{{2, 3, 10, 10}}, {5.0, 9}},
         {{{-5, -5, 20, 100}}, {1.0, 4}},
-        {{{0, 0, 12, 36}, {36, 0, 12, 36}}, {1.0, 4}},  // two, apart
+        {{{0, 0, 12, 36}, {36, 0, 12, 36}}, {1.0, 4}},   // two, apart
         {{{0, 0, 20, 20}, {10, 10, 20, 20}}, {2.0, 3}},  // overlapping: each pixel once
     };
     for (const auto& c : cases) {
@@ -171,7 +175,8 @@ void ExpectGuarantees(const Picture& picture, const PropertyCase& c) {
     EXPECT_EQ(fit.subjectPixels, counts.subject);
     EXPECT_EQ(fit.backdropKeyed, counts.backdropKeyed);
     EXPECT_EQ(fit.subjectKeyed, counts.subjectKeyed);
-    const std::uint64_t allowed = counts.subject * static_cast<std::uint64_t>(std::llround(c.options.holesPercent * 100)) / 10000;
+    const std::uint64_t allowed =
+        counts.subject * static_cast<std::uint64_t>(std::llround(c.options.holesPercent * 100)) / 10000;
     EXPECT_LE(fit.subjectKeyed, allowed) << "over the holes' share";
 
     // Within today's fit, which is also where the search starts (its trimmed box).
@@ -222,8 +227,10 @@ void ExpectGuarantees(const Picture& picture, const PropertyCase& c) {
             const Rgb rgb = picture.At(x, y);
             const YCbCr v = RgbToYCbCr(rgb.r, rgb.g, rgb.b);
             if (area.KindAt(x, y) == SampleArea::Kind::Backdrop && IsKeyedValue(trimmed, v)) {
-                hull.bottom = YCbCr{std::min(hull.bottom.y, v.y), std::min(hull.bottom.cb, v.cb), std::min(hull.bottom.cr, v.cr)};
-                hull.top = YCbCr{std::max(hull.top.y, v.y), std::max(hull.top.cb, v.cb), std::max(hull.top.cr, v.cr)};
+                hull.bottom = YCbCr{std::min(hull.bottom.y, v.y), std::min(hull.bottom.cb, v.cb),
+                                    std::min(hull.bottom.cr, v.cr)};
+                hull.top = YCbCr{std::max(hull.top.y, v.y), std::max(hull.top.cb, v.cb),
+                                 std::max(hull.top.cr, v.cr)};
             }
         }
     }
@@ -232,7 +239,8 @@ void ExpectGuarantees(const Picture& picture, const PropertyCase& c) {
         // Then every backdrop pixel within the trimmed box stays keyed.
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
-                if (area.KindAt(x, y) == SampleArea::Kind::Backdrop && IsKeyedColour(hull, picture.At(x, y))) {
+                if (area.KindAt(x, y) == SampleArea::Kind::Backdrop &&
+                    IsKeyedColour(hull, picture.At(x, y))) {
                     EXPECT_TRUE(IsKeyedColour(fit.range, picture.At(x, y))) << x << ", " << y;
                 }
             }
@@ -337,10 +345,16 @@ TEST(KeyMarkFit, MarksOrOptionsThatCannotBeUsedFitNothing) {
         {"a backdrop beside the picture", {{{8, 0, 2, 2}}, {}}, {}, FitOutcome::EmptySelection},
         {"a subject beside the picture", {{{0, 0, 2, 2}}, {{0, 6, 2, 2}}}, {}, FitOutcome::EmptySubject},
         {"a subject of no size", {{{0, 0, 2, 2}}, {{3, 3, 0, 2}}}, {}, FitOutcome::EmptySubject},
-        {"the backdrop within the subject", {{{1, 1, 2, 2}}, {{0, 0, 4, 4}}}, {}, FitOutcome::BackdropWithinSubject},
+        {"the backdrop within the subject",
+         {{{1, 1, 2, 2}}, {{0, 0, 4, 4}}},
+         {},
+         FitOutcome::BackdropWithinSubject},
         {"holes below 0", {{{0, 0, 2, 2}}, {{4, 4, 2, 2}}}, {1.0, 4, -0.01}, FitOutcome::HolesOutOfRange},
         {"holes above 100", {{{0, 0, 2, 2}}, {{4, 4, 2, 2}}}, {1.0, 4, 100.01}, FitOutcome::HolesOutOfRange},
-        {"holes not a number", {{{0, 0, 2, 2}}, {{4, 4, 2, 2}}}, {1.0, 4, std::nan("")}, FitOutcome::HolesOutOfRange},
+        {"holes not a number",
+         {{{0, 0, 2, 2}}, {{4, 4, 2, 2}}},
+         {1.0, 4, std::nan("")},
+         FitOutcome::HolesOutOfRange},
         {"a trim of 50", {{{0, 0, 2, 2}}, {}}, {50.0, 4}, FitOutcome::TrimOutOfRange},
         {"a margin of 256", {{{0, 0, 2, 2}}, {}}, {1.0, 256}, FitOutcome::MarginOutOfRange},
         {"far corners", {{{INT_MIN, INT_MIN, INT_MAX, INT_MAX}}, {}}, {}, FitOutcome::EmptySelection},
@@ -351,8 +365,10 @@ TEST(KeyMarkFit, MarksOrOptionsThatCannotBeUsedFitNothing) {
         EXPECT_EQ(fit.range, Range{}) << c.name;
         EXPECT_FALSE(FitOutcomeText(c.outcome).empty()) << c.name;
     }
-    EXPECT_EQ(FitKeyToMarks(BgraPixels{}, SampleMarks{{{0, 0, 2, 2}}, {}}).outcome, FitOutcome::EmptySelection);
-    const MarkedKeyFit all = FitKeyToMarks(picture.View(), SampleMarks{{{0, 0, 4, 6}}, {{4, 0, 4, 6}}}, {1.0, 4, 100.0});
+    EXPECT_EQ(FitKeyToMarks(BgraPixels{}, SampleMarks{{{0, 0, 2, 2}}, {}}).outcome,
+              FitOutcome::EmptySelection);
+    const MarkedKeyFit all =
+        FitKeyToMarks(picture.View(), SampleMarks{{{0, 0, 4, 6}}, {{4, 0, 4, 6}}}, {1.0, 4, 100.0});
     EXPECT_EQ(all.outcome, FitOutcome::Fitted);
 }
 
