@@ -2,6 +2,8 @@
 // them, the shares of each that the range keys, and what a fit to them says.
 #include "app/KeyPreviewMarks.h"
 
+#include <algorithm>
+
 #include "app/KeyPreviewDlg.h"
 #include "app/WideText.h"
 #include "res/resource.h"
@@ -68,23 +70,23 @@ bool KeyPreviewDlg::HasBackdrop() const {
     return false;
 }
 
-// The last rectangle, as the keys move it; its kind when there is a subject,
-// and how many there are of each kind when there is more than one.
+// The last rectangle, as the keys move it, with its kind when there is a
+// subject; how many there are when more than one (the shares' box says of
+// which kind).
 std::wstring KeyPreviewDlg::MarksText() const {
     const std::vector<KeyPictureControl::Mark>& marks = m_picture.Marks();
     const KeyPictureControl::Mark& last = marks.back();
-    std::size_t subject = 0;
-    for (const KeyPictureControl::Mark& mark : marks) {
-        subject += mark.kind == KeyPictureControl::MarkKind::Subject ? 1 : 0;
-    }
+    const bool subject = std::any_of(marks.begin(), marks.end(), [](const KeyPictureControl::Mark& mark) {
+        return mark.kind == KeyPictureControl::MarkKind::Subject;
+    });
     app::WideText text;
-    if (subject > 0) {
+    if (subject) {
         text << (last.kind == KeyPictureControl::MarkKind::Subject ? L"Subject " : L"Backdrop ");
     }
     text << last.rect.width << L" x " << last.rect.height << L" pixels from " << last.rect.x << L", "
          << last.rect.y;
     if (marks.size() > 1) {
-        text << L" (of " << marks.size() - subject << L" backdrop, " << subject << L" subject)";
+        text << L" (" << marks.size() << L" rectangles)";
     }
     return text.Text();
 }

@@ -447,8 +447,7 @@ TEST_F(KeyPreviewPictures, TheSubjectIsKeptAndItsHolesShowBeforeAndAfterTheFit) 
     Choose(IDC_KP_DRAW_SUBJECT);
     Drag({58, 44}, {102, 96});  // the shirt
     Drag({98, 119}, {62, 97});  // the trousers, dragged the other way
-    EXPECT_EQ(PreviewText(IDC_KP_SELECTION),
-              L"Subject 37 x 23 pixels from 62, 97 (of 1 backdrop, 2 subject)");
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"Subject 37 x 23 pixels from 62, 97 (3 rectangles)");
     // The page keys green 100 % alone: the backdrop is left, striped cyan.
     EXPECT_EQ(
         PreviewText(IDC_KP_MARK_SHARES),
@@ -507,9 +506,9 @@ TEST_F(KeyPreviewPictures, TheKeysAddAndRemoveRectanglesAndClearTakesThemAll) {
     EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"1 x 1 pixels from 1, 0");
     Choose(IDC_KP_DRAW_SUBJECT);
     press(VK_INSERT);  // another, of the kind chosen
-    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"Subject 1 x 1 pixels from 0, 0 (of 1 backdrop, 1 subject)");
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"Subject 1 x 1 pixels from 0, 0 (2 rectangles)");
     press(VK_DOWN);
-    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"Subject 1 x 1 pixels from 0, 1 (of 1 backdrop, 1 subject)");
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"Subject 1 x 1 pixels from 0, 1 (2 rectangles)");
     ASSERT_EQ(Preview().m_picture.Marks().size(), 2u);
     press(VK_DELETE);  // the last one goes
     EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"1 x 1 pixels from 1, 0");
