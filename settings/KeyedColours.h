@@ -31,7 +31,8 @@ public:
     // Another range, the same set as a new object for it would hold. Each
     // interval's ends come from six searches along B, one per bound; those
     // are kept (768 KiB, from the first call on), so that a change of one
-    // bound, as a trackbar makes it, searches for that bound alone.
+    // bound, as a trackbar makes it, searches for that bound alone, and only
+    // for the R and G whose other bounds leave any B keyed.
     void SetRange(const ChromaKeyBounds& range);
 
     const ChromaKeyBounds& Range() const { return m_range; }
@@ -55,7 +56,8 @@ private:
     std::vector<BlueInterval> m_blues;
     std::uint32_t m_count = 0;
     // Per bound (Y, Cb, Cr low; Y, Cb, Cr end), its search's result for each
-    // R and G, and the value it was searched for; empty until SetRange.
+    // R and G (0xFFFF until it is needed), and the value it is searched for;
+    // empty until SetRange.
     std::array<std::vector<std::uint16_t>, 6> m_searches;
     std::array<int, 6> m_searchedFor{};
 };
