@@ -35,6 +35,25 @@ public:
     ArgumentsResult TwiceRefused(std::wstring_view option) const {
         return Refuse(": " + settings::PrintableUtf8(option) + " is given twice");
     }
+    // A percentage option's value, read by `parse`, into `value`; or a refusal
+    // saying what it takes (`rule`).
+    std::optional<ArgumentsResult> TakePercent(std::wstring_view option, bool& given,
+                                               std::optional<double> (*parse)(std::wstring_view),
+                                               std::string_view rule, double& value) {
+        if (given) {
+            return TwiceRefused(option);
+        }
+        const auto values = Values(1);
+        const std::optional<double> percent = values ? parse((*values)[0]) : std::nullopt;
+        if (!percent) {
+            return Refuse(" " + settings::PrintableUtf8(option) + ": P is " +
+                          (values ? Quoted((*values)[0]) : "missing") + "; give a percentage " +
+                          std::string(rule));
+        }
+        value = *percent;
+        given = true;
+        return std::nullopt;
+    }
     // The picture, or a refusal when it is not one file name.
     std::optional<ArgumentsResult> TakePicture(std::wstring_view argument, std::wstring& picture) const {
         if (!picture.empty()) {
@@ -153,32 +172,17 @@ ArgumentsResult ParseFitArguments(std::span<const std::wstring_view> rest) {
             }
             (argument == L"--rect" ? key.rects : key.keeps).push_back(PictureRect{r[0], r[1], r[2], r[3]});
         } else if (argument == L"--trim") {
-            if (haveTrim) {
-                return reader.TwiceRefused(argument);
+            if (auto refusal = reader.TakePercent(argument, haveTrim, settings::ParseTrimPercent,
+                                                  "from 0 to below 50, with at most two decimals (0.5)",
+                                                  key.trimPercent)) {
+                return std::move(*refusal);
             }
-            const auto values = reader.Values(1);
-            const std::optional<double> trim =
-                values ? settings::ParseTrimPercent((*values)[0]) : std::nullopt;
-            if (!trim) {
-                return reader.Refuse(
-                    " --trim: P is " + (values ? Quoted((*values)[0]) : "missing") +
-                    "; give a percentage from 0 to below 50, with at most two decimals (0.5)");
-            }
-            key.trimPercent = *trim;
-            haveTrim = true;
         } else if (argument == L"--holes") {
-            if (haveHoles) {
-                return reader.TwiceRefused(argument);
+            if (auto refusal =
+                    reader.TakePercent(argument, haveHoles, settings::ParseHolesPercent,
+                                       "from 0 to 100, with at most two decimals (0.1)", key.holesPercent)) {
+                return std::move(*refusal);
             }
-            const auto values = reader.Values(1);
-            const std::optional<double> holes =
-                values ? settings::ParseHolesPercent((*values)[0]) : std::nullopt;
-            if (!holes) {
-                return reader.Refuse(" --holes: P is " + (values ? Quoted((*values)[0]) : "missing") +
-                                     "; give a percentage from 0 to 100, with at most two decimals (0.1)");
-            }
-            key.holesPercent = *holes;
-            haveHoles = true;
         } else if (argument == L"--margin") {
             if (haveMargin) {
                 return reader.TwiceRefused(argument);

@@ -13,10 +13,10 @@ namespace cli {
 namespace usage {
 inline constexpr std::string_view kKey =
     "qrt48ctl key PICTURE [--range BY BCB BCR TY TCB TCR] [--mask OUT.png] [--json]";
+// Two lines, each within a terminal's 80 columns where help shows it.
 inline constexpr std::string_view kFit =
-    "qrt48ctl fit PICTURE [--rect X Y W H]... [--keep X Y W H]... [--trim P] [--margin M] [--holes P] "
-    "[--set] "
-    "[--json]";
+    "qrt48ctl fit PICTURE [--rect X Y W H]... [--keep X Y W H]...\n"
+    "               [--trim P] [--margin M] [--holes P] [--set] [--json]";
 }  // namespace usage
 
 // Picture pixels: X and Y from the top left pixel, W and H the size.
