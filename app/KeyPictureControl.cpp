@@ -1,9 +1,11 @@
 #include "app/KeyPictureControl.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/WideText.h"
 #include "framework/Gdi.h"
+#include "settings/KeyPicture.h"
 #include "settings/KeyPlaneImage.h"
 
 namespace {
@@ -87,20 +89,34 @@ POINT KeyPictureControl::PointOf(Pixel pixel) const {
                      2};
 }
 
+// A tally takes a byte a pixel while it is made: without that memory, the
+// pixels are counted one by one instead.
 std::uint64_t KeyPictureControl::CountKeyedPixels(const settings::KeyedColours& keyed) const {
-    if (!m_pictureTally) {
-        m_pictureTally = settings::ColourTally::OfPicture(Pixels());
+    try {
+        if (!m_pictureTally) {
+            m_pictureTally = settings::ColourTally::OfPicture(Pixels());
+        }
+        return m_pictureTally->CountKeyed(keyed);
+    } catch (const std::bad_alloc&) {
+        m_pictureTally.reset();
+        return settings::CountKeyedPixels(keyed, Pixels());
     }
-    return m_pictureTally->CountKeyed(keyed);
 }
 
 settings::SampleShares KeyPictureControl::CountKeyedMarks(const settings::KeyedColours& keyed) const {
-    if (!m_backdropTally || !m_subjectTally) {
-        m_backdropTally =
-            settings::ColourTally::OfArea(Pixels(), m_area, settings::SampleArea::Kind::Backdrop);
-        m_subjectTally = settings::ColourTally::OfArea(Pixels(), m_area, settings::SampleArea::Kind::Subject);
+    try {
+        if (!m_backdropTally || !m_subjectTally) {
+            m_backdropTally =
+                settings::ColourTally::OfArea(Pixels(), m_area, settings::SampleArea::Kind::Backdrop);
+            m_subjectTally =
+                settings::ColourTally::OfArea(Pixels(), m_area, settings::SampleArea::Kind::Subject);
+        }
+        return settings::SampleShares{m_backdropTally->CountKeyed(keyed), m_subjectTally->CountKeyed(keyed)};
+    } catch (const std::bad_alloc&) {
+        m_backdropTally.reset();
+        m_subjectTally.reset();
+        return settings::CountKeyedSamples(keyed, Pixels(), m_area);
     }
-    return settings::SampleShares{m_backdropTally->CountKeyed(keyed), m_subjectTally->CountKeyed(keyed)};
 }
 
 void KeyPictureControl::SetLast(const settings::SampleRect& rect) {

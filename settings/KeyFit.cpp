@@ -114,6 +114,8 @@ std::string_view FitOutcomeText(FitOutcome outcome) {
             return "Every pixel of the backdrop lies within a subject rectangle.";
         case FitOutcome::EmptySubject:
             return "A subject rectangle holds no pixel of the picture.";
+        case FitOutcome::OutOfMemory:
+            return "There is not enough memory for this fit: mark smaller rectangles.";
     }
     return "";
 }

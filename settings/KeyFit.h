@@ -45,6 +45,7 @@ enum class FitOutcome {
     HolesOutOfRange,        // only a fit that keeps a subject checks it
     BackdropWithinSubject,  // every backdrop pixel lies within a subject rectangle
     EmptySubject,           // a subject rectangle holds no pixel of the picture
+    OutOfMemory,            // the fit that keeps a subject could not have the memory it needs
 };
 
 struct KeyFit {

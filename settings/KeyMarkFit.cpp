@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 
 #include "settings/KeyedColours.h"
 #include "settings/SampleArea.h"
@@ -390,6 +391,11 @@ FitOutcome CheckMarks(const BgraPixels& picture, const SampleMarks& marks, const
     return area.BackdropPixels() == 0 ? FitOutcome::BackdropWithinSubject : FitOutcome::Fitted;
 }
 
+// The fit once the marks and the options are known to be usable. It may run
+// out of memory: four bytes a backdrop pixel, and as many again to sort them.
+MarkedKeyFit FitToArea(const BgraPixels& picture, const SampleMarks& marks, const SampleArea& area,
+                       const FitOptions& options);
+
 }  // namespace
 
 MarkedKeyFit FitKeyToMarks(const BgraPixels& picture, const SampleMarks& marks, const FitOptions& options) {
@@ -412,6 +418,20 @@ MarkedKeyFit FitKeyToMarks(const BgraPixels& picture, const SampleMarks& marks, 
     if (fit.outcome != FitOutcome::Fitted) {
         return fit;
     }
+    try {
+        return FitToArea(picture, marks, area, options);
+    } catch (const std::bad_alloc&) {
+        fit.outcome = FitOutcome::OutOfMemory;
+        return fit;
+    }
+}
+
+namespace {
+
+MarkedKeyFit FitToArea(const BgraPixels& picture, const SampleMarks& marks, const SampleArea& area,
+                       const FitOptions& options) {
+    MarkedKeyFit fit;
+    fit.outcome = FitOutcome::Fitted;
     fit.backdropPixels = area.BackdropPixels();
     fit.subjectPixels = area.SubjectPixels();
 
@@ -465,5 +485,7 @@ MarkedKeyFit FitKeyToMarks(const BgraPixels& picture, const SampleMarks& marks, 
     fit.subjectKeyed = search.SubjectKeyed();
     return fit;
 }
+
+}  // namespace
 
 }  // namespace settings
