@@ -333,6 +333,38 @@ TEST(KeyMarkFit, ASubjectApartFromTheBackdropChangesNothing) {
     EXPECT_EQ(fit.subjectPixels, 64u);
 }
 
+// The same numbers on every architecture the tests run on (x64 natively and
+// under Wine, x86 under qemu): whole numbers decide, after the conversion.
+TEST(KeyMarkFit, GivesTheSameRangeEverywhere) {
+    const struct {
+        std::uint32_t seed;
+        SampleMarks marks;
+        FitOptions options;
+        Range range;
+        std::uint64_t backdropKeyed;
+        std::uint64_t subjectKeyed;
+        bool separable;
+    } cases[] = {
+        {1, {{{0, 0, 16, 36}}, {{17, 10, 14, 26}}}, {}, {{95, 99, 80}, {127, 110, 92}}, 576, 0, true},
+        {2, {{{0, 0, 48, 36}}, {{17, 10, 14, 26}}}, {}, {{97, 96, 63}, {165, 107, 101}}, 1266, 0, false},
+        {5,
+         {{{0, 0, 48, 36}}, {{16, 9, 16, 27}}},
+         {2.5, 12, 1.0},
+         {{88, 93, 63}, {169, 99, 102}},
+         603,
+         4,
+         false},
+        {3, {{{0, 0, 16, 36}, {34, 0, 14, 36}}, {}}, {0.0, 0}, {{98, 95, 67}, {162, 106, 91}}, 1080, 0, true},
+    };
+    for (const auto& c : cases) {
+        const MarkedKeyFit fit = FitKeyToMarks(Studio(48, 36, c.seed).View(), c.marks, c.options);
+        EXPECT_EQ(fit.range, c.range) << "seed " << c.seed;
+        EXPECT_EQ(fit.backdropKeyed, c.backdropKeyed) << "seed " << c.seed;
+        EXPECT_EQ(fit.subjectKeyed, c.subjectKeyed) << "seed " << c.seed;
+        EXPECT_EQ(fit.separable, c.separable) << "seed " << c.seed;
+    }
+}
+
 TEST(KeyMarkFit, MarksOrOptionsThatCannotBeUsedFitNothing) {
     const Picture picture = Studio(8, 6, 1);
     const struct {
