@@ -120,8 +120,15 @@ void PaintView(const KeyedColours& keyed, const ViewSource& source, int square, 
                std::vector<std::uint32_t>& view) {
     view.resize(source.colours.size());
     const std::span<const BlueInterval> intervals = keyed.Intervals();
+    // The checkerboard's square of each column, as CheckerColour finds it, once.
+    const int side = square > 0 ? square : 1;
+    std::vector<std::uint8_t> columnOdd(static_cast<std::size_t>(source.width));
+    for (int x = 0; x < source.width; ++x) {
+        columnOdd[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((x / side) & 1);
+    }
     for (int y = 0; y < source.height; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * source.width;
+        const std::uint8_t rowOdd = static_cast<std::uint8_t>((y / side) & 1);
         for (int x = 0; x < source.width; ++x) {
             const std::uint8_t shows = source.shows[at + x];
             if (shows == ViewSource::Background) {
@@ -137,7 +144,9 @@ void PaintView(const KeyedColours& keyed, const ViewSource& source, int square, 
             } else if (!isKeyed && shows == ViewSource::BackdropStripe) {
                 view[at + x] = kUnkeyedColour;
             } else {
-                view[at + x] = isKeyed ? CheckerColour(x, y, square) : colour;
+                view[at + x] = !isKeyed                                                 ? colour
+                               : (columnOdd[static_cast<std::size_t>(x)] ^ rowOdd) == 0 ? kCheckerLight
+                                                                                        : kCheckerDark;
             }
         }
     }
