@@ -46,9 +46,14 @@ public:
         const auto values = Values(1);
         const std::optional<double> percent = values ? parse((*values)[0]) : std::nullopt;
         if (!percent) {
-            return Refuse(" " + settings::PrintableUtf8(option) + ": P is " +
-                          (values ? Quoted((*values)[0]) : "missing") + "; give a percentage " +
-                          std::string(rule));
+            // Appended in steps: GCC 12 warns falsely of " " + a temporary string.
+            std::string problem(" ");
+            problem += settings::PrintableUtf8(option);
+            problem += ": P is ";
+            problem += values ? Quoted((*values)[0]) : "missing";
+            problem += "; give a percentage ";
+            problem += rule;
+            return Refuse(problem);
         }
         value = *percent;
         given = true;
