@@ -1,14 +1,20 @@
 #include "app/KeyPictureControl.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/WideText.h"
 #include "framework/Gdi.h"
+#include "settings/KeyPicture.h"
 #include "settings/KeyPlaneImage.h"
 
 namespace {
 
 constexpr int kCheckerPixels = 8;  // at 96 DPI
+constexpr int kStripePixels = 3;   // at 96 DPI
+// Each kind's rectangles, in dashes of its colour and white.
+constexpr COLORREF kBackdropOutline = RGB(0, 90, 255);
+constexpr COLORREF kSubjectOutline = RGB(255, 140, 0);
 
 // A COLORREF (0x00BBGGRR) as a DIB pixel (0x00RRGGBB).
 std::uint32_t DibPixelOf(COLORREF colour) {
@@ -20,15 +26,23 @@ std::uint32_t DibPixelOf(COLORREF colour) {
 
 void KeyPictureControl::SetPicture(const fw::Picture* picture) {
     m_picture = picture;
+    m_pictureTally.reset();
     m_dragFrom.reset();
-    m_viewStale = true;
+    m_sourceStale = true;
     app::WideText name;
     name << L"Picture";
     if (picture != nullptr) {
         name << L", " << picture->width << L" x " << picture->height << L" pixels";
     }
     SetWindowText(name.Text());
-    Select(std::nullopt);
+    m_marks.clear();
+    MarksChanged();
+}
+
+void KeyPictureControl::ClearMarks() {
+    m_dragFrom.reset();
+    m_marks.clear();
+    MarksChanged();
 }
 
 void KeyPictureControl::SetKey(const settings::KeyedColours* keyed) {
@@ -75,8 +89,61 @@ POINT KeyPictureControl::PointOf(Pixel pixel) const {
                      2};
 }
 
-void KeyPictureControl::Select(std::optional<settings::SampleRect> selection) {
-    m_selection = selection;
+// A tally takes a byte a pixel while it is made: without that memory, the
+// pixels are counted one by one instead.
+std::uint64_t KeyPictureControl::CountKeyedPixels(const settings::KeyedColours& keyed) const {
+    try {
+        if (!m_pictureTally) {
+            m_pictureTally = settings::ColourTally::OfPicture(Pixels());
+        }
+        return m_pictureTally->CountKeyed(keyed);
+    } catch (const std::bad_alloc&) {
+        m_pictureTally.reset();
+        return settings::CountKeyedPixels(keyed, Pixels());
+    }
+}
+
+settings::SampleShares KeyPictureControl::CountKeyedMarks(const settings::KeyedColours& keyed) const {
+    try {
+        if (!m_backdropTally || !m_subjectTally) {
+            m_backdropTally =
+                settings::ColourTally::OfArea(Pixels(), m_area, settings::SampleArea::Kind::Backdrop);
+            m_subjectTally =
+                settings::ColourTally::OfArea(Pixels(), m_area, settings::SampleArea::Kind::Subject);
+        }
+        return settings::SampleShares{m_backdropTally->CountKeyed(keyed), m_subjectTally->CountKeyed(keyed)};
+    } catch (const std::bad_alloc&) {
+        m_backdropTally.reset();
+        m_subjectTally.reset();
+        return settings::CountKeyedSamples(keyed, Pixels(), m_area);
+    }
+}
+
+void KeyPictureControl::SetLast(const settings::SampleRect& rect) {
+    if (m_marks.empty()) {
+        AddMark(rect);
+        return;
+    }
+    m_marks.back().rect = rect;
+    MarksChanged();
+}
+
+void KeyPictureControl::AddMark(const settings::SampleRect& rect) {
+    m_marks.push_back(Mark{rect, m_drawKind});
+    MarksChanged();
+}
+
+void KeyPictureControl::MarksChanged() {
+    std::vector<settings::SampleRect> backdrop;
+    std::vector<settings::SampleRect> subject;
+    for (const Mark& mark : m_marks) {
+        (mark.kind == MarkKind::Backdrop ? backdrop : subject).push_back(mark.rect);
+    }
+    const settings::BgraPixels pixels = Pixels();
+    m_area = settings::SampleArea(pixels.width, pixels.height, backdrop, subject);
+    m_backdropTally.reset();
+    m_subjectTally.reset();
+    m_sourceStale = true;
     Invalidate(false);
     if (onSelection) {
         onSelection();
@@ -97,9 +164,14 @@ void KeyPictureControl::Paint(HDC dc, const RECT& client) {
         ::SetTextColor(dc, previousText);
         ::SetBkMode(dc, previousMode);
     } else {
+        if (m_sourceStale) {
+            m_source = settings::PlaceView(Pixels(), Placement(), client.right, client.bottom, &m_area,
+                                           Scaled(kStripePixels));
+            m_sourceStale = false;
+            m_viewStale = true;
+        }
         if (m_viewStale) {
-            settings::PaintKeyedView(*m_keyed, Pixels(), Placement(), client.right, client.bottom,
-                                     Scaled(kCheckerPixels), DibPixelOf(face), m_view);
+            settings::PaintView(*m_keyed, m_source, Scaled(kCheckerPixels), DibPixelOf(face), m_view);
             m_viewStale = false;
         }
         BITMAPINFO info{};
@@ -111,7 +183,7 @@ void KeyPictureControl::Paint(HDC dc, const RECT& client) {
         info.bmiHeader.biCompression = BI_RGB;
         ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(client.right), static_cast<DWORD>(client.bottom), 0,
                             0, 0, static_cast<UINT>(client.bottom), m_view.data(), &info, DIB_RGB_COLORS);
-        PaintSelection(dc);
+        PaintMarks(dc);
     }
     if (HasFocus()) {
         RECT frame = client;
@@ -119,26 +191,28 @@ void KeyPictureControl::Paint(HDC dc, const RECT& client) {
     }
 }
 
-// Black and white dashes, which show on every picture.
-void KeyPictureControl::PaintSelection(HDC dc) const {
-    if (!m_selection) {
-        return;
-    }
+// Dashes of the kind's colour and white, which show on every picture; the
+// last rectangle, which the keys work on, twice as thick.
+void KeyPictureControl::PaintMarks(HDC dc) const {
     const settings::ViewPlacement place = Placement();
     const settings::BgraPixels pixels = Pixels();
-    const settings::SampleRect& s = *m_selection;
-    const int left = settings::ViewXOfColumn(place, pixels.width, s.x);
-    const int top = settings::ViewYOfRow(place, pixels.height, s.y);
-    // At least a pixel each way, also for one picture pixel of a reduced picture.
-    const int right = std::max(settings::ViewXOfColumn(place, pixels.width, s.x + s.width), left + 1);
-    const int bottom = std::max(settings::ViewYOfRow(place, pixels.height, s.y + s.height), top + 1);
-    const fw::GdiObject<HPEN> dashes(::CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
-    const fw::SelectGuard pen(dc, dashes.Get());
     const fw::SelectGuard noFill(dc, ::GetStockObject(NULL_BRUSH));
     const int previousMode = ::SetBkMode(dc, OPAQUE);
     const COLORREF previousBack = ::SetBkColor(dc, RGB(255, 255, 255));
-    for (int ring = 0; ring < Scaled(2); ++ring) {
-        ::Rectangle(dc, left - ring, top - ring, right + ring, bottom + ring);
+    for (std::size_t i = 0; i < m_marks.size(); ++i) {
+        const settings::SampleRect& s = m_marks[i].rect;
+        const int left = settings::ViewXOfColumn(place, pixels.width, s.x);
+        const int top = settings::ViewYOfRow(place, pixels.height, s.y);
+        // At least a pixel each way, also for one picture pixel of a reduced picture.
+        const int right = std::max(settings::ViewXOfColumn(place, pixels.width, s.x + s.width), left + 1);
+        const int bottom = std::max(settings::ViewYOfRow(place, pixels.height, s.y + s.height), top + 1);
+        const fw::GdiObject<HPEN> dashes(::CreatePen(
+            PS_DOT, 1, m_marks[i].kind == MarkKind::Backdrop ? kBackdropOutline : kSubjectOutline));
+        const fw::SelectGuard pen(dc, dashes.Get());
+        const int rings = Scaled(i + 1 == m_marks.size() ? 2 : 1);
+        for (int ring = 0; ring < rings; ++ring) {
+            ::Rectangle(dc, left - ring, top - ring, right + ring, bottom + ring);
+        }
     }
     ::SetBkColor(dc, previousBack);
     ::SetBkMode(dc, previousMode);
@@ -150,7 +224,7 @@ void KeyPictureControl::OnMouseMove(POINT point, bool leftButtonDown) {
     }
     if (m_dragFrom && leftButtonDown) {
         const Pixel to = PixelAt(point);
-        Select(settings::SelectionBetween(m_dragFrom->x, m_dragFrom->y, to.x, to.y));
+        SetLast(settings::SelectionBetween(m_dragFrom->x, m_dragFrom->y, to.x, to.y));
     }
     if (onPoint) {
         onPoint(HoldsPoint(point) ? std::optional<Pixel>(PixelAt(point)) : std::nullopt);
@@ -170,7 +244,7 @@ void KeyPictureControl::OnLeftButtonDown(POINT point) {
     const Pixel from = PixelAt(point);
     m_dragFrom = from;
     ::SetCapture(m_hWnd);
-    Select(settings::SelectionBetween(from.x, from.y, from.x, from.y));
+    AddMark(settings::SelectionBetween(from.x, from.y, from.x, from.y));
 }
 
 void KeyPictureControl::OnLeftButtonUp(POINT point) {
@@ -182,14 +256,14 @@ void KeyPictureControl::OnLeftButtonUp(POINT point) {
     if (::GetCapture() == m_hWnd) {
         ::ReleaseCapture();
     }
-    if (m_picture != nullptr) {
+    if (m_picture != nullptr && !m_marks.empty()) {
         const Pixel to = PixelAt(point);
-        Select(settings::SelectionBetween(from.x, from.y, to.x, to.y));
+        SetLast(settings::SelectionBetween(from.x, from.y, to.x, to.y));
     }
 }
 
 void KeyPictureControl::OnCaptureLost() {
-    m_dragFrom.reset();  // the selection stays as far as it was dragged
+    m_dragFrom.reset();  // the rectangle stays as far as it was dragged
 }
 
 bool KeyPictureControl::OnKeyDown(UINT key) {
@@ -198,8 +272,24 @@ bool KeyPictureControl::OnKeyDown(UINT key) {
     }
     const int width = static_cast<int>(m_picture->width);
     const int height = static_cast<int>(m_picture->height);
+    // Steps of a 64th of the picture, so that a large one needs no thousand presses.
+    const int step = std::max(1, std::min(width, height) / 64);
+    // A new one starts at the top left, where a backdrop usually shows.
+    const settings::SampleRect first{0, 0, step, step};
     if (key == 'A' && ::GetKeyState(VK_CONTROL) < 0) {
-        Select(settings::SampleRect{0, 0, width, height});
+        SetLast(settings::SampleRect{0, 0, width, height});
+        return true;
+    }
+    if (key == VK_INSERT) {
+        AddMark(first);
+        return true;
+    }
+    if (key == VK_DELETE) {
+        if (!m_marks.empty()) {
+            m_dragFrom.reset();
+            m_marks.pop_back();
+            MarksChanged();
+        }
         return true;
     }
     int dx = 0;
@@ -220,17 +310,19 @@ bool KeyPictureControl::OnKeyDown(UINT key) {
         default:
             return false;
     }
-    // Steps of a 64th of the picture, so that a large one needs no thousand presses.
-    const int step = std::max(1, std::min(width, height) / 64);
-    // The first press starts a selection at the top left, where a backdrop usually shows.
-    settings::SampleRect s = m_selection.value_or(settings::SampleRect{0, 0, step, step});
+    const bool starting = m_marks.empty();  // the first press starts one
+    settings::SampleRect s = starting ? first : m_marks.back().rect;
     if (::GetKeyState(VK_SHIFT) < 0) {
         s.width = std::clamp(s.width + dx * step, 1, width - s.x);
         s.height = std::clamp(s.height + dy * step, 1, height - s.y);
-    } else if (m_selection) {
+    } else if (!starting) {
         s.x = std::clamp(s.x + dx * step, 0, width - s.width);
         s.y = std::clamp(s.y + dy * step, 0, height - s.height);
     }
-    Select(s);
+    if (starting) {
+        AddMark(s);
+    } else {
+        SetLast(s);
+    }
     return true;
 }

@@ -43,11 +43,29 @@ void KeyPlaneControl::Show(int y, const settings::KeyedColours& keyed,
         m_y = planeY;
         SetWindowText((app::WideText() << L"Cb-Cr plane at Y " << planeY).Text());
     }
-    m_range = keyed.Range();
+    // The plane shows the range's cut at its Y alone: a change of the range
+    // that leaves the cut as it was (a Y bound moved while the plane's Y
+    // stays within, or outside, the range) draws nothing again.
+    const settings::ChromaKeyBounds& range = keyed.Range();
+    const bool crossesY = planeY >= range.bottom.y && planeY <= range.top.y;
+    const bool sameCut = !m_picture.empty() && planeY == m_shownY && crossesY == m_crossesY &&
+                         range.bottom.cb == m_range.bottom.cb && range.top.cb == m_range.top.cb &&
+                         range.bottom.cr == m_range.bottom.cr && range.top.cr == m_range.top.cr;
+    const bool sameMarks =
+        m_reference.has_value() == reference.has_value() && (!reference || (*reference == *m_reference));
+    m_range = range;
     m_reference = reference;
-    settings::ShowKeyedCells(m_colours, settings::KeyedPlane(keyed, planeY, settings::PlaneCells::ByValue),
-                             kCheckerCells, m_picture);
-    m_scaled.clear();  // drawn again at the next paint
+    if (sameCut && sameMarks) {
+        return;
+    }
+    if (!sameCut) {
+        settings::ShowKeyedCells(m_colours,
+                                 settings::KeyedPlane(keyed, planeY, settings::PlaneCells::ByValue),
+                                 kCheckerCells, m_picture);
+        m_scaled.clear();  // drawn again at the next paint
+        m_shownY = planeY;
+        m_crossesY = crossesY;
+    }
     Invalidate(false);
 }
 

@@ -53,6 +53,8 @@ private:
     std::vector<std::uint32_t> m_picture;  // the same, keyed cells as a checkerboard
     std::vector<std::uint32_t> m_scaled;   // m_picture at the size it is drawn
     settings::ChromaKeyBounds m_range{};
+    int m_shownY = -1;  // the Y and the range's cut that m_picture shows
+    bool m_crossesY = false;
     std::optional<settings::YCbCr> m_reference;
     Cell m_keyboardCell{128, 128};  // where the arrow keys point
 };

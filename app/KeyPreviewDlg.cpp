@@ -34,6 +34,9 @@ ON_BN_CLICKED(IDC_KP_OPEN, OnBnClickedOpen)
 ON_BN_CLICKED(IDC_KP_PASTE, OnBnClickedPaste)
 ON_BN_CLICKED(IDC_KP_CAPTURE, OnBnClickedCapture)
 ON_BN_CLICKED(IDC_KP_FIT, OnBnClickedFit)
+ON_BN_CLICKED(IDC_KP_DRAW_BACKDROP, OnBnClickedDrawBackdrop)
+ON_BN_CLICKED(IDC_KP_DRAW_SUBJECT, OnBnClickedDrawSubject)
+ON_BN_CLICKED(IDC_KP_CLEAR_MARKS, OnBnClickedClearMarks)
 ON_WM_DROPFILES()
 ON_WM_TIMER()
 ON_APP_MESSAGE(KeyPreviewDlg::kFollowPageMessage, FollowPage)
@@ -64,6 +67,7 @@ bool KeyPreviewDlg::Open(HWND owner) {
 void KeyPreviewDlg::DoDataExchange(fw::CDataExchange& dx) {
     fw::DDX_Control(dx, IDC_KP_PLANE_Y, m_sliderY);
     fw::DDX_Control(dx, IDC_KP_TRIM, m_editTrim);
+    fw::DDX_Control(dx, IDC_KP_HOLES, m_editHoles);
     fw::DDX_Control(dx, IDC_KP_MARGIN_SPIN, m_spinMargin);
     fw::DDX_Control(dx, IDC_KP_FIT, m_btnFit);
     m_plane.AttachControl(::GetDlgItem(dx.Dialog(), IDC_KP_PLANE));
@@ -80,6 +84,8 @@ BOOL KeyPreviewDlg::OnInitDialog() {
     m_picture.onSelection = [this] { ShowSelection(); };
     m_sliderY.SetRange(0, 255, true);
     m_editTrim.SetWindowText(L"1");
+    m_editHoles.SetWindowText(L"0.1");
+    ::CheckRadioButton(m_hWnd, IDC_KP_DRAW_BACKDROP, IDC_KP_DRAW_SUBJECT, IDC_KP_DRAW_BACKDROP);
     m_spinMargin.SendMessage(UDM_SETRANGE32, 0, 255);
     m_spinMargin.SendMessage(UDM_SETPOS32, 0, 4);
 
@@ -155,7 +161,11 @@ void KeyPreviewDlg::FollowPage() {
     const settings::ChromaKeyBounds range = m_page.RangeOnPage();
     m_reference = settings::PickedReference(m_page.ReferenceOnPage());
     if (!m_keyed || !(m_keyed->Range() == range)) {
-        m_keyed.emplace(range);
+        if (m_keyed) {
+            m_keyed->SetRange(range);  // searches again only for the bounds that changed
+        } else {
+            m_keyed.emplace(range);
+        }
         SetItemText(IDC_KP_COLOUR_SHARE, (WideText() << settings::ColourShareText(m_keyed->Count())).Text());
         ShowNamedColours();
         m_picture.SetKey(&*m_keyed);

@@ -80,6 +80,14 @@ private:
     void OnBnClickedFit();
     void Complain(const wchar_t* action, const std::wstring& text) const;
 
+    // The backdrop and the subject marked on the picture (KeyPreviewMarks.cpp)
+    void OnBnClickedDrawBackdrop();
+    void OnBnClickedDrawSubject();
+    void OnBnClickedClearMarks();
+    void ShowMarkShares();
+    std::wstring MarksText() const;
+    bool HasBackdrop() const;
+
     CQuorvinDlg& m_page;
     std::optional<settings::KeyedColours> m_keyed;  // the page's range, as last followed
     std::optional<settings::YCbCr> m_reference;
@@ -92,6 +100,7 @@ private:
 
     fw::CSliderCtrl m_sliderY;
     fw::CEdit m_editTrim;
+    fw::CEdit m_editHoles;
     fw::CWnd m_spinMargin;
     fw::CButton m_btnFit;
 };

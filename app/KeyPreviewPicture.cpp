@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/KeyPreviewMarks.h"
 #include "app/SettingsFileDialog.h"
 #include "app/WideText.h"
 #include "framework/ClipboardPicture.h"
@@ -14,7 +15,7 @@
 #include "framework/ScreenCapture.h"
 #include "framework/Utf8Text.h"
 #include "res/resource.h"
-#include "settings/KeyFit.h"
+#include "settings/KeyMarkFit.h"
 #include "settings/KeyPicture.h"
 #include "settings/KeyPreviewStart.h"
 #include "settings/KeyShare.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr UINT kCaptureDelayMs = 500;
 
 using app::WideText;
-
-// "16 128 128"
-WideText& Spaced(WideText& text, const settings::YCbCr& value) {
-    return text << value.y << L" " << value.cb << L" " << value.cr;
-}
 
 settings::BgraPixels PixelsOf(const fw::Picture& picture) {
     return settings::BgraPixels{picture.bgra.data(), static_cast<int>(picture.width),
@@ -79,8 +75,9 @@ void KeyPreviewDlg::ShowPictureShare() {
         return;
     }
     const std::uint64_t pixels = static_cast<std::uint64_t>(m_pictureShown->width) * m_pictureShown->height;
-    const std::uint64_t keyed = settings::CountKeyedPixels(*m_keyed, PixelsOf(*m_pictureShown));
+    const std::uint64_t keyed = m_picture.CountKeyedPixels(*m_keyed);
     SetItemText(IDC_KP_PICTURE_SHARE, (WideText() << settings::PictureShareText(keyed, pixels)).Text());
+    ShowMarkShares();
 }
 
 void KeyPreviewDlg::ShowSelection() {
@@ -90,18 +87,16 @@ void KeyPreviewDlg::ShowSelection() {
     } else if (!selection) {
         SetItemText(IDC_KP_SELECTION, L"None: drag a rectangle on the picture (Ctrl+A there: all of it)");
     } else {
-        SetItemText(IDC_KP_SELECTION,
-                    (WideText() << selection->width << L" x " << selection->height << L" pixels from "
-                                << selection->x << L", " << selection->y)
-                        .Text());
+        SetItemText(IDC_KP_SELECTION, MarksText());
     }
     m_btnFit.EnableWindow(CanFit());
+    ShowMarkShares();
 }
 
 // A fit goes into the page's boxes as if typed, which only a user of a
 // device the page takes can do: without one they are disabled.
 bool KeyPreviewDlg::CanFit() const {
-    return m_pictureShown.has_value() && m_picture.Selection().has_value() && m_page.RangeControlsEnabled();
+    return m_pictureShown.has_value() && HasBackdrop() && m_page.RangeControlsEnabled();
 }
 
 void KeyPreviewDlg::FollowPageEnabled() {
@@ -191,9 +186,11 @@ void KeyPreviewDlg::OnBnClickedFit() {
     if (!m_page.RangeControlsEnabled()) {
         return;  // greyed: nothing, whoever sends the click
     }
-    const std::optional<settings::SampleRect> selection = m_picture.Selection();
-    if (!m_pictureShown || !selection) {
-        Complain(kAction, L"Drag a rectangle on the picture first: the range is fitted to the pixels in it.");
+    if (!m_pictureShown || !HasBackdrop()) {
+        Complain(kAction,
+                 m_picture.Marks().empty()
+                     ? L"Drag a rectangle on the picture first: the range is fitted to the pixels in it."
+                     : L"Mark the backdrop too: choose Backdrop and drag a rectangle over it.");
         return;
     }
     const std::optional<double> trim = settings::ParseTrimPercent(m_editTrim.GetWindowText());
@@ -209,8 +206,15 @@ void KeyPreviewDlg::OnBnClickedFit() {
         Complain(kAction, L"The margin is a whole number from 0 to 255.");
         return;
     }
-    const settings::KeyFit fit =
-        settings::FitKeyToSample(PixelsOf(*m_pictureShown), *selection, settings::FitOptions{*trim, *margin});
+    const std::optional<double> holes = settings::ParseHolesPercent(m_editHoles.GetWindowText());
+    if (!holes) {
+        Complain(kAction,
+                 L"The holes are a percentage of the subject from 0 to 100, with at most two "
+                 L"decimals: 0.1, 0 or 2.5.");
+        return;
+    }
+    const settings::MarkedKeyFit fit = settings::FitKeyToMarks(
+        PixelsOf(*m_pictureShown), app::MarksOf(m_picture), settings::FitOptions{*trim, *margin, *holes});
     if (fit.outcome != settings::FitOutcome::Fitted) {
         Complain(kAction, fw::WideFromUtf8(settings::FitOutcomeText(fit.outcome)));
         return;
@@ -218,9 +222,5 @@ void KeyPreviewDlg::OnBnClickedFit() {
     m_page.TypeRange(fit.range);
     // The plane moves to the fitted range, where it shows what the fit keys.
     m_sliderY.SetPos(settings::StartingPlaneY(fit.range, std::nullopt), true);
-    WideText note;
-    note << L"Fitted to " << fit.pixels << L" pixels: Bottom ";
-    Spaced(note, fit.range.bottom) << L", Top ";
-    Spaced(note, fit.range.top) << L". The chroma key page's Set sends it.";
-    SetItemText(IDC_KP_FIT_NOTE, note.Text());
+    SetItemText(IDC_KP_FIT_NOTE, app::FitNote(fit));
 }

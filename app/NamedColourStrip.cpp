@@ -1,5 +1,6 @@
 #include "app/NamedColourStrip.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/Gdi.h"
@@ -33,6 +34,12 @@ std::wstring LabelOf(std::string_view name) {
 }  // namespace
 
 void NamedColourStrip::Show(std::vector<settings::NamedColourKey> colours) {
+    const auto same = [](const settings::NamedColourKey& a, const settings::NamedColourKey& b) {
+        return a.colour.name == b.colour.name && a.colour.rgb == b.colour.rgb && a.keyed == b.keyed;
+    };
+    if (std::equal(colours.begin(), colours.end(), m_colours.begin(), m_colours.end(), same)) {
+        return;  // most changes of the range key the same named colours: nothing to draw again
+    }
     m_colours = std::move(colours);
     Invalidate(false);
 }

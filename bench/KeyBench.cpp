@@ -1,13 +1,16 @@
-// The key's two costs that a user waits for, each against the work it is
+// The key's costs that a user waits for, each against the work it is
 // measured by, timed in turns in one run so that the machine's speed cancels
 // out: the share of all colours against converting all 2^24 colours one by
-// one, and keying a 12-megapixel picture against one pass that only reads it.
+// one, keying a 12-megapixel picture against one pass that only reads it,
+// and a fit to a backdrop and a subject against today's fit of one sample.
 #include <cstdint>
 #include <vector>
 
 #include "BenchClock.h"
 #include "Benchmarks.h"
+#include "StudioShot.h"
 #include "settings/ColourConversion.h"
+#include "settings/KeyMarkFit.h"
 #include "settings/KeyPicture.h"
 #include "settings/KeyRule.h"
 #include "settings/KeyedColours.h"
@@ -18,6 +21,7 @@ namespace {
 constexpr int kRuns = 5;
 constexpr double kShareGoal = 10.0;   // at least this many times faster
 constexpr double kPictureGoal = 3.0;  // at most this many times the read-only pass
+constexpr double kMarkFitGoal = 4.0;  // at most this many times today's fit of the whole picture
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
@@ -37,35 +41,6 @@ std::uint32_t ConvertEveryColour() {
         }
     }
     return keyed;
-}
-
-// A studio shot: a green backdrop with noise, and a subject of any colour
-// over the middle third, so that the keyed share and the colours vary as in
-// a picture (a flat one would stay in one cache line of the intervals).
-std::vector<std::uint8_t> StudioShot() {
-    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    std::uint32_t state = 12345;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return state >> 24;
-    };
-    std::size_t i = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x, i += 4) {
-            const bool subject = x > kWidth / 3 && x < 2 * kWidth / 3 && y > kHeight / 4;
-            if (subject) {
-                bgra[i] = static_cast<std::uint8_t>(x + next() % 8);
-                bgra[i + 1] = static_cast<std::uint8_t>(y + next() % 8);
-                bgra[i + 2] = static_cast<std::uint8_t>((x ^ y) + next() % 8);
-            } else {
-                bgra[i] = static_cast<std::uint8_t>(40 + next() % 24);
-                bgra[i + 1] = static_cast<std::uint8_t>(170 + next() % 40);
-                bgra[i + 2] = static_cast<std::uint8_t>(30 + next() % 24);
-            }
-            bgra[i + 3] = 255;
-        }
-    }
-    return bgra;
 }
 
 std::uint64_t SumOfBytes(const std::vector<std::uint8_t>& bytes) {
@@ -109,7 +84,7 @@ void BenchShare(Report& report) {
 void BenchPicture(Report& report) {
     report.Section(Format("Keying a %d x %d picture (12 megapixels, 32-bit BGRA); median of %d", kWidth,
                           kHeight, kRuns));
-    const std::vector<std::uint8_t> picture = StudioShot();
+    const std::vector<std::uint8_t> picture = StudioShot(kWidth, kHeight);
     const settings::BgraPixels pixels{picture.data(), kWidth, kHeight, static_cast<std::size_t>(kWidth) * 4};
     const settings::KeyedColours keyed(kRange);
     std::vector<std::uint8_t> mask;
@@ -133,11 +108,91 @@ void BenchPicture(Report& report) {
                 ratio <= kPictureGoal);
 }
 
+// The median of the ratios of pairs taken in turns, and their quartiles: how
+// far the machine's noise spreads them.
+struct Ratios {
+    double median;
+    double low;
+    double high;
+};
+Ratios RatiosOf(const std::vector<double>& over, const std::vector<double>& under) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < over.size() && i < under.size(); ++i) {
+        ratios.push_back(under[i] > 0.0 ? over[i] / under[i] : 0.0);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    if (ratios.empty()) {
+        return {0.0, 0.0, 0.0};
+    }
+    return {Median(ratios), ratios[ratios.size() / 4], ratios[(3 * ratios.size()) / 4]};
+}
+
+void BenchMarkFit(Report& report) {
+    report.Section(
+        Format("Fitting to a backdrop and a subject over a %d x %d picture, against today's fit of "
+               "the whole picture; in turns, median of %d",
+               kWidth, kHeight, kRuns));
+    const std::vector<std::uint8_t> picture = StudioShot(kWidth, kHeight);
+    const settings::BgraPixels pixels{picture.data(), kWidth, kHeight, static_cast<std::size_t>(kWidth) * 4};
+    const settings::SampleMarks marks{{LeftOfSubject(kWidth, kHeight), RightOfSubject(kWidth, kHeight)},
+                                      {Subject(kWidth, kHeight)}};
+    std::vector<double> today;
+    std::vector<double> marked;
+    settings::MarkedKeyFit fit;
+    for (int i = 0; i < kRuns; ++i) {
+        today.push_back(TimeMs([&] {
+            g_sink = settings::FitKeyToSample(pixels, settings::SampleRect{0, 0, kWidth, kHeight}).pixels;
+        }));
+        marked.push_back(TimeMs([&] { fit = settings::FitKeyToMarks(pixels, marks); }));
+    }
+    if (fit.outcome != settings::FitOutcome::Fitted) {
+        report.NotMeasured("fit to a backdrop and a subject", "<= 4x today's fit", "the fit was not made");
+        return;
+    }
+    const Ratios ratio = RatiosOf(marked, today);
+    report.Info(
+        Format("today's fit of the whole picture: %.1f ms; the fit keys %.2f %% of the backdrop and "
+               "%.3f %% of the subject",
+               Median(today), 100.0 * static_cast<double>(fit.backdropKeyed) / fit.backdropPixels,
+               100.0 * static_cast<double>(fit.subjectKeyed) / fit.subjectPixels));
+    report.Goal("fit to a backdrop and a subject",
+                Format("%.1f ms, %.2fx today's fit (pairs from %.2fx to %.2fx)", Median(marked), ratio.median,
+                       ratio.low, ratio.high),
+                "<= 4x today's fit", ratio.median <= kMarkFitGoal);
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> StudioShot(int width, int height) {
+    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(width) * height * 4);
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 24;
+    };
+    std::size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, i += 4) {
+            const bool subject = x > width / 3 && x < 2 * width / 3 && y > height / 4;
+            if (subject) {
+                bgra[i] = static_cast<std::uint8_t>(x + next() % 8);
+                bgra[i + 1] = static_cast<std::uint8_t>(y + next() % 8);
+                bgra[i + 2] = static_cast<std::uint8_t>((x ^ y) + next() % 8);
+            } else {
+                bgra[i] = static_cast<std::uint8_t>(40 + next() % 24);
+                bgra[i + 1] = static_cast<std::uint8_t>(170 + next() % 40);
+                bgra[i + 2] = static_cast<std::uint8_t>(30 + next() % 24);
+            }
+            bgra[i + 3] = 255;
+        }
+    }
+    return bgra;
+}
 
 void BenchKey(Report& report) {
     BenchShare(report);
     BenchPicture(report);
+    BenchMarkFit(report);
 }
 
 }  // namespace bench

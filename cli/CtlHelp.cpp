@@ -122,10 +122,13 @@ std::string HelpText() {
         "      others opaque.\n";
     text += "  " + std::string(usage::kFit) + "\n";
     text +=
-        "      A range fitted to the picture, or to a rectangle of it (X Y from the top\n"
-        "      left, W H its size): each of Y, Cb, Cr from its lowest to its highest\n"
-        "      value, the lowest and highest P % left out (1 by default, below 50, to\n"
-        "      0.01), then widened by M (4 by default). --set writes it as set chroma\n"
+        "      A range fitted to the picture, or to rectangles of it, the backdrop (X Y\n"
+        "      from the top left, W H the size): each of Y, Cb, Cr from its lowest to\n"
+        "      its highest value, the lowest and highest P % left out (1 by default,\n"
+        "      below 50, to 0.01), then widened by M (4 by default). --keep marks the\n"
+        "      subject, which the range keys at most --holes P % of (0.1 by default,\n"
+        "      0 to 100): the faces move in where they key it, and the margin stops\n"
+        "      short of it. Both shares are printed. --set writes it as set chroma\n"
         "      does (" +
         AtLeastSet() +
         ").\n"
@@ -143,8 +146,8 @@ std::string HelpText() {
         "Values are whole numbers from 0 to 255, in decimal or as 0x hex (0xff). Any\n"
         "other text (12ab, an empty value, a sign or a space) is refused, and nothing\n"
         "is sent.\n"
-        "--rect takes whole numbers of pixels by the same rule, --trim a percentage\n"
-        "(1, 0.5).\n"
+        "--rect and --keep take whole numbers of pixels by the same rule, --trim and\n"
+        "--holes a percentage (1, 0.5).\n"
         "\n"
         "Exit codes: 0 done; 1 no device, or its firmware is below 0x0a; 2 a usage error\n"
         "or a bad settings file; 3 a transfer failed; 4 the output could not be written\n"

@@ -35,6 +35,30 @@ public:
     ArgumentsResult TwiceRefused(std::wstring_view option) const {
         return Refuse(": " + settings::PrintableUtf8(option) + " is given twice");
     }
+    // A percentage option's value, read by `parse`, into `value`; or a refusal
+    // saying what it takes (`rule`).
+    std::optional<ArgumentsResult> TakePercent(std::wstring_view option, bool& given,
+                                               std::optional<double> (*parse)(std::wstring_view),
+                                               std::string_view rule, double& value) {
+        if (given) {
+            return TwiceRefused(option);
+        }
+        const auto values = Values(1);
+        const std::optional<double> percent = values ? parse((*values)[0]) : std::nullopt;
+        if (!percent) {
+            // Appended in steps: GCC 12 warns falsely of " " + a temporary string.
+            std::string problem(" ");
+            problem += settings::PrintableUtf8(option);
+            problem += ": P is ";
+            problem += values ? Quoted((*values)[0]) : "missing";
+            problem += "; give a percentage ";
+            problem += rule;
+            return Refuse(problem);
+        }
+        value = *percent;
+        given = true;
+        return std::nullopt;
+    }
     // The picture, or a refusal when it is not one file name.
     std::optional<ArgumentsResult> TakePicture(std::wstring_view argument, std::wstring& picture) const {
         if (!picture.empty()) {
@@ -124,6 +148,7 @@ ArgumentsResult ParseFitArguments(std::span<const std::wstring_view> rest) {
     KeyCommand& key = command.key;
     bool haveTrim = false;
     bool haveMargin = false;
+    bool haveHoles = false;
     while (!reader.AtEnd()) {
         const std::wstring_view argument = reader.Next();
         if (argument == L"--json" || argument == L"--set") {
@@ -132,13 +157,11 @@ ArgumentsResult ParseFitArguments(std::span<const std::wstring_view> rest) {
                 return reader.TwiceRefused(argument);
             }
             flag = true;
-        } else if (argument == L"--rect") {
-            if (key.rect) {
-                return reader.TwiceRefused(argument);
-            }
+        } else if (argument == L"--rect" || argument == L"--keep") {
+            const std::string option = argument == L"--rect" ? "--rect" : "--keep";
             const auto values = reader.Values(4);
             if (!values) {
-                return reader.Refuse(" --rect needs four values, X Y W H");
+                return reader.Refuse(" " + option + " needs four values, X Y W H");
             }
             constexpr std::array<std::string_view, 4> kNames{"X", "Y", "W", "H"};
             std::array<int, 4> r{};
@@ -147,26 +170,24 @@ ArgumentsResult ParseFitArguments(std::span<const std::wstring_view> rest) {
                     settings::ParseWholeNumber((*values)[i], std::numeric_limits<int>::max());
                 if (!value) {
                     return reader.Refuse(
-                        " --rect: " + std::string(kNames[i]) + " is " + Quoted((*values)[i]) +
+                        " " + option + ": " + std::string(kNames[i]) + " is " + Quoted((*values)[i]) +
                         "; give each value as a whole number of pixels, in decimal or as 0x hex");
                 }
                 r[i] = static_cast<int>(*value);
             }
-            key.rect = PictureRect{r[0], r[1], r[2], r[3]};
+            (argument == L"--rect" ? key.rects : key.keeps).push_back(PictureRect{r[0], r[1], r[2], r[3]});
         } else if (argument == L"--trim") {
-            if (haveTrim) {
-                return reader.TwiceRefused(argument);
+            if (auto refusal = reader.TakePercent(argument, haveTrim, settings::ParseTrimPercent,
+                                                  "from 0 to below 50, with at most two decimals (0.5)",
+                                                  key.trimPercent)) {
+                return std::move(*refusal);
             }
-            const auto values = reader.Values(1);
-            const std::optional<double> trim =
-                values ? settings::ParseTrimPercent((*values)[0]) : std::nullopt;
-            if (!trim) {
-                return reader.Refuse(
-                    " --trim: P is " + (values ? Quoted((*values)[0]) : "missing") +
-                    "; give a percentage from 0 to below 50, with at most two decimals (0.5)");
+        } else if (argument == L"--holes") {
+            if (auto refusal =
+                    reader.TakePercent(argument, haveHoles, settings::ParseHolesPercent,
+                                       "from 0 to 100, with at most two decimals (0.1)", key.holesPercent)) {
+                return std::move(*refusal);
             }
-            key.trimPercent = *trim;
-            haveTrim = true;
         } else if (argument == L"--margin") {
             if (haveMargin) {
                 return reader.TwiceRefused(argument);
@@ -182,7 +203,8 @@ ArgumentsResult ParseFitArguments(std::span<const std::wstring_view> rest) {
         } else if (IsOption(argument)) {
             return reader.Refuse(
                 ": " + Quoted(argument) +
-                " is not an option of fit; its options are --rect, --trim, --margin, --set and --json");
+                " is not an option of fit; its options are --rect, --keep, --trim, --margin, --holes, --set "
+                "and --json");
         } else if (auto refusal = reader.TakePicture(argument, key.picture)) {
             return std::move(*refusal);
         }

@@ -22,6 +22,29 @@ nlohmann::ordered_json PictureJson(const PictureShown& picture, bool json) {
     return object;
 }
 
+// One rectangle by its fields, several as a list of [X, Y, W, H]; then what
+// the range keys of their pixels.
+nlohmann::ordered_json MarksJson(const std::vector<PictureRect>& rects, std::uint64_t pixels,
+                                 std::uint64_t keyed) {
+    nlohmann::ordered_json object;
+    if (rects.size() == 1) {
+        object["x"] = rects[0].x;
+        object["y"] = rects[0].y;
+        object["width"] = rects[0].width;
+        object["height"] = rects[0].height;
+    } else {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const PictureRect& rect : rects) {
+            list.push_back({rect.x, rect.y, rect.width, rect.height});
+        }
+        object["rectangles"] = list;
+    }
+    object["pixels"] = pixels;
+    object["keyed"] = keyed;
+    object["share"] = settings::PercentText(keyed, pixels);
+    return object;
+}
+
 std::string Text(const nlohmann::ordered_json& object, bool json) {
     return json ? object.dump(2) + "\n" : settings::PlainLines(object);
 }
@@ -48,16 +71,20 @@ std::string FormatKey(const KeyShown& shown, bool json) {
 std::string FormatFit(const FitShown& shown, bool json) {
     nlohmann::ordered_json object;
     object["picture"] = PictureJson(shown.picture, json);
-    nlohmann::ordered_json selection;
-    selection["x"] = shown.rect.x;
-    selection["y"] = shown.rect.y;
-    selection["width"] = shown.rect.width;
-    selection["height"] = shown.rect.height;
-    selection["pixels"] = shown.fit.pixels;
-    object["selection"] = selection;
+    object["selection"] = MarksJson(shown.rects, shown.fit.backdropPixels, shown.fit.backdropKeyed);
+    const bool keeps = !shown.keeps.empty();
+    if (keeps) {
+        nlohmann::ordered_json subject =
+            MarksJson(shown.keeps, shown.fit.subjectPixels, shown.fit.subjectKeyed);
+        subject["separable"] = shown.fit.separable;
+        object["subject"] = subject;
+    }
     nlohmann::ordered_json fit;
     fit["trim_percent"] = shown.options.trimPercent;
     fit["margin"] = shown.options.margin;
+    if (keeps) {
+        fit["holes_percent"] = shown.options.holesPercent;
+    }
     object["fit"] = fit;
     object[settings::keys::kChroma] = settings::ChromaKeyJson(shown.fit.range);
     if (shown.set != FitShown::Set::NotAsked) {

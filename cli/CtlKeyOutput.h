@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/CtlKeyCommand.h"
-#include "settings/KeyFit.h"
+#include "settings/KeyMarkFit.h"
 
 namespace cli {
 
@@ -26,9 +26,10 @@ struct KeyShown {
 
 struct FitShown {
     PictureShown picture;
-    PictureRect rect;  // as asked, or the whole picture
+    std::vector<PictureRect> rects;  // the backdrop, as asked, or the whole picture
+    std::vector<PictureRect> keeps;  // the subject
     settings::FitOptions options;
-    settings::KeyFit fit;
+    settings::MarkedKeyFit fit;
     enum class Set { NotAsked, Written, NotWritten } set = Set::NotAsked;
 };
 
@@ -36,9 +37,13 @@ struct FitShown {
 // or given), key.pixels, key.keyed, key.share ("12.50 %"), key.mask.
 std::string FormatKey(const KeyShown& shown, bool json);
 
-// picture; selection.x, .y, .width, .height, .pixels (those of the picture
-// within it); fit.trim_percent, fit.margin; chroma (the fitted range); set
-// (written or not written) when --set was given.
+// picture; selection (the backdrop): .x, .y, .width, .height of its one
+// rectangle, or .rectangles, each [X, Y, W, H], of several; .pixels (those of
+// the picture within them, outside the subject), .keyed and .share, what the
+// fitted range keys of them; with --keep the same of the subject, and
+// subject.separable; fit.trim_percent, fit.margin, fit.holes_percent (with
+// --keep); chroma (the fitted range); set (written or not written) when
+// --set was given.
 std::string FormatFit(const FitShown& shown, bool json);
 
 }  // namespace cli

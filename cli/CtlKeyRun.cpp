@@ -7,7 +7,7 @@
 #include "cli/CtlKeyOutput.h"
 #include "framework/Picture.h"
 #include "framework/SameFile.h"
-#include "settings/KeyFit.h"
+#include "settings/KeyMarkFit.h"
 #include "settings/KeyPicture.h"
 #include "settings/KeyedColours.h"
 #include "settings/Utf8.h"
@@ -33,6 +33,18 @@ std::optional<fw::Picture> ReadPicture(const std::wstring& file) {
 
 PictureShown Shown(const std::wstring& file, const fw::Picture& picture) {
     return PictureShown{file, picture.width, picture.height};
+}
+
+settings::SampleMarks MarksOf(const std::vector<PictureRect>& backdrop,
+                              const std::vector<PictureRect>& subject) {
+    settings::SampleMarks marks;
+    for (const PictureRect& rect : backdrop) {
+        marks.backdrop.push_back(settings::SampleRect{rect.x, rect.y, rect.width, rect.height});
+    }
+    for (const PictureRect& rect : subject) {
+        marks.subject.push_back(settings::SampleRect{rect.x, rect.y, rect.width, rect.height});
+    }
+    return marks;
 }
 
 }  // namespace
@@ -88,13 +100,17 @@ ExitCode RunFit(const Command& command) {
     }
     FitShown shown;
     shown.picture = Shown(key.picture, *picture);
-    shown.rect = key.rect.value_or(
-        PictureRect{0, 0, static_cast<int>(picture->width), static_cast<int>(picture->height)});
-    shown.options = settings::FitOptions{key.trimPercent, key.margin};
-    shown.fit = settings::FitKeyToSample(
-        settings::BgraPixels{picture->bgra.data(), static_cast<int>(picture->width),
-                             static_cast<int>(picture->height), picture->Stride()},
-        settings::SampleRect{shown.rect.x, shown.rect.y, shown.rect.width, shown.rect.height}, shown.options);
+    shown.rects = key.rects;
+    if (shown.rects.empty()) {
+        shown.rects.push_back(
+            PictureRect{0, 0, static_cast<int>(picture->width), static_cast<int>(picture->height)});
+    }
+    shown.keeps = key.keeps;
+    shown.options = settings::FitOptions{key.trimPercent, key.margin, key.holesPercent};
+    shown.fit =
+        settings::FitKeyToMarks(settings::BgraPixels{picture->bgra.data(), static_cast<int>(picture->width),
+                                                     static_cast<int>(picture->height), picture->Stride()},
+                                MarksOf(shown.rects, shown.keeps), shown.options);
     if (shown.fit.outcome != settings::FitOutcome::Fitted) {
         return Refuse(ExitCode::UsageOrBadFile, std::string(settings::FitOutcomeText(shown.fit.outcome)) +
                                                     " The picture is " + std::to_string(picture->width) +

@@ -41,6 +41,7 @@ void CustomControl::AttachControl(HWND control) {
 }
 
 void CustomControl::Detach() {
+    m_backBuffer.Reset();
     if (m_hWnd != nullptr && ::IsWindow(m_hWnd) &&
         ::GetWindowLongPtrW(m_hWnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
         ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
@@ -77,7 +78,16 @@ LRESULT CALLBACK CustomControl::WindowProc(HWND hwnd, UINT message, WPARAM wPara
 void CustomControl::PaintWindow() {
     const CPaintDC paint(m_hWnd);
     const RECT client = GetClientRect();
-    const MemoryDC back(paint.GetSafeHdc(), client.right, client.bottom);
+    // The back buffer is kept while the size stays: making a bitmap at each
+    // paint costs about as much as what the controls draw into it.
+    if (m_backBuffer.Get() == nullptr || m_backSize.cx != client.right || m_backSize.cy != client.bottom) {
+        m_backBuffer =
+            GdiObject<HBITMAP>(client.right > 0 && client.bottom > 0
+                                   ? ::CreateCompatibleBitmap(paint.GetSafeHdc(), client.right, client.bottom)
+                                   : nullptr);
+        m_backSize = SIZE{client.right, client.bottom};
+    }
+    const MemoryDC back(paint.GetSafeHdc(), m_backBuffer.Get(), client.right, client.bottom);
     if (back.GetSafeHdc() == nullptr) {
         return;
     }

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include "framework/Gdi.h"
 #include "framework/Window.h"
 
 namespace fw {
@@ -58,6 +59,8 @@ private:
     void Detach();
 
     bool m_trackingLeave = false;
+    GdiObject<HBITMAP> m_backBuffer;  // kept between paints of one size
+    SIZE m_backSize{};
 };
 
 }  // namespace fw

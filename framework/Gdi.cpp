@@ -21,12 +21,20 @@ MemoryDC::MemoryDC(HDC target, int width, int height)
 
 MemoryDC::MemoryDC(HDC target, GdiObject<HBITMAP> bitmap, int width, int height)
     : m_bitmap(std::move(bitmap)), m_width(width), m_height(height) {
-    if (target == nullptr || m_bitmap.Get() == nullptr) {
+    Select(target, m_bitmap.Get());
+}
+
+MemoryDC::MemoryDC(HDC target, HBITMAP kept, int width, int height) : m_width(width), m_height(height) {
+    Select(target, kept);
+}
+
+void MemoryDC::Select(HDC target, HBITMAP bitmap) {
+    if (target == nullptr || bitmap == nullptr) {
         return;
     }
     m_hDC = ::CreateCompatibleDC(target);
     if (m_hDC != nullptr) {
-        m_previous = ::SelectObject(m_hDC, m_bitmap.Get());
+        m_previous = ::SelectObject(m_hDC, bitmap);
     }
 }
 

@@ -125,6 +125,9 @@ public:
     // The same with a bitmap of the caller's (a DIB section, whose bits it
     // reads), which the object then owns.
     MemoryDC(HDC target, GdiObject<HBITMAP> bitmap, int width, int height);
+    // The same with a bitmap that the caller keeps, for a back buffer kept
+    // between paints. Null: no DC.
+    MemoryDC(HDC target, HBITMAP kept, int width, int height);
     ~MemoryDC();
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
@@ -134,6 +137,8 @@ public:
     void CopyTo(HDC target, int x, int y) const;
 
 private:
+    void Select(HDC target, HBITMAP bitmap);
+
     HDC m_hDC = nullptr;
     GdiObject<HBITMAP> m_bitmap;
     HGDIOBJ m_previous = nullptr;

@@ -8,6 +8,15 @@
 #   black    grey 128 (10, 200, 30)   (250, 5, 120)
 # the alpha one the same colours under alphas 255 128 0 255 / 64 255 0 1,
 # and the two JPEGs one flat 16 x 16 colour, (200, 60, 30).
+#
+# studio-shadow.png, 160 x 120, is a backdrop that today's fit is fooled by:
+# green lit unevenly from (34, 140, 62) at the left to (64, 196, 96) at the
+# right, a subject's shadow on it to the right (a core of (22, 100, 44) in a
+# ring of (28, 120, 53)), and the subject: a head (230, 190, 160) in an
+# ellipse at 80, 28 (12 x 14), a green-grey shirt (46, 117, 64) from 58, 44
+# to 102, 96 and trousers (40, 40, 60) from 62, 97 to 98, 119. The shadow
+# spreads the backdrop's Cb and Cr so that the fit's margin reaches the
+# shirt. Drawn without antialiasing: every pixel is one of these colours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=tests/program/pictures
@@ -34,6 +43,14 @@ printf '%b' '\xff\x00\x00\xff\x00\xff\x00\x80\x00\x00\xff\x00\xff\xff\xff\xff' \
 convert -size 16x16 'xc:rgb(200,60,30)' "${common[@]}" -quality 100 -sampling-factor 1x1 JPEG:"$out/rgb.jpg"
 convert -size 16x16 'xc:rgb(200,60,30)' "${common[@]}" -colorspace CMYK -quality 100 -sampling-factor 1x1 \
   JPEG:"$out/cmyk.jpg"
+
+convert -size 160x120 -define gradient:direction=east 'gradient:rgb(34,140,62)-rgb(64,196,96)' +antialias \
+  -fill 'rgb(28,120,53)' -draw 'ellipse 118,96 26,20 0,360' \
+  -fill 'rgb(22,100,44)' -draw 'ellipse 118,96 18,13 0,360' \
+  -fill 'rgb(230,190,160)' -draw 'ellipse 80,28 12,14 0,360' \
+  -fill 'rgb(46,117,64)' -draw 'rectangle 58,44 102,96' \
+  -fill 'rgb(40,40,60)' -draw 'rectangle 62,97 98,119' \
+  -depth 8 "${common[@]}" PNG24:"$out/studio-shadow.png"
 
 for file in "$out"/*; do
   echo "$file: $(identify -format '%m %wx%h %[channels] depth %z, %[type]' "$file")"

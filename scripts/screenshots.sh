@@ -5,7 +5,10 @@
 # at each DPI (key-preview-96.png, ...): the emulated device holds a green
 # backdrop's range, which Read puts on the chroma key page, and the window
 # shows a picture of a green backdrop, opened through its file dialog, with a
-# rectangle of the backdrop selected.
+# rectangle of the backdrop selected. At 96 DPI also the holes, before and
+# after (key-preview-holes-before.png, key-preview-holes-after.png): the
+# shadow fixture of the tests, its backdrop beside the subject fitted to as
+# it is, then the subject's shirt and trousers marked and fitted to again.
 #
 # Runs in its own virtual display with a scratch copy of the Wine prefix, so
 # the prefix the tests use keeps its 96 DPI. The emulated device is attached.
@@ -165,16 +168,50 @@ for dpi in $dpis; do
   xdotool type --delay 20 "$(winepath -w "$picture" 2>/dev/null)"
   xdotool key Return
   sleep 2
-  # The picture takes the focus (three back from the Trim box, Alt+T), and
+  # The picture takes the focus (six back from the Trim box, Alt+T), and
   # the arrow keys select a rectangle of the backdrop from its top left:
   # a first step, then Shift+arrows grow it (steps of 4 pixels here).
-  xdotool key alt+t shift+Tab shift+Tab shift+Tab Right
+  xdotool key alt+t shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Right
   for _ in $(seq 1 20); do xdotool key shift+Right; done
   for _ in $(seq 1 12); do xdotool key shift+Down; done
   # The focus on the plane's Y (Alt+Y), so no focus frame covers the picture.
   xdotool key alt+y
   shoot "$out/key-preview-$dpi.png" "$main_w"
   echo "screenshots: $out/key-preview-$dpi.png ($(identify -format '%wx%h' "$out/key-preview-$dpi.png"))"
+
+  if [ "$dpi" = 96 ]; then
+    # The shadow fixture (steps of 1 pixel): its backdrop right of the
+    # subject, 50 x 120 from 110, 0, and Fit to selection (Alt+F).
+    xdotool key alt+o
+    sleep 2
+    xdotool type --delay 20 "$(winepath -w "$root/tests/program/pictures/studio-shadow.png" 2>/dev/null)"
+    xdotool key Return
+    sleep 2
+    xdotool key alt+t shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Right
+    xdotool key --delay 2 --repeat 110 Right
+    xdotool key --delay 2 --repeat 49 shift+Right
+    xdotool key --delay 2 --repeat 119 shift+Down
+    xdotool key alt+f
+    sleep 1
+    # Subject (Alt+U), back to the picture (four before the choice), and
+    # Insert for each of its rectangles: the shirt, then the trousers.
+    xdotool key alt+u shift+Tab shift+Tab shift+Tab shift+Tab Insert
+    xdotool key --delay 2 --repeat 58 Right
+    xdotool key --delay 2 --repeat 44 Down
+    xdotool key --delay 2 --repeat 44 shift+Right
+    xdotool key --delay 2 --repeat 52 shift+Down
+    xdotool key Insert
+    xdotool key --delay 2 --repeat 62 Right
+    xdotool key --delay 2 --repeat 97 Down
+    xdotool key --delay 2 --repeat 36 shift+Right
+    xdotool key --delay 2 --repeat 22 shift+Down
+    xdotool key alt+y
+    shoot "$out/key-preview-holes-before.png" "$main_w"
+    echo "screenshots: $out/key-preview-holes-before.png"
+    xdotool key alt+f alt+y
+    shoot "$out/key-preview-holes-after.png" "$main_w"
+    echo "screenshots: $out/key-preview-holes-after.png"
+  fi
   kill "$tool_pid" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
   wait "$tool_pid" 2>/dev/null || true

@@ -14,6 +14,11 @@ namespace settings {
 // for any other text: empty, a sign, blanks, a comma, "1.", ".5", "1e1".
 std::optional<double> ParseTrimPercent(std::wstring_view text);
 
+// The subject's share that a fit may key ("the holes"), as the key preview's
+// box and qrt48ctl fit --holes take it: the same form as the trim, from 0 to
+// 100 both included.
+std::optional<double> ParseHolesPercent(std::wstring_view text);
+
 // Decimal digits only, 0 to 255 (leading zeros allowed). Nothing for any
 // other text, the empty one included: a margin box left empty is not 0.
 std::optional<int> ParseMarginText(std::wstring_view text);

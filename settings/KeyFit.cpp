@@ -9,7 +9,7 @@
 namespace settings {
 namespace {
 
-using Histogram = std::array<std::uint64_t, 256>;
+using Histogram = std::array<std::uint64_t, 256>;  // one of ComponentHistograms
 
 // The value of rank `rank` (0 the lowest) of the values counted in `histogram`.
 int ValueOfRank(const Histogram& histogram, std::uint64_t rank) {
@@ -37,22 +37,44 @@ Span Clip(int start, int length, int size) {
 
 }  // namespace
 
-KeyFit FitKeyToSample(const BgraPixels& picture, const SampleRect& selection, const FitOptions& options) {
-    KeyFit fit;
+std::uint64_t ShareOf(std::uint64_t count, std::uint64_t hundredths) {
+    return count / 10000 * hundredths + count % 10000 * hundredths / 10000;
+}
+
+FitOutcome CheckFitOptions(const FitOptions& options) {
     // Taken to hundredths of a percent, so that the count left out is exact.
-    if (!(options.trimPercent >= 0.0 && options.trimPercent < 50.0)) {  // NaN too
-        fit.outcome = FitOutcome::TrimOutOfRange;
-        return fit;
-    }
-    const std::int64_t trimHundredths = std::llround(options.trimPercent * 100.0);
-    if (trimHundredths >= 5000) {
-        fit.outcome = FitOutcome::TrimOutOfRange;
-        return fit;
+    if (!(options.trimPercent >= 0.0 && options.trimPercent < 50.0) ||  // NaN too
+        std::llround(options.trimPercent * 100.0) >= 5000) {
+        return FitOutcome::TrimOutOfRange;
     }
     if (options.margin < 0 || options.margin > 255) {
-        fit.outcome = FitOutcome::MarginOutOfRange;
+        return FitOutcome::MarginOutOfRange;
+    }
+    return FitOutcome::Fitted;
+}
+
+ChromaKeyBounds TrimmedRange(const ComponentHistograms& histograms, double trimPercent, int margin) {
+    const std::uint64_t count = histograms.count;
+    // floor(count * trim / 10000): below half of the count, so the lowest
+    // kept rank is never above the highest.
+    const std::uint64_t trimmed =
+        ShareOf(count, static_cast<std::uint64_t>(std::llround(trimPercent * 100.0)));
+    int low[3];
+    int high[3];
+    for (std::size_t c = 0; c < 3; ++c) {
+        low[c] = std::max(ValueOfRank(histograms.values[c], trimmed) - margin, 0);
+        high[c] = std::min(ValueOfRank(histograms.values[c], count - 1 - trimmed) + margin, 255);
+    }
+    return ChromaKeyBounds{{low[0], low[1], low[2]}, {high[0], high[1], high[2]}};
+}
+
+KeyFit FitKeyToSample(const BgraPixels& picture, const SampleRect& selection, const FitOptions& options) {
+    KeyFit fit;
+    fit.outcome = CheckFitOptions(options);
+    if (fit.outcome != FitOutcome::Fitted) {
         return fit;
     }
+    fit.outcome = FitOutcome::EmptySelection;
     if (!IsReadable(picture)) {
         return fit;
     }
@@ -62,32 +84,17 @@ KeyFit FitKeyToSample(const BgraPixels& picture, const SampleRect& selection, co
         return fit;
     }
 
-    Histogram y{};
-    Histogram cb{};
-    Histogram cr{};
+    ComponentHistograms histograms;
     for (std::int64_t row = rows.first; row < rows.end; ++row) {
         const std::uint8_t* pixel = picture.data + static_cast<std::size_t>(row) * picture.stride +
                                     static_cast<std::size_t>(columns.first) * 4;
         for (std::int64_t column = columns.first; column < columns.end; ++column, pixel += 4) {
-            const YCbCr value = RgbToYCbCr(pixel[2], pixel[1], pixel[0]);
-            ++y[static_cast<std::size_t>(value.y)];
-            ++cb[static_cast<std::size_t>(value.cb)];
-            ++cr[static_cast<std::size_t>(value.cr)];
+            histograms.Add(RgbToYCbCr(pixel[2], pixel[1], pixel[0]));
         }
     }
-    const std::uint64_t count = static_cast<std::uint64_t>(columns.end - columns.first) *
-                                static_cast<std::uint64_t>(rows.end - rows.first);
-    // floor(count * trim / 10000) without overflow: below half of the count,
-    // so the lowest kept rank is never above the highest.
-    const std::uint64_t perTenThousand = static_cast<std::uint64_t>(trimHundredths);
-    const std::uint64_t trimmed = count / 10000 * perTenThousand + count % 10000 * perTenThousand / 10000;
-    auto low = [&](const Histogram& h) { return std::max(ValueOfRank(h, trimmed) - options.margin, 0); };
-    auto high = [&](const Histogram& h) {
-        return std::min(ValueOfRank(h, count - 1 - trimmed) + options.margin, 255);
-    };
     fit.outcome = FitOutcome::Fitted;
-    fit.pixels = count;
-    fit.range = ChromaKeyBounds{{low(y), low(cb), low(cr)}, {high(y), high(cb), high(cr)}};
+    fit.pixels = histograms.count;
+    fit.range = TrimmedRange(histograms, options.trimPercent, options.margin);
     return fit;
 }
 
@@ -101,6 +108,14 @@ std::string_view FitOutcomeText(FitOutcome outcome) {
             return "The trim must be at least 0 % and below 50 %.";
         case FitOutcome::MarginOutOfRange:
             return "The margin must be a whole number from 0 to 255.";
+        case FitOutcome::HolesOutOfRange:
+            return "The subject's keyed share must be from 0 % to 100 %.";
+        case FitOutcome::BackdropWithinSubject:
+            return "Every pixel of the backdrop lies within a subject rectangle.";
+        case FitOutcome::EmptySubject:
+            return "A subject rectangle holds no pixel of the picture.";
+        case FitOutcome::OutOfMemory:
+            return "There is not enough memory for this fit: mark smaller rectangles.";
     }
     return "";
 }

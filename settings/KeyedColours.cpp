@@ -10,6 +10,7 @@ namespace settings {
 namespace {
 
 constexpr int kNoBlue = 256;
+constexpr std::uint16_t kNotSearched = 0xFFFF;  // a kept search's place before it is made
 constexpr BlueInterval kNoBlues{1, 0};
 
 // The smallest B of 0 to 255 at which `reached(B)` holds, or 256 when it holds
@@ -107,7 +108,75 @@ BlueInterval KeyedBlues(const ChromaKeyBounds& range, int r, int g) {
     return BlueInterval{static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end - 1)};
 }
 
+// The six bounds as the searches take them: where the keyed B values begin
+// (Y, Cb at least Bottom; Cr at most Top) and end (Y, Cb above Top; Cr below Bottom).
+std::array<int, 6> SearchedBounds(const ChromaKeyBounds& range) {
+    return {Bound(range.bottom.y),  Bound(range.bottom.cb),  Bound(range.top.cr),
+            Bound(range.top.y) + 1, Bound(range.top.cb) + 1, Bound(range.bottom.cr) - 1};
+}
+
+int Search(const Row& row, int bound, int t) {
+    switch (bound % 3) {
+        case 0:
+            return row.FirstYAtLeast(t);
+        case 1:
+            return row.FirstCbAtLeast(t);
+        default:
+            return row.FirstCrAtMost(t);
+    }
+}
+
 }  // namespace
+
+void KeyedColours::SetRange(const ChromaKeyBounds& range) {
+    m_range = range;
+    const std::array<int, 6> bounds = SearchedBounds(range);
+    for (std::size_t bound = 0; bound < bounds.size(); ++bound) {
+        if (m_searches[bound].empty() || m_searchedFor[bound] != bounds[bound]) {
+            // Searched again where it is needed, below.
+            m_searches[bound].assign(1u << 16, kNotSearched);
+            m_searchedFor[bound] = bounds[bound];
+        }
+    }
+    m_count = 0;
+    if (KeysNothing(range)) {
+        std::fill(m_blues.begin(), m_blues.end(), kNoBlues);
+        return;
+    }
+    for (int r = 0; r < 256; ++r) {
+        for (int g = 0; g < 256; ++g) {
+            const std::size_t i = static_cast<std::size_t>((r << 8) | g);
+            // The bounds already searched first: a row they leave empty needs
+            // no other search (another start only raises the first B, another
+            // end only lowers the end), which spares most rows most searches.
+            int first = 0;
+            int end = kNoBlue;
+            for (std::size_t bound = 0; bound < 6; ++bound) {
+                const std::uint16_t found = m_searches[bound][i];
+                if (found != kNotSearched) {
+                    (bound < 3 ? first : end) =
+                        bound < 3 ? std::max<int>(first, found) : std::min<int>(end, found);
+                }
+            }
+            for (std::size_t bound = 0; bound < 6 && first < end; ++bound) {
+                std::uint16_t& found = m_searches[bound][i];
+                if (found == kNotSearched) {
+                    found =
+                        static_cast<std::uint16_t>(Search(Row(r, g), static_cast<int>(bound), bounds[bound]));
+                    (bound < 3 ? first : end) =
+                        bound < 3 ? std::max<int>(first, found) : std::min<int>(end, found);
+                }
+            }
+            if (first >= end) {
+                m_blues[i] = kNoBlues;
+            } else {
+                m_blues[i] =
+                    BlueInterval{static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end - 1)};
+                m_count += static_cast<std::uint32_t>(end - first);
+            }
+        }
+    }
+}
 
 KeyedColours::KeyedColours(const ChromaKeyBounds& range) : m_range(range), m_blues(1u << 16, kNoBlues) {
     if (KeysNothing(range)) {

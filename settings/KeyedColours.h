@@ -7,6 +7,7 @@
 // is, colour for colour, what IsKeyedColour gives.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,6 +27,13 @@ struct BlueInterval {
 class KeyedColours {
 public:
     explicit KeyedColours(const ChromaKeyBounds& range);
+
+    // Another range, the same set as a new object for it would hold. Each
+    // interval's ends come from six searches along B, one per bound; those
+    // are kept (768 KiB, from the first call on), so that a change of one
+    // bound, as a trackbar makes it, searches for that bound alone, and only
+    // for the R and G whose other bounds leave any B keyed.
+    void SetRange(const ChromaKeyBounds& range);
 
     const ChromaKeyBounds& Range() const { return m_range; }
 
@@ -47,6 +55,11 @@ private:
     ChromaKeyBounds m_range;
     std::vector<BlueInterval> m_blues;
     std::uint32_t m_count = 0;
+    // Per bound (Y, Cb, Cr low; Y, Cb, Cr end), its search's result for each
+    // R and G (0xFFFF until it is needed), and the value it is searched for;
+    // empty until SetRange.
+    std::array<std::vector<std::uint16_t>, 6> m_searches;
+    std::array<int, 6> m_searchedFor{};
 };
 
 }  // namespace settings

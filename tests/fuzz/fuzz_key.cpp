@@ -1,19 +1,26 @@
 // The key for any range, picture and selection, against its models: the fast
 // keyed set, the count and the mask against RgbToYCbCr and the box test pixel
 // by pixel (and along one whole row of B), the count against its intervals,
-// and the fit against sorting each component's values.
+// the keyed set moved to the range from another against one made for it, the
+// colour tally's count against the pixel count, the fit against sorting each
+// component's values, and the fit that keeps a subject against what it
+// guarantees, counted pixel by pixel.
 //
 // Input: six range bounds, the picture's shape, the selection, trim and
-// margin (each a 32-bit integer), then the picture's bytes, repeated to fill it.
+// margin, a subject rectangle and the holes (each a 32-bit integer), then the
+// picture's bytes, repeated to fill it.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "FuzzInput.h"
+#include "settings/ColourTally.h"
 #include "settings/KeyFit.h"
+#include "settings/KeyMarkFit.h"
 #include "settings/KeyPicture.h"
 #include "settings/KeyRule.h"
 #include "settings/KeyedColours.h"
+#include "settings/SampleArea.h"
 
 namespace {
 
@@ -101,6 +108,87 @@ void CheckFit(const settings::BgraPixels& pixels, const settings::SampleRect& se
                fit.range.bottom.cr <= fit.range.top.cr);
 }
 
+// What a range keys of each kind of the area, pixel by pixel by the rule.
+settings::SampleShares CountByRule(const settings::BgraPixels& pixels, const settings::SampleArea& area,
+                                   const settings::ChromaKeyBounds& range) {
+    settings::SampleShares shares;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            const std::uint8_t* p = pixels.data + static_cast<std::size_t>(y) * pixels.stride + 4 * x;
+            const bool keyed = settings::IsKeyedColour(range, settings::Rgb{p[2], p[1], p[0]});
+            const settings::SampleArea::Kind kind = area.KindAt(x, y);
+            shares.backdropKeyed += kind == settings::SampleArea::Kind::Backdrop && keyed ? 1 : 0;
+            shares.subjectKeyed += kind == settings::SampleArea::Kind::Subject && keyed ? 1 : 0;
+        }
+    }
+    return shares;
+}
+
+void CheckTallyAndMove(const settings::KeyedColours& keyed, const settings::BgraPixels& pixels,
+                       const settings::ChromaKeyBounds& other) {
+    const settings::ColourTally tally = settings::ColourTally::OfPicture(pixels);
+    FUZZ_CHECK(tally.Pixels() == static_cast<std::uint64_t>(pixels.width) * pixels.height);
+    FUZZ_CHECK(tally.CountKeyed(keyed) == settings::CountKeyedPixels(keyed, pixels));
+    // From another range to this one, searching only for the bounds that differ.
+    settings::KeyedColours moved(other);
+    moved.SetRange(other);
+    moved.SetRange(keyed.Range());
+    FUZZ_CHECK(moved.Count() == keyed.Count());
+    for (int r = 0; r < 256; r += 17) {
+        for (int g = 0; g < 256; ++g) {
+            const settings::BlueInterval a = moved.Blues(r, g);
+            const settings::BlueInterval b = keyed.Blues(r, g);
+            FUZZ_CHECK((a.first > a.last && b.first > b.last) || (a.first == b.first && a.last == b.last));
+        }
+    }
+}
+
+void CheckMarkFit(const settings::BgraPixels& pixels, const settings::SampleRect& backdrop,
+                  const settings::SampleRect& subject, const settings::FitOptions& options) {
+    const settings::SampleMarks marks{{backdrop}, {subject}};
+    const settings::MarkedKeyFit fit = settings::FitKeyToMarks(pixels, marks, options);
+    const settings::MarkedKeyFit alone =
+        settings::FitKeyToMarks(pixels, settings::SampleMarks{{backdrop}, {}}, options);
+    const settings::KeyFit today = settings::FitKeyToSample(pixels, backdrop, options);
+    // Without a subject, today's fit; the holes are checked after the trim and the margin.
+    const bool optionsRefused = today.outcome == settings::FitOutcome::TrimOutOfRange ||
+                                today.outcome == settings::FitOutcome::MarginOutOfRange;
+    if (!optionsRefused && options.holesPercent > 100.0) {
+        FUZZ_CHECK(alone.outcome == settings::FitOutcome::HolesOutOfRange &&
+                   fit.outcome == settings::FitOutcome::HolesOutOfRange);
+    } else {
+        FUZZ_CHECK(alone.outcome == today.outcome);
+    }
+    if (today.outcome == settings::FitOutcome::Fitted && alone.outcome == settings::FitOutcome::Fitted) {
+        FUZZ_CHECK(alone.range == today.range && alone.backdropPixels == today.pixels);
+    }
+    if (fit.outcome != settings::FitOutcome::Fitted) {
+        return;
+    }
+    const settings::SampleArea area(pixels.width, pixels.height, marks.backdrop, marks.subject);
+    FUZZ_CHECK(fit.backdropPixels == area.BackdropPixels() && fit.subjectPixels == area.SubjectPixels());
+    const settings::SampleShares shares = CountByRule(pixels, area, fit.range);
+    FUZZ_CHECK(shares.backdropKeyed == fit.backdropKeyed && shares.subjectKeyed == fit.subjectKeyed);
+    const std::uint64_t allowed =
+        fit.subjectPixels * static_cast<std::uint64_t>(options.holesPercent * 100.0 + 0.5) / 10000;
+    FUZZ_CHECK(fit.subjectKeyed <= allowed);
+    // The margin keys no further subject pixel; the range is within the search's, widened by the margin.
+    FUZZ_CHECK(CountByRule(pixels, area, fit.searched).subjectKeyed == fit.subjectKeyed);
+    const settings::SampleShares counted =
+        settings::CountKeyedSamples(settings::KeyedColours(fit.range), pixels, area);
+    FUZZ_CHECK(counted.backdropKeyed == fit.backdropKeyed && counted.subjectKeyed == fit.subjectKeyed);
+    if (!settings::KeysNothing(fit.searched)) {
+        const int searched[6] = {fit.searched.bottom.y, fit.searched.bottom.cb, fit.searched.bottom.cr,
+                                 fit.searched.top.y,    fit.searched.top.cb,    fit.searched.top.cr};
+        const int range[6] = {fit.range.bottom.y, fit.range.bottom.cb, fit.range.bottom.cr,
+                              fit.range.top.y,    fit.range.top.cb,    fit.range.top.cr};
+        for (int i = 0; i < 6; ++i) {
+            const int widened = i < 3 ? searched[i] - range[i] : range[i] - searched[i];
+            FUZZ_CHECK(widened >= 0 && widened <= options.margin);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,10 +207,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Mostly a selection near the picture, where there are pixels to fit.
         selection = {selection.x % 40 - 4, selection.y % 24 - 4, selection.width % 40, selection.height % 24};
     }
-    const settings::FitOptions options{static_cast<double>(input.Int32() % 6000) / 100.0,
-                                       input.Int32() % 300};
+    settings::FitOptions options{static_cast<double>(input.Int32() % 6000) / 100.0, input.Int32() % 300};
+    const std::int32_t keep = input.Int32();
+    const settings::SampleRect subject{keep % 36 - 2, (keep >> 8) % 20 - 2, 1 + (keep >> 16) % 20,
+                                       1 + (keep >> 24 & 0x7F) % 12};
+    options.holesPercent = static_cast<double>(static_cast<std::uint32_t>(input.Int32()) % 10200) / 100.0;
 
-    const std::size_t used = std::min<std::size_t>(size, 4 * 13);
+    const std::size_t used = std::min<std::size_t>(size, 4 * 15);
     const std::size_t stride = static_cast<std::size_t>(width) * 4 + padding;
     std::vector<std::uint8_t> bytes(stride * static_cast<std::size_t>(height));
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -134,5 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckPicture(keyed, pixels);
     CheckKeyedSet(keyed, bytes[2], bytes[1]);
     CheckFit(pixels, selection, options);
+    CheckTallyAndMove(keyed, pixels, settings::ChromaKeyBounds{range.top, range.bottom});
+    CheckMarkFit(pixels, selection, subject, options);
     return 0;
 }

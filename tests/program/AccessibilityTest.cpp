@@ -223,9 +223,11 @@ TEST_F(AccessibilityTest, TheKeyPreviewsControlsAreNamed) {
         {IDC_KP_UNDER_MOUSE, L"Under the mouse"},
         {IDC_KP_COLOUR_SHARE, L"All colours"},
         {IDC_KP_PICTURE_SHARE, L"In the picture"},
+        {IDC_KP_MARK_SHARES, L"Marked"},
         {IDC_KP_SELECTION, L"Selection"},
         {IDC_KP_TRIM, L"&Trim %"},
         {IDC_KP_MARGIN, L"&Margin"},
+        {IDC_KP_HOLES, L"&Holes %"},
         {IDC_KP_NAMED_TEXT,
          L"Colour bars at 100 % and 75 %, white, grey and black: the keyed ones show the checkerboard"},
     };

@@ -356,6 +356,10 @@ std::wstring TestPicture(const wchar_t* name) {
 
 // Green at 100 % alone: one of the fixtures' eight pixels.
 constexpr wchar_t kGreenOnly[] = L" --range 173 42 26 173 42 26";
+// The shadow fixture's backdrop to the right of the subject, with the
+// shadow, and the subject's shirt and trousers.
+constexpr wchar_t kShadowSide[] = L" --rect 110 0 50 120";
+constexpr wchar_t kShirtAndTrousers[] = L" --keep 58 44 45 53 --keep 62 97 37 23";
 
 struct KeyCase {
     const char* name;
@@ -413,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CtlKeyAndFit, ::testing::Values(
     KeyCase{"fit_to_a_rectangle", kDetached, L"fit " + TestPicture(L"rgb8.png") + L" --rect 0 0 2 1 --trim 0", 0,
             "picture.width: 4\npicture.height: 2\n"
             "selection.x: 0\nselection.y: 0\nselection.width: 2\nselection.height: 1\nselection.pixels: 2\n"
-            "fit.trim_percent: 0.0\nfit.margin: 4\n"
+            "selection.keyed: 2\nselection.share: 100 %\nfit.trim_percent: 0.0\nfit.margin: 4\n"
             "chroma.bottom.y: 59\nchroma.bottom.cb: 38\nchroma.bottom.cr: 22\n"
             "chroma.top.y: 177\nchroma.top.cb: 106\nchroma.top.cr: 244\n", "", {}},
     // All eight; a trim of 20 % leaves out one value at each end of each component.
@@ -429,7 +433,35 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CtlKeyAndFit, ::testing::Values(
     KeyCase{"fit_set", kAttached, L"fit " + TestPicture(L"rgb8.png") + L" --set", 0,
             "chroma.top.cr: 244\nset: written\n", "", {0x06, 0x10}},
     KeyCase{"fit_with_a_trim_of_50", kAttached, L"fit " + TestPicture(L"rgb8.png") + L" --trim 50 --set", 2, "",
-            "fit --trim: P is \"50\"", {}}
+            "fit --trim: P is \"50\"", {}},
+    // The shadow spreads the backdrop's Cb and Cr: today's fit reaches the shirt's Cr of 99.
+    KeyCase{"fit_to_a_backdrop_whose_shadow_reaches_the_shirt", kDetached, L"fit " + TestPicture(L"studio-shadow.png") + kShadowSide,
+            0, "selection.pixels: 6000\nselection.keyed: 6000\nselection.share: 100 %\nfit.trim_percent: 1.0\n"
+            "fit.margin: 4\nchroma.bottom.y: 80\nchroma.bottom.cb: 93\nchroma.bottom.cr: 70\n"
+            "chroma.top.y: 158\nchroma.top.cb: 115\nchroma.top.cr: 100\n", "", {}},
+    // Keeping the shirt and the trousers: the margin stops short of the shirt.
+    KeyCase{"fit_keeping_the_subject", kDetached, L"fit " + TestPicture(L"studio-shadow.png") + kShadowSide + kShirtAndTrousers,
+            0, "selection.keyed: 6000\nselection.share: 100 %\n"
+            "subject.rectangles: [[58,44,45,53],[62,97,37,23]]\nsubject.pixels: 3236\nsubject.keyed: 0\n"
+            "subject.share: 0 %\nsubject.separable: true\nfit.trim_percent: 1.0\nfit.margin: 4\nfit.holes_percent: 0.1\n"
+            "chroma.bottom.y: 80\nchroma.bottom.cb: 93\nchroma.bottom.cr: 70\n"
+            "chroma.top.y: 158\nchroma.top.cb: 115\nchroma.top.cr: 98\n", "", {}},
+    KeyCase{"fit_keeping_the_subject_as_json", kDetached,
+            L"fit --json " + TestPicture(L"studio-shadow.png") + L" --rect 0 0 50 120" + kShadowSide + kShirtAndTrousers + L" --holes 0",
+            0, "  \"subject\": {\n    \"rectangles\": [\n      [\n        58,", "", {}},
+    KeyCase{"fit_keeping_the_subject_set", kAttached, L"fit " + TestPicture(L"studio-shadow.png") + kShadowSide + kShirtAndTrousers + L" --set",
+            0, "subject.keyed: 0\n", "", {0x06, 0x10}},
+    KeyCase{"fit_keeping_a_rectangle_beside_the_picture", kAttached,
+            L"fit " + TestPicture(L"studio-shadow.png") + kShadowSide + L" --keep 160 0 5 5 --set", 2, "",
+            "A subject rectangle holds no pixel of the picture. The picture is 160 x 120 pixels. Nothing was sent.", {}},
+    KeyCase{"fit_keeping_all_of_the_backdrop", kAttached,
+            L"fit " + TestPicture(L"studio-shadow.png") + kShadowSide + L" --keep 100 0 60 120 --set", 2, "",
+            "Every pixel of the backdrop lies within a subject rectangle.", {}},
+    KeyCase{"fit_with_holes_above_100", kAttached,
+            L"fit " + TestPicture(L"studio-shadow.png") + kShirtAndTrousers + L" --holes 101 --set", 2, "",
+            "fit --holes: P is \"101\"", {}},
+    KeyCase{"fit_keep_with_three_values", kAttached, L"fit " + TestPicture(L"studio-shadow.png") + L" --keep 1 2 3", 2,
+            "", "fit --keep needs four values, X Y W H", {}}
 ), [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -439,6 +471,14 @@ TEST(Ctl, FitSetWritesTheFittedRange) {
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     // All eight pixels: Y 16 to 235, Cb 42 to 240, Cr 26 to 240, each widened by 4.
     EXPECT_EQ(sim::Load().devices[0].chromaKey, (std::array<std::uint8_t, 6>{12, 38, 22, 239, 244, 244}));
+}
+
+TEST(Ctl, FitKeepingTheSubjectWritesTheRangeThatKeepsIt) {
+    SetDevice();
+    const ProcessRun run =
+        RunCtl(L"fit " + TestPicture(L"studio-shadow.png") + kShadowSide + kShirtAndTrousers + L" --set");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(sim::Load().devices[0].chromaKey, (std::array<std::uint8_t, 6>{80, 93, 70, 158, 115, 98}));
 }
 
 TEST(Ctl, KeyMaskIsThePictureWithItsKeyedPixelsTransparent) {

@@ -1,13 +1,15 @@
 // The key preview's picture: from a file, a drop, the clipboard (PNG, a
 // bitmap, a copied file; the button and Ctrl+V) and the screen; bad input
 // refused with a message and the previous picture kept; its keyed pixels
-// following the page's range; and "Fit to selection" filling the page's
-// boxes, with nothing sent until Set.
+// following the page's range; its backdrop and subject marked by mouse and
+// keyboard, with the holes and the unkeyed backdrop striped; and "Fit to
+// selection" filling the page's boxes, with nothing sent until Set.
 #include <windows.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -159,6 +161,24 @@ public:
         ::SendMessageW(picture, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((a.x + b.x) / 2, (a.y + b.y) / 2));
         ::SendMessageW(picture, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
         ::SendMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+        PumpMessages();
+    }
+    // How many view pixels of the picture's pixels from `from` to `to` show `colour`.
+    int CountShown(KeyPictureControl::Pixel from, KeyPictureControl::Pixel to, COLORREF colour) const {
+        ::UpdateWindow(Preview().m_picture.GetSafeHwnd());
+        const POINT a = Preview().m_picture.PointOf(from);
+        const POINT b = Preview().m_picture.PointOf(to);
+        fw::CClientDC dc(Preview().m_picture.GetSafeHwnd());
+        int count = 0;
+        for (int y = a.y; y <= b.y; ++y) {
+            for (int x = a.x; x <= b.x; ++x) {
+                count += ::GetPixel(dc.GetSafeHdc(), x, y) == colour ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    void Choose(int radio) const {
+        ::SendMessageW(PreviewItem(radio), BM_CLICK, 0, 0);
         PumpMessages();
     }
     COLORREF PicturePixel(KeyPictureControl::Pixel pixel) const {
@@ -524,6 +544,117 @@ TEST_F(KeyPreviewPictures, FitIsGreyWhileThePagesRangeIsAndThenDoesNothing) {
             EXPECT_TRUE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
         }
     }
+}
+
+constexpr COLORREF kMagenta = RGB(255, 0, 255);  // the holes' stripes
+constexpr COLORREF kCyan = RGB(0, 255, 255);     // the unkeyed backdrop's
+
+TEST_F(KeyPreviewPictures, TheSubjectIsKeptAndItsHolesShowBeforeAndAfterTheFit) {
+    OpenPicture(PicturePath(L"studio-shadow.png"));
+    Drag({110, 0}, {159, 119});  // the backdrop beside the subject, with the shadow
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"50 x 120 pixels from 110, 0");
+    Choose(IDC_KP_DRAW_SUBJECT);
+    Drag({58, 44}, {102, 96});  // the shirt
+    Drag({98, 119}, {62, 97});  // the trousers, dragged the other way
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"Subject 37 x 23 pixels from 62, 97 (3 rectangles)");
+    // The page keys green 100 % alone: the backdrop is left, striped cyan.
+    EXPECT_EQ(
+        PreviewText(IDC_KP_MARK_SHARES),
+        L"Backdrop 0 % keyed; cyan stripes: not keyed\r\nSubject 0 % keyed; magenta stripes: the holes");
+    EXPECT_GT(CountShown({120, 10}, {140, 30}, kCyan), 0);
+    EXPECT_EQ(CountShown({60, 46}, {100, 94}, kMagenta), 0);
+
+    // Today's fit of the backdrop, typed: the shirt is holed, striped magenta.
+    TypeGroup(kBottom, 80, 93, 70);
+    TypeGroup(kTop, 158, 115, 100);
+    PumpMessages();
+    EXPECT_EQ(PreviewText(IDC_KP_MARK_SHARES),
+              L"Backdrop 100 % keyed; cyan stripes: not keyed\r\nSubject 73.70 % keyed; magenta stripes: the "
+              L"holes");
+    EXPECT_GT(CountShown({60, 46}, {100, 94}, kMagenta), 0);
+    EXPECT_EQ(CountShown({120, 10}, {140, 30}, kCyan), 0);
+
+    ClickPreview(IDC_KP_FIT);
+    EXPECT_EQ(YCbCrOf(kBottom), L"80,93,70");
+    EXPECT_EQ(YCbCrOf(kTop), L"158,115,98");
+    EXPECT_EQ(
+        PreviewText(IDC_KP_FIT_NOTE),
+        L"Fitted to 6000 pixels, keeping 3236 of the subject: Bottom 80 93 70, Top 158 115 98. Keys 100 % of "
+        L"the backdrop and 0 % of the subject. The chroma key page's Set sends it.");
+    EXPECT_EQ(
+        PreviewText(IDC_KP_MARK_SHARES),
+        L"Backdrop 100 % keyed; cyan stripes: not keyed\r\nSubject 0 % keyed; magenta stripes: the holes");
+    EXPECT_EQ(CountShown({60, 46}, {100, 94}, kMagenta), 0);
+    EXPECT_TRUE(sim::Load().log.empty()) << "the fit reached the device";
+    Click(IDC_BUTTON_SET);
+    EXPECT_EQ(sim::Load().devices[0].chromaKey, (std::array<std::uint8_t, 6>{80, 93, 70, 158, 115, 98}));
+}
+
+TEST_F(KeyPreviewPictures, ASubjectLikeTheBackdropIsSaidToBeInseparable) {
+    OpenPicture(PicturePath(L"studio-shadow.png"));
+    Drag({0, 0}, {49, 59});
+    Choose(IDC_KP_DRAW_SUBJECT);
+    Drag({0, 60}, {49, 119});  // the same gradient further down
+    ClickPreview(IDC_KP_FIT);
+    const std::wstring note = PreviewText(IDC_KP_FIT_NOTE);
+    EXPECT_NE(note.find(L"No box keys the backdrop and leaves the subject; this one keys "),
+              std::wstring::npos)
+        << testing::PrintToString(note);
+    EXPECT_NE(note.find(L" of the subject. The chroma key page's Set sends it."), std::wstring::npos);
+}
+
+TEST_F(KeyPreviewPictures, TheKeysAddAndRemoveRectanglesAndClearTakesThemAll) {
+    OpenPicture(PicturePath(L"rgb8.png"));
+    HWND picture = Preview().m_picture.GetSafeHwnd();
+    auto press = [&](UINT key) {
+        ::SendMessageW(picture, WM_KEYDOWN, key, 0);
+        PumpMessages();
+    };
+    press(VK_RIGHT);  // the first press starts one at the top left
+    press(VK_RIGHT);
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"1 x 1 pixels from 1, 0");
+    Choose(IDC_KP_DRAW_SUBJECT);
+    press(VK_INSERT);  // another, of the kind chosen
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"Subject 1 x 1 pixels from 0, 0 (2 rectangles)");
+    press(VK_DOWN);
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"Subject 1 x 1 pixels from 0, 1 (2 rectangles)");
+    ASSERT_EQ(Preview().m_picture.Marks().size(), 2u);
+    press(VK_DELETE);  // the last one goes
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"1 x 1 pixels from 1, 0");
+    EXPECT_TRUE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+
+    // A subject alone cannot be fitted to.
+    press(VK_DELETE);
+    press(VK_INSERT);
+    EXPECT_FALSE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+    {
+        ModalWatcher box(L"Fit to selection");
+        ClickPreview(IDC_KP_FIT);
+        EXPECT_NE(box.MessageText().find(L"Mark the backdrop too"), std::wstring::npos);
+    }
+    Choose(IDC_KP_DRAW_BACKDROP);
+    Drag({0, 0}, {3, 1});
+    EXPECT_EQ(Preview().m_picture.Marks().size(), 2u);
+    ClickPreview(IDC_KP_CLEAR_MARKS);
+    EXPECT_TRUE(Preview().m_picture.Marks().empty());
+    EXPECT_EQ(PreviewText(IDC_KP_SELECTION),
+              L"None: drag a rectangle on the picture (Ctrl+A there: all of it)");
+    EXPECT_EQ(PreviewText(IDC_KP_MARK_SHARES), L"Draw the backdrop and the subject on the picture.");
+    EXPECT_FALSE(testing_support::IsEnabled(Preview(), IDC_KP_FIT));
+    // Holes that cannot be taken: a message, and nothing changes.
+    Drag({0, 0}, {1, 0});
+    Choose(IDC_KP_DRAW_SUBJECT);
+    Drag({2, 0}, {3, 0});
+    const chroma_testing::PageValues before = Values();
+    for (const wchar_t* holes : {L"101", L"", L"0.001", L"some"}) {
+        ::SetWindowTextW(PreviewItem(IDC_KP_HOLES), holes);
+        ModalWatcher box(L"Fit to selection");
+        ClickPreview(IDC_KP_FIT);
+        EXPECT_NE(box.MessageText().find(L"The holes are a percentage of the subject from 0 to 100"),
+                  std::wstring::npos);
+        EXPECT_EQ(Values(), before);
+    }
+    EXPECT_TRUE(sim::Load().log.empty());
 }
 
 TEST_F(KeyPreviewPictures, CaptureTakesTheScreenWithTheToolOutOfTheWay) {

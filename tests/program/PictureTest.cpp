@@ -1,6 +1,8 @@
 // Pictures through the Windows Imaging Component: each format the key
 // preview takes decoded to the pixels it holds, bad input refused with a
-// clear message, and PNG written with its alpha.
+// clear message, and PNG written with its alpha; and the shadow fixture, on
+// which today's fit keys the subject's shirt and the fit that keeps the
+// subject does not.
 #include "framework/Picture.h"
 
 #include <windows.h>
@@ -17,6 +19,9 @@
 #include "PictureFiles.h"
 #include "TestSupport.h"
 #include "framework/PictureHeader.h"
+#include "settings/KeyMarkFit.h"
+#include "settings/KeyedColours.h"
+#include "settings/SampleArea.h"
 #include "tests/support/HostilePictures.h"
 
 namespace {
@@ -295,6 +300,48 @@ TEST(Picture, APngThatCannotBeMadeOrWrittenIsReported) {
     EXPECT_FALSE(fw::WritePngFile(Gradient(4, 4), taken, message));
     EXPECT_NE(message.find(L"cannot be replaced"), std::wstring::npos);
     EXPECT_EQ(FileNames(folder.Path()), std::vector<std::wstring>{L"taken.png"});
+}
+
+// studio-shadow.png: a backdrop lit unevenly with a shadow on it, and a
+// subject whose green-grey shirt lies just beyond the backdrop's colours.
+TEST(Picture, OnTheShadowFixtureTodaysFitHolesTheShirtAndTheFitThatKeepsItDoesNot) {
+    const fw::PictureRead read = fw::DecodePictureFile(PicturePath(L"studio-shadow.png"));
+    ASSERT_TRUE(read.picture) << testing::PrintToString(read.message);
+    const fw::Picture& picture = *read.picture;
+    const settings::BgraPixels pixels{picture.bgra.data(), static_cast<int>(picture.width),
+                                      static_cast<int>(picture.height), picture.Stride()};
+    const std::vector<settings::SampleRect> shirtAndTrousers{{58, 44, 45, 53}, {62, 97, 37, 23}};
+    const std::vector<std::vector<settings::SampleRect>> backdrops{
+        {{110, 0, 50, 120}},                   // beside the subject, with the shadow
+        {{0, 0, 50, 120}, {110, 0, 50, 120}},  // both sides
+        {{0, 0, 160, 120}},                    // all of it, the subject marked within
+    };
+    for (const std::vector<settings::SampleRect>& backdrop : backdrops) {
+        SCOPED_TRACE(::testing::Message() << backdrop.size() << " backdrop rectangles, the first "
+                                          << backdrop[0].width << " wide");
+        const settings::SampleArea area(pixels.width, pixels.height, backdrop, shirtAndTrousers);
+        // Today's fit of the backdrop keys a visible part of the subject: its whole shirt.
+        const settings::MarkedKeyFit today =
+            settings::FitKeyToMarks(pixels, settings::SampleMarks{backdrop, {}});
+        ASSERT_EQ(today.outcome, settings::FitOutcome::Fitted);
+        const settings::SampleShares holed =
+            settings::CountKeyedSamples(settings::KeyedColours(today.range), pixels, area);
+        EXPECT_GT(holed.subjectKeyed, area.SubjectPixels() / 2) << "today's fit leaves the shirt";
+        if (backdrop.size() == 1 && backdrop[0].width == 50) {
+            EXPECT_EQ(today.range, settings::FitKeyToSample(pixels, backdrop[0]).range);
+        }
+        // The fit that keeps the subject: at most 0.1 % of it, and more than 99 % of the backdrop.
+        const settings::MarkedKeyFit kept =
+            settings::FitKeyToMarks(pixels, settings::SampleMarks{backdrop, shirtAndTrousers});
+        ASSERT_EQ(kept.outcome, settings::FitOutcome::Fitted);
+        EXPECT_LE(kept.subjectKeyed * 1000, kept.subjectPixels);
+        EXPECT_GT(kept.backdropKeyed * 100, kept.backdropPixels * 99);
+        const settings::SampleShares counted =
+            settings::CountKeyedSamples(settings::KeyedColours(kept.range), pixels, area);
+        EXPECT_EQ(counted.subjectKeyed, kept.subjectKeyed);
+        EXPECT_EQ(counted.backdropKeyed, kept.backdropKeyed);
+        EXPECT_TRUE(kept.separable);
+    }
 }
 
 }  // namespace

@@ -31,12 +31,14 @@ Command KeyOf(std::wstring picture, std::optional<settings::ChromaKeyBounds> ran
     return command;
 }
 
-Command FitOf(std::wstring picture, std::optional<PictureRect> rect = {}, double trim = 1.0, int margin = 4,
-              bool set = false, bool json = false) {
+Command FitOf(std::wstring picture, std::vector<PictureRect> rects = {}, double trim = 1.0, int margin = 4,
+              bool set = false, bool json = false, std::vector<PictureRect> keeps = {}, double holes = 0.1) {
     Command command;
     command.action = Action::Fit;
     command.key.picture = std::move(picture);
-    command.key.rect = rect;
+    command.key.rects = std::move(rects);
+    command.key.keeps = std::move(keeps);
+    command.key.holesPercent = holes;
     command.key.trimPercent = trim;
     command.key.margin = margin;
     command.key.set = set;
@@ -60,7 +62,19 @@ TEST(CtlKeyArguments, ReadsEachFormOfKeyAndFit) {
         {"fit with everything",
          {L"fit", L"shot.png", L"--rect", L"10", L"0x14", L"300", L"2000000000", L"--trim", L"0.25",
           L"--margin", L"0", L"--set", L"--json"},
-         FitOf(L"shot.png", PictureRect{10, 20, 300, 2000000000}, 0.25, 0, true, true)},
+         FitOf(L"shot.png", {PictureRect{10, 20, 300, 2000000000}}, 0.25, 0, true, true)},
+        {"fit to a backdrop and a subject, each rectangle in turn",
+         {L"fit", L"--rect", L"0",  L"0",  L"50",     L"120", L"shot.png", L"--keep",
+          L"58",  L"44",     L"45", L"53", L"--rect", L"110", L"0",        L"50",
+          L"120", L"--keep", L"62", L"97", L"37",     L"23",  L"--holes",  L"2.5"},
+         FitOf(L"shot.png", {PictureRect{0, 0, 50, 120}, PictureRect{110, 0, 50, 120}}, 1.0, 4, false, false,
+               {PictureRect{58, 44, 45, 53}, PictureRect{62, 97, 37, 23}}, 2.5)},
+        {"holes from none to all",
+         {L"fit", L"a.png", L"--keep", L"0", L"0", L"1", L"1", L"--holes", L"100"},
+         FitOf(L"a.png", {}, 1.0, 4, false, false, {PictureRect{0, 0, 1, 1}}, 100.0)},
+        {"no holes",
+         {L"fit", L"a.png", L"--holes", L"0"},
+         FitOf(L"a.png", {}, 1.0, 4, false, false, {}, 0.0)},
         {"no trim and the widest margin",
          {L"fit", L"--trim", L"0", L"--margin", L"255", L"a b.png"},
          FitOf(L"a b.png", {}, 0.0, 255)},
@@ -108,6 +122,16 @@ TEST(CtlKeyArguments, RefusesWhatIsNotAValueOrAnOption) {
         {{L"fit", L"a.png", L"--trim", L"1.125"}, "P is \"1.125\"", usage::kFit},
         {{L"fit", L"a.png", L"--trim"}, "fit --trim: P is missing", usage::kFit},
         {{L"fit", L"a.png", L"--margin", L"256"}, "fit --margin: M is \"256\"", usage::kFit},
+        {{L"fit", L"a.png", L"--keep", L"1", L"2", L"3"},
+         "fit --keep needs four values, X Y W H",
+         usage::kFit},
+        {{L"fit", L"a.png", L"--keep", L"1", L"2", L"-3", L"4"}, "fit --keep: W is \"-3\"", usage::kFit},
+        {{L"fit", L"a.png", L"--holes", L"100.01"},
+         "fit --holes: P is \"100.01\"; give a percentage from 0 to 100",
+         usage::kFit},
+        {{L"fit", L"a.png", L"--holes", L"0.001"}, "P is \"0.001\"", usage::kFit},
+        {{L"fit", L"a.png", L"--holes"}, "fit --holes: P is missing", usage::kFit},
+        {{L"fit", L"a.png", L"--holes", L"1", L"--holes", L"2"}, "fit: --holes is given twice", usage::kFit},
         {{L"fit", L"a.png", L"--set", L"--set"}, "fit: --set is given twice", usage::kFit},
         {{L"fit", L"a.png", L"--mask", L"x.png"}, "\"--mask\" is not an option of fit", usage::kFit},
     };
@@ -125,6 +149,7 @@ TEST(CtlKeyArguments, KeyWaitsForTheDeviceOnlyWithoutARangeAndFitOnlyWithSet) {
     EXPECT_EQ(LeastDuration(KeyOf(L"a.png", settings::ChromaKeyBounds{})).count(), 0);
     EXPECT_EQ(LeastDuration(FitOf(L"a.png")).count(), 0);
     EXPECT_EQ(LeastDuration(FitOf(L"a.png", {}, 1.0, 4, true)).count(), 1500);
+    EXPECT_EQ(LeastDuration(FitOf(L"a.png", {}, 1.0, 4, false, false, {PictureRect{0, 0, 1, 1}})).count(), 0);
     const std::string help = HelpText();
     for (const std::string_view said :
          {usage::kKey, usage::kFit, std::string_view("range (at least 0.5 s)"),
@@ -156,20 +181,45 @@ TEST(CtlKeyOutput, KeyAndFitSayWhatTheyFound) {
 
     FitShown fit;
     fit.picture = PictureShown{L"studio.png", 4, 2};
-    fit.rect = PictureRect{0, 0, 2, 1};
+    fit.rects = {PictureRect{0, 0, 2, 1}};
     fit.options = settings::FitOptions{0.0, 4};
     fit.fit.outcome = settings::FitOutcome::Fitted;
-    fit.fit.pixels = 2;
+    fit.fit.backdropPixels = 2;
+    fit.fit.backdropKeyed = 2;
     fit.fit.range = settings::ChromaKeyBounds{{59, 38, 22}, {177, 106, 244}};
     EXPECT_EQ(FormatFit(fit, false),
               "picture.file: studio.png\npicture.width: 4\npicture.height: 2\n"
               "selection.x: 0\nselection.y: 0\nselection.width: 2\nselection.height: 1\nselection.pixels: 2\n"
+              "selection.keyed: 2\nselection.share: 100 %\n"
               "fit.trim_percent: 0.0\nfit.margin: 4\n"
               "chroma.bottom.y: 59\nchroma.bottom.cb: 38\nchroma.bottom.cr: 22\n"
               "chroma.top.y: 177\nchroma.top.cb: 106\nchroma.top.cr: 244\n");
     fit.set = FitShown::Set::NotWritten;
     EXPECT_NE(FormatFit(fit, true).find("\"set\": \"not written\"\n}\n"), std::string::npos)
         << FormatFit(fit, true);
+
+    // Several backdrop rectangles and a subject: both shares, and whether a box separates them.
+    fit.set = FitShown::Set::NotAsked;
+    fit.rects = {PictureRect{0, 0, 1, 2}, PictureRect{3, 0, 1, 2}};
+    fit.keeps = {PictureRect{1, 0, 2, 2}};
+    fit.options.holesPercent = 12.5;
+    fit.fit.backdropPixels = 4;
+    fit.fit.backdropKeyed = 3;
+    fit.fit.subjectPixels = 4;
+    fit.fit.subjectKeyed = 0;
+    fit.fit.separable = false;
+    const std::string plain = FormatFit(fit, false);
+    EXPECT_NE(
+        plain.find("selection.rectangles: [[0,0,1,2],[3,0,1,2]]\nselection.pixels: 4\nselection.keyed: 3\n"
+                   "selection.share: 75.00 %\n"
+                   "subject.x: 1\nsubject.y: 0\nsubject.width: 2\nsubject.height: 2\nsubject.pixels: 4\n"
+                   "subject.keyed: 0\nsubject.share: 0 %\nsubject.separable: false\n"
+                   "fit.trim_percent: 0.0\nfit.margin: 4\nfit.holes_percent: 12.5\n"),
+        std::string::npos)
+        << plain;
+    const std::string fitJson = FormatFit(fit, true);
+    EXPECT_NE(fitJson.find("\"separable\": false"), std::string::npos) << fitJson;
+    EXPECT_NE(fitJson.find("\"holes_percent\": 12.5"), std::string::npos) << fitJson;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The trim and the margin as the key preview's boxes take them (the trim
-// also as qrt48ctl fit --trim does).
+// The trim, the margin and the holes as the key preview's boxes take them
+// (the trim and the holes also as qrt48ctl fit --trim and --holes do).
 #include "settings/FitText.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,20 @@ TEST(FitText, RefusesEveryOtherText) {
     }
     // Only the characters of the view are read.
     EXPECT_EQ(ParseTrimPercent(std::wstring_view(L"1.25", 3)), 1.2);
+}
+
+TEST(FitText, TakesTheHolesFrom0To100IncludedToTheHundredth) {
+    const struct {
+        const wchar_t* text;
+        std::optional<double> value;
+    } cases[] = {
+        {L"0", 0.0},     {L"0.1", 0.1},      {L"0.01", 0.01}, {L"50", 50.0}, {L"99.99", 99.99},
+        {L"100", 100.0}, {L"100.00", 100.0}, {L"100.01", {}}, {L"101", {}},  {L"0.001", {}},
+        {L"", {}},       {L"-0.1", {}},      {L".1", {}},     {L"1e2", {}},  {L"1000000000000", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseHolesPercent(c.text), c.value) << ToUtf8(c.text);
+    }
 }
 
 TEST(FitText, TakesAMarginOfWholeNumbersFrom0To255) {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
+
+#include "settings/ColourTally.h"
+#include "settings/KeyPicture.h"
 
 #include "settings/KeyPictureView.h"
 #include "settings/KeyPlaneImage.h"
@@ -185,6 +189,74 @@ TEST(KeyPictureView, KeyedPixelsShowTheCheckerboardInThePicturesPlace) {
     // No picture: the background alone.
     PaintKeyedView(KeyedColours(greenOnly), BgraPixels{}, place, 3, 2, 1, 0x123456, view);
     EXPECT_EQ(view, std::vector<std::uint32_t>(6, 0x123456));
+}
+
+TEST(KeyPictureView, TheHolesAndTheUnkeyedBackdropAreStriped) {
+    // Green, red / green, red: the left column the backdrop, the right the subject.
+    const std::uint8_t pixels[] = {0, 255, 0, 255, 0, 0, 255, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+    const BgraPixels picture{pixels, 2, 2, 8};
+    const std::vector<SampleRect> backdrop{{0, 0, 1, 2}};
+    const std::vector<SampleRect> subject{{1, 0, 1, 2}};
+    const SampleArea marks(2, 2, backdrop, subject);
+    const ViewPlacement place = PlacePicture(2, 2, 6, 6);  // each pixel 3 x 3 view pixels
+    // As a fit should key them, neither kind is striped; the other way round,
+    // the backdrop is left and the subject holed.
+    const ChromaKeyBounds greenOnly{{173, 42, 26}, {173, 42, 26}};
+    const ChromaKeyBounds redOnly{{63, 102, 240}, {63, 102, 240}};
+    struct Case {
+        ChromaKeyBounds range;
+        bool keysTheBackdrop;
+    };
+    const Case cases[] = {{greenOnly, true}, {redOnly, false}};
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> view;
+        PaintKeyedView(KeyedColours(c.range), picture, place, 6, 6, 2, 0x123456, view, &marks, 1);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                SCOPED_TRACE(::testing::Message() << x << ", " << y);
+                const std::uint32_t pixel = view[static_cast<std::size_t>(y) * 6 + x];
+                const bool left = x < 3;
+                const bool keyed = left == c.keysTheBackdrop;
+                const std::uint32_t plain = keyed ? CheckerColour(x, y, 2) : (left ? 0x00FF00u : 0xFF0000u);
+                const bool striped = (keyed != left) && OnStripe(x, y, 1);
+                EXPECT_EQ(pixel, striped ? (left ? kUnkeyedColour : kHoleColour) : plain);
+            }
+        }
+    }
+}
+
+TEST(ColourTally, CountsWhatThePixelCountCounts) {
+    std::mt19937 random(5);
+    const int width = 37;
+    const int height = 23;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        // Few reds and greens, so that many pixels share an interval, and any blue.
+        pixels[i] = static_cast<std::uint8_t>(i % 4 == 0   ? random() % 256
+                                              : i % 4 == 3 ? 7
+                                                           : 100 + random() % 40);
+    }
+    const BgraPixels picture{pixels.data(), width, height, static_cast<std::size_t>(width) * 4};
+    const ColourTally all = ColourTally::OfPicture(picture);
+    EXPECT_EQ(all.Pixels(), static_cast<std::uint64_t>(width) * height);
+    const std::vector<SampleRect> backdrop{{0, 0, 20, 23}, {30, 5, 10, 10}};
+    const std::vector<SampleRect> subject{{10, 3, 15, 12}};
+    const SampleArea area(width, height, backdrop, subject);
+    const ColourTally back = ColourTally::OfArea(picture, area, SampleArea::Kind::Backdrop);
+    const ColourTally kept = ColourTally::OfArea(picture, area, SampleArea::Kind::Subject);
+    EXPECT_EQ(back.Pixels(), area.BackdropPixels());
+    EXPECT_EQ(kept.Pixels(), area.SubjectPixels());
+    for (const ChromaKeyBounds& range :
+         {ChromaKeyBounds{{40, 16, 16}, {200, 110, 110}}, ChromaKeyBounds{{0, 0, 0}, {255, 255, 255}},
+          ChromaKeyBounds{{100, 100, 100}, {140, 140, 140}}, ChromaKeyBounds{{200, 0, 0}, {100, 255, 255}}}) {
+        const KeyedColours keyed(range);
+        EXPECT_EQ(all.CountKeyed(keyed), CountKeyedPixels(keyed, picture));
+        const SampleShares shares = CountKeyedSamples(keyed, picture, area);
+        EXPECT_EQ(back.CountKeyed(keyed), shares.backdropKeyed);
+        EXPECT_EQ(kept.CountKeyed(keyed), shares.subjectKeyed);
+    }
+    EXPECT_EQ(ColourTally().CountKeyed(KeyedColours({{0, 0, 0}, {255, 255, 255}})), 0u);
+    EXPECT_EQ(ColourTally::OfPicture(BgraPixels{}).Pixels(), 0u);
 }
 
 }  // namespace

@@ -143,6 +143,36 @@ TEST(KeyedColours, EqualsTheRuleForAllColours) {
     EXPECT_EQ(fast[8].Count(), kAllColours);
 }
 
+TEST(KeyedColours, ARangeSetAfterOthersIsTheSetMadeForIt) {
+    // A trackbar's drag: one bound at a time, and back; then all at once, and nothing.
+    const Range ranges[] = {
+        {{40, 16, 16}, {200, 110, 110}},  {{40, 16, 16}, {190, 110, 110}},
+        {{40, 16, 16}, {200, 110, 110}},  {{41, 16, 16}, {200, 110, 110}},
+        {{41, 20, 16}, {200, 110, 109}},  {{0, 0, 0}, {255, 255, 255}},
+        {{200, 0, 0}, {100, 255, 255}},   {{-5, 300, 16}, {INT_MAX, 110, INT_MIN}},
+        {{16, 128, 128}, {16, 128, 128}},
+    };
+    KeyedColours moved(ranges[0]);
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(::testing::Message()
+                     << range.bottom.y << " " << range.bottom.cb << " " << range.bottom.cr << " to "
+                     << range.top.y << " " << range.top.cb << " " << range.top.cr);
+        moved.SetRange(range);
+        const KeyedColours made(range);
+        EXPECT_EQ(moved.Count(), made.Count());
+        EXPECT_TRUE(moved.Range() == range);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < made.Intervals().size(); ++i) {
+            const BlueInterval a = moved.Intervals()[i];
+            const BlueInterval b = made.Intervals()[i];
+            const bool same =
+                (a.first > a.last && b.first > b.last) || (a.first == b.first && a.last == b.last);
+            differ += same ? 0 : 1;
+        }
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
 TEST(KeyedColours, IntervalsAreIndexedByRedThenGreen) {
     // Exactly the values of RGB(200, 10, 50), which are (62, 126, 210).
     const KeyedColours keyed(Range{{62, 126, 210}, {62, 126, 210}});
