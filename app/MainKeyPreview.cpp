@@ -1,7 +1,7 @@
 // The main window's "Key preview...": a window of its own, beside Save and
 // Load settings in the system menu. It needs no device, so the item is never
 // greyed.
-#include "app/KeyPreviewDlg.h"
+#include "app/keypreview/KeyPreviewDlg.h"
 #include "app/MainPage.h"
 #include "res/resource.h"
 

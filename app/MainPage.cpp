@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "app/KeyPreviewDlg.h"
+#include "app/keypreview/KeyPreviewDlg.h"
 #include "device/DeviceSessions.h"
 #include "res/ProductVersion.h"
 #include "res/resource.h"
@@ -89,8 +89,9 @@ void Main_page::CreatePages() {
 
 void Main_page::PlacePagesAtStart() {
     // Until the first tab change the pages start at the tab's client height
-    // over 13.1 below its top: that reproduces the original tool's first
-    // layout, which the first tab change replaces with the item-based one.
+    // over 13.1 below its top. That is the window's layout at start, pinned in
+    // pixels by its tests; the first tab change replaces it with the
+    // item-based one.
     const RECT client = m_tabCtrl.GetClientRect();
     const int y = static_cast<int>(client.bottom / 13.1 + client.top);
     for (fw::CDialogEx* page : m_pPages) {
@@ -152,6 +153,34 @@ void Main_page::OnTcnSelchangeTab(NMHDR* /*header*/, LRESULT* result) {
     const int selected = m_tabCtrl.GetCurSel();
     if (fw::CDialogEx* page = Page(selected)) {
         page->SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+}
+
+void Main_page::OnSysCommand(UINT command, LPARAM /*position*/) {
+    const UINT item = command & 0xFFF0u;
+    if (item == IDM_KEY_PREVIEW) {
+        OnKeyPreview();
+        return;
+    }
+    if (item != IDM_SAVE_SETTINGS && item != IDM_LOAD_SETTINGS) {
+        Default();
+        return;
+    }
+    // A greyed item does nothing, whoever sends its command; and one file at
+    // a time: while a file dialog or a message of a Save or Load is up, its
+    // modal loop would run a second one inside the first.
+    if (!m_bSettingsFilesEnabled || m_bSettingsFileOpen) {
+        return;
+    }
+    m_bSettingsFileOpen = true;
+    struct Done {
+        bool& open;
+        ~Done() { open = false; }
+    } done{m_bSettingsFileOpen};
+    if (item == IDM_SAVE_SETTINGS) {
+        OnSaveSettings();
+    } else {
+        OnLoadSettings();
     }
 }
 

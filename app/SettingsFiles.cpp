@@ -30,34 +30,6 @@ void Main_page::EnableSettingsFileItems(bool enable) {
     }
 }
 
-void Main_page::OnSysCommand(UINT command, LPARAM /*position*/) {
-    const UINT item = command & 0xFFF0u;
-    if (item == IDM_KEY_PREVIEW) {
-        OnKeyPreview();
-        return;
-    }
-    if (item != IDM_SAVE_SETTINGS && item != IDM_LOAD_SETTINGS) {
-        Default();
-        return;
-    }
-    // A greyed item does nothing, whoever sends its command; and one file at
-    // a time: while a file dialog or a message of a Save or Load is up, its
-    // modal loop would run a second one inside the first.
-    if (!m_bSettingsFilesEnabled || m_bSettingsFileOpen) {
-        return;
-    }
-    m_bSettingsFileOpen = true;
-    struct Done {
-        bool& open;
-        ~Done() { open = false; }
-    } done{m_bSettingsFileOpen};
-    if (item == IDM_SAVE_SETTINGS) {
-        OnSaveSettings();
-    } else {
-        OnLoadSettings();
-    }
-}
-
 void Main_page::ShowSettingsFileProblem(const std::wstring& caption, const std::string& problem) {
     ::MessageBoxW(m_hWnd, fw::WideFromUtf8(problem).c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }

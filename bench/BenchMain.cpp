@@ -15,8 +15,8 @@
 #include "app/MainPage.h"
 #include "device/SessionWait.h"
 #include "sim/SimState.h"
-#include "tests/support/ProcessFiles.h"
-#include "tests/support/WindowDriving.h"
+#include "harness/ProcessFiles.h"
+#include "harness/WindowDriving.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "Benchmarks.h"
 #include "StudioShot.h"
 #include "settings/ColourConversion.h"
-#include "settings/KeyMarkFit.h"
-#include "settings/KeyPicture.h"
-#include "settings/KeyRule.h"
-#include "settings/KeyedColours.h"
+#include "settings/key/KeyMarkFit.h"
+#include "settings/key/KeyPicture.h"
+#include "settings/key/KeyRule.h"
+#include "settings/key/KeyedColours.h"
 
 namespace bench {
 namespace {

@@ -13,13 +13,13 @@
 #include "BenchClock.h"
 #include "Benchmarks.h"
 #include "StudioShot.h"
-#include "app/KeyPreviewDlg.h"
+#include "app/keypreview/KeyPreviewDlg.h"
 #include "app/MainPage.h"
 #include "app/SettingsFileDialog.h"
 #include "framework/Picture.h"
 #include "res/resource.h"
-#include "tests/support/ProcessFiles.h"
-#include "tests/support/WindowDriving.h"
+#include "harness/ProcessFiles.h"
+#include "harness/WindowDriving.h"
 
 namespace bench {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "BenchClock.h"
 #include "Benchmarks.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/HostilePictures.h"
-#include "tests/support/ProcessFiles.h"
+#include "harness/ChildProcess.h"
+#include "harness/HostilePictures.h"
+#include "harness/ProcessFiles.h"
 
 namespace bench {
 namespace {

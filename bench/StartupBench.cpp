@@ -15,8 +15,8 @@
 #include "Benchmarks.h"
 #include "res/ProductVersion.h"
 #include "sim/SimState.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/ProcessFiles.h"
+#include "harness/ChildProcess.h"
+#include "harness/ProcessFiles.h"
 
 namespace bench {
 namespace {

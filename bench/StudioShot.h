@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "settings/KeyFit.h"
+#include "settings/key/KeyFit.h"
 
 namespace bench {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "cli/ArgumentText.h"
-#include "settings/FitText.h"
+#include "settings/key/FitText.h"
 #include "settings/Utf8.h"
 
 namespace cli {

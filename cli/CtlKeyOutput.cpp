@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "settings/KeyShare.h"
+#include "settings/key/KeyShare.h"
 #include "settings/SettingsJson.h"
 #include "settings/Utf8.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/CtlKeyCommand.h"
-#include "settings/KeyMarkFit.h"
+#include "settings/key/KeyMarkFit.h"
 
 namespace cli {
 

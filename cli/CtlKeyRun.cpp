@@ -7,9 +7,9 @@
 #include "cli/CtlKeyOutput.h"
 #include "framework/Picture.h"
 #include "framework/SameFile.h"
-#include "settings/KeyMarkFit.h"
-#include "settings/KeyPicture.h"
-#include "settings/KeyedColours.h"
+#include "settings/key/KeyMarkFit.h"
+#include "settings/key/KeyPicture.h"
+#include "settings/key/KeyedColours.h"
 #include "settings/Utf8.h"
 
 namespace cli {

@@ -6,7 +6,7 @@
 # parse, focus-loss rule, colour conversions, register blocks and their names,
 # settings files, device identity, what the key takes).
 file(GLOB QRT48_SETTINGS_SOURCE_FILES RELATIVE ${CMAKE_CURRENT_LIST_DIR}/.. CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_LIST_DIR}/../settings/*.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../settings/*.cpp ${CMAKE_CURRENT_LIST_DIR}/../settings/key/*.cpp)
 
 # qrt48ctl's own: its command line, help text and output.
 set(QRT48_CLI_PURE_SOURCE_FILES

@@ -18,7 +18,7 @@ namespace {
 using pages::ValueOf;
 
 // The swatch's shift to the right of the B box, as a part of the box's left
-// edge; it reproduces where the original tool put the swatch on this page.
+// edge; it fixes the swatch's place on this page, clear of the box.
 constexpr double kSwatchDivisor = 4.0;
 
 }  // namespace

@@ -27,7 +27,7 @@ void CQuorvinDlg::OnPaint() {
 }
 
 void CQuorvinDlg::DrawColourSwatches(HDC dc) const {
-    // Each swatch's shift reproduces where the original tool put it on this page.
+    // Each swatch's divisor fixes its place on this page, right of its anchor box.
     const SwatchPlace swatches[] = {
         {&m_editRefR, &m_editRefG, &m_editRefB, &m_editRefB, 9.14},
         {&m_editTopR, &m_editTopG, &m_editTopB, &m_editTopB, 14.57},

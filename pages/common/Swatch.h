@@ -9,7 +9,7 @@ namespace pages {
 // The swatch's outer rectangle (right and bottom exclusive) for its anchor box's
 // rectangle in the page: the anchor's size and top, its left edge moved right
 // by the anchor's left edge over `divisor`, truncated. Each swatch has its own
-// divisor, which reproduces where the original tool put it on its page.
+// divisor, which fixes its place on its page, clear of the anchor box.
 RECT SwatchFrame(const RECT& anchor, double divisor);
 
 // A one-pixel black frame, a one-pixel white ring inside it, then `colour`.

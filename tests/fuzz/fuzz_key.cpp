@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "settings/ColourTally.h"
-#include "settings/KeyFit.h"
-#include "settings/KeyMarkFit.h"
-#include "settings/KeyPicture.h"
-#include "settings/KeyRule.h"
-#include "settings/KeyedColours.h"
-#include "settings/SampleArea.h"
+#include "settings/key/ColourTally.h"
+#include "settings/key/KeyFit.h"
+#include "settings/key/KeyMarkFit.h"
+#include "settings/key/KeyPicture.h"
+#include "settings/key/KeyRule.h"
+#include "settings/key/KeyedColours.h"
+#include "settings/key/SampleArea.h"
 
 namespace {
 

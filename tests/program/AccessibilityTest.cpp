@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/KeyPreviewDlg.h"
+#include "app/keypreview/KeyPreviewDlg.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"
 

@@ -1,6 +1,6 @@
 // Driving the button behaviour and background colour pages as a user would:
 // selecting their tab, and reading back what the page shows (static texts,
-// screen pixels). Clicks, edits and control states: tests/support/WindowDriving.h.
+// screen pixels). Clicks, edits and control states: harness/WindowDriving.h.
 #pragma once
 
 #include <windows.h>

@@ -16,7 +16,7 @@
 
 #include "framework/DroppedFiles.h"
 #include "framework/ModulePath.h"
-#include "tests/support/ProcessFiles.h"
+#include "harness/ProcessFiles.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "device/ResultTexts.h"
 #include "framework/Picture.h"
 #include "res/ProductVersion.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/HostilePictures.h"
+#include "harness/ChildProcess.h"
+#include "harness/HostilePictures.h"
 
 using namespace testing_support;
 

@@ -19,8 +19,8 @@
 #include "TestSupport.h"
 #include "device/ResultTexts.h"
 #include "res/resource.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/ProcessFiles.h"
+#include "harness/ChildProcess.h"
+#include "harness/ProcessFiles.h"
 
 using namespace testing_support;
 

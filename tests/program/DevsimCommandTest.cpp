@@ -20,8 +20,8 @@
 #include "sim/DevsimCommand.h"
 #include "sim/LineOutput.h"
 #include "sim/SimState.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/ProcessFiles.h"
+#include "harness/ChildProcess.h"
+#include "harness/ProcessFiles.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "device/ResultTexts.h"
 #include "res/ProductVersion.h"
 #include "res/resource.h"
-#include "tests/support/ChildProcess.h"
+#include "harness/ChildProcess.h"
 
 using namespace testing_support;
 

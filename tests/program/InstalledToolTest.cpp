@@ -18,7 +18,7 @@
 #include "framework/ScopedCom.h"
 #include "res/ProductVersion.h"
 #include "res/resource.h"
-#include "tests/support/ChildProcess.h"
+#include "harness/ChildProcess.h"
 
 using namespace testing_support;
 

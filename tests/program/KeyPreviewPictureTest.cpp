@@ -24,7 +24,7 @@
 #include "PictureFiles.h"
 #include "app/SettingsFileDialog.h"
 #include "device/ResultTexts.h"
-#include "tests/support/HostilePictures.h"
+#include "harness/HostilePictures.h"
 
 using namespace key_preview_testing;
 using chroma_testing::kBottom;

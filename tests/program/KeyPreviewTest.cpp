@@ -15,7 +15,7 @@
 #include "KeyPreviewTestSupport.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsFileDialog.h"
-#include "settings/KeyRule.h"
+#include "settings/key/KeyRule.h"
 
 using namespace key_preview_testing;
 using chroma_testing::kBottom;

@@ -10,10 +10,10 @@
 
 #include "ChromaPageTestSupport.h"
 #include "PickerTestSupport.h"
-#include "app/KeyPreviewDlg.h"
+#include "app/keypreview/KeyPreviewDlg.h"
 #include "framework/Gdi.h"
-#include "settings/KeyShare.h"
-#include "settings/KeyedColours.h"
+#include "settings/key/KeyShare.h"
+#include "settings/key/KeyedColours.h"
 
 namespace key_preview_testing {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/ModulePath.h"
-#include "tests/support/ProcessFiles.h"
+#include "harness/ProcessFiles.h"
 
 namespace testing_support {
 

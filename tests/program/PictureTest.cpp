@@ -19,10 +19,10 @@
 #include "PictureFiles.h"
 #include "TestSupport.h"
 #include "framework/PictureHeader.h"
-#include "settings/KeyMarkFit.h"
-#include "settings/KeyedColours.h"
-#include "settings/SampleArea.h"
-#include "tests/support/HostilePictures.h"
+#include "settings/key/KeyMarkFit.h"
+#include "settings/key/KeyedColours.h"
+#include "settings/key/SampleArea.h"
+#include "harness/HostilePictures.h"
 
 namespace {
 

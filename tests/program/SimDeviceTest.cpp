@@ -28,7 +28,7 @@
 #include "sim/DevsimCommand.h"
 #include "sim/SimState.h"
 #include "sim/StateText.h"
-#include "tests/support/ProcessFiles.h"
+#include "harness/ProcessFiles.h"
 
 namespace sim {
 // Readable failure messages for log entries and whole states.

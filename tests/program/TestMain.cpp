@@ -8,7 +8,7 @@
 #include <string>
 
 #include "device/SessionWait.h"
-#include "tests/support/ProcessFiles.h"
+#include "harness/ProcessFiles.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

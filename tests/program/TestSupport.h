@@ -1,7 +1,7 @@
 // Helpers shared by the in-process tests: the emulated device's state and
 // log, the real main window and its device-dependent controls, COM's state on
 // this thread, and dismissing the program's message boxes. (Driving the
-// windows and starting programs: tests/support/, which the benchmark shares.)
+// windows and starting programs: harness/, which the benchmark shares.)
 #pragma once
 
 #include <windows.h>
@@ -18,8 +18,8 @@
 #include "app/MainPage.h"
 #include "res/resource.h"
 #include "sim/SimState.h"
-#include "tests/support/ProcessFiles.h"
-#include "tests/support/WindowDriving.h"
+#include "harness/ProcessFiles.h"
+#include "harness/WindowDriving.h"
 
 namespace testing_support {
 

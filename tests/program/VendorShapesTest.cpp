@@ -19,7 +19,7 @@
 #include "device/DeviceSessions.h"
 #include "device/ResultTexts.h"
 #include "device/VendorLibrary.h"
-#include "tests/support/ChildProcess.h"
+#include "harness/ChildProcess.h"
 
 using namespace testing_support;
 

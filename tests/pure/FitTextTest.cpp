@@ -1,6 +1,6 @@
 // The trim, the margin and the holes as the key preview's boxes take them
 // (the trim and the holes also as qrt48ctl fit --trim and --holes do).
-#include "settings/FitText.h"
+#include "settings/key/FitText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Fitting a range to a sample: against a model that sorts each component's
 // values, and the cases at the edges (one pixel, nothing, the clamps).
-#include "settings/KeyFit.h"
+#include "settings/key/KeyFit.h"
 
 #include <algorithm>
 #include <climits>

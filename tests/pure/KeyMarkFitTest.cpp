@@ -4,7 +4,7 @@
 // the margin keys no further subject pixel, no face could have moved out to
 // key more backdrop, and whether the two can be separated is what the
 // smallest box around the backdrop's trimmed sample says.
-#include "settings/KeyMarkFit.h"
+#include "settings/key/KeyMarkFit.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/KeyRule.h"
-#include "settings/SampleArea.h"
+#include "settings/key/KeyRule.h"
+#include "settings/key/SampleArea.h"
 
 namespace settings {
 std::ostream& operator<<(std::ostream& os, const ChromaKeyBounds& range);

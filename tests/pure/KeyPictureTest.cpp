@@ -1,5 +1,5 @@
 // Keying a BGRA picture against the rule applied pixel by pixel.
-#include "settings/KeyPicture.h"
+#include "settings/key/KeyPicture.h"
 
 #include <cstdint>
 #include <random>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/KeyRule.h"
+#include "settings/key/KeyRule.h"
 
 namespace settings {
 namespace {

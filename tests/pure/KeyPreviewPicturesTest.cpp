@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "settings/ColourTally.h"
-#include "settings/KeyPicture.h"
+#include "settings/key/ColourTally.h"
+#include "settings/key/KeyPicture.h"
 
-#include "settings/KeyPictureView.h"
-#include "settings/KeyPlaneImage.h"
+#include "settings/key/KeyPictureView.h"
+#include "settings/key/KeyPlaneImage.h"
 
 namespace settings {
 namespace {

@@ -1,6 +1,6 @@
 // What the key preview takes from the page besides the range: whether the
 // Reference holds a pick, and the Y the plane opens at.
-#include "settings/KeyPreviewStart.h"
+#include "settings/key/KeyPreviewStart.h"
 
 #include <gtest/gtest.h>
 

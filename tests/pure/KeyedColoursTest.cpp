@@ -1,6 +1,6 @@
 // The key rule, and the fast keyed set against it: colour for colour over all
 // 2^24 colours, for ranges chosen to reach every branch of the search.
-#include "settings/KeyedColours.h"
+#include "settings/key/KeyedColours.h"
 
 #include <algorithm>
 #include <array>
@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/KeyPlane.h"
-#include "settings/KeyRule.h"
-#include "settings/KeyShare.h"
-#include "settings/NamedColours.h"
+#include "settings/key/KeyPlane.h"
+#include "settings/key/KeyRule.h"
+#include "settings/key/KeyShare.h"
+#include "settings/key/NamedColours.h"
 
 namespace settings {
 namespace {

@@ -1,0 +1,111 @@
+// The key preview's picture: scaled to fit, its keyed pixels as a
+// checkerboard, and the rectangles that "Fit to selection" fits to, marked
+// on it: the backdrop's (to be keyed) and the subject's (to be kept), each
+// kind in its colour, with the holes (subject pixels keyed) and the backdrop
+// left unkeyed striped. A drag adds a rectangle of the kind chosen. With the
+// focus, the keys work on the last rectangle: Ctrl+A makes it the whole
+// picture, the arrow keys move it (the first press starts one at the top
+// left), Shift with them changes its size; Insert starts another, Delete
+// removes it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "framework/CustomControl.h"
+#include "framework/Picture.h"
+#include "settings/key/ColourTally.h"
+#include "settings/key/KeyFit.h"
+#include "settings/key/KeyPictureView.h"
+#include "settings/key/KeyedColours.h"
+#include "settings/key/SampleArea.h"
+
+class KeyPictureControl : public fw::CustomControl {
+public:
+    static constexpr wchar_t kClassName[] = L"Qrt48KeyPicture";
+
+    struct Pixel {
+        int x;
+        int y;
+    };
+
+    enum class MarkKind { Backdrop, Subject };
+    struct Mark {
+        settings::SampleRect rect;
+        MarkKind kind;
+    };
+
+    // Told when the rectangles change, and of the pixel under the mouse
+    // (nothing when it leaves the picture).
+    std::function<void()> onSelection;
+    std::function<void(std::optional<Pixel>)> onPoint;
+
+    // The picture and the key to show it with; both belong to the caller and
+    // must stay until they are replaced here. Null: none. A new picture
+    // clears the rectangles.
+    void SetPicture(const fw::Picture* picture);
+    void SetKey(const settings::KeyedColours* keyed);
+
+    // The rectangles, in the order drawn; the last is the one the keys work on.
+    const std::vector<Mark>& Marks() const { return m_marks; }
+    std::optional<settings::SampleRect> Selection() const {
+        return m_marks.empty() ? std::nullopt : std::optional<settings::SampleRect>(m_marks.back().rect);
+    }
+    // Their pixels: the backdrop's and the subject's, as a fit samples them.
+    const settings::SampleArea& Area() const { return m_area; }
+    void ClearMarks();
+    bool Dragging() const { return m_dragFrom.has_value(); }
+
+    // What `keyed` keys of the picture's pixels, and of the marked ones:
+    // counted from tallies of their colours, made once for a picture and
+    // its marks, so that a change of the range costs little.
+    std::uint64_t CountKeyedPixels(const settings::KeyedColours& keyed) const;
+    settings::SampleShares CountKeyedMarks(const settings::KeyedColours& keyed) const;
+    // The kind the next rectangle is drawn as.
+    void SetDrawKind(MarkKind kind) { m_drawKind = kind; }
+    MarkKind DrawKind() const { return m_drawKind; }
+
+    // The picture's pixels, as the key's rules take them; none without a picture.
+    settings::BgraPixels Pixels() const;
+
+    // The control's point in the middle of the picture's pixel (x, y), for a
+    // selection made by the program (a test's drag).
+    POINT PointOf(Pixel pixel) const;
+
+private:
+    void Paint(HDC dc, const RECT& client) override;
+    void OnSize() override { m_sourceStale = m_viewStale = true; }
+    void OnMouseMove(POINT point, bool leftButtonDown) override;
+    void OnMouseLeave() override;
+    void OnLeftButtonDown(POINT point) override;
+    void OnLeftButtonUp(POINT point) override;
+    void OnCaptureLost() override;
+    bool OnKeyDown(UINT key) override;
+
+    settings::ViewPlacement Placement() const;
+    Pixel PixelAt(POINT point) const;
+    bool HoldsPoint(POINT point) const;
+    // The last rectangle made `rect`, or a new one of the kind drawn.
+    void SetLast(const settings::SampleRect& rect);
+    void AddMark(const settings::SampleRect& rect);
+    void MarksChanged();
+    void PaintMarks(HDC dc) const;
+
+    const fw::Picture* m_picture = nullptr;
+    const settings::KeyedColours* m_keyed = nullptr;
+    settings::ViewSource m_source;      // what each pixel of the client area shows
+    bool m_sourceStale = true;          // until the picture, its marks or the size change
+    std::vector<std::uint32_t> m_view;  // the client area as drawn, until the key changes too
+    bool m_viewStale = true;
+    std::vector<Mark> m_marks;
+    settings::SampleArea m_area;
+    mutable std::optional<settings::ColourTally> m_pictureTally;  // made when first asked for
+    mutable std::optional<settings::ColourTally> m_backdropTally;
+    mutable std::optional<settings::ColourTally> m_subjectTally;
+    MarkKind m_drawKind = MarkKind::Backdrop;
+    std::optional<Pixel> m_dragFrom;  // while the left button drags the last rectangle
+};
