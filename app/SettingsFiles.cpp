@@ -4,13 +4,16 @@
 #include <string>
 
 #include "app/MainPage.h"
-#include "app/ProfileFile.h"
 #include "app/SettingsFileDialog.h"
 #include "device/DeviceSessions.h"
 #include "device/SettingsTransfer.h"
+#include "framework/FileRead.h"
+#include "framework/FileReplace.h"
 #include "framework/Utf8Text.h"
 #include "res/resource.h"
 #include "settings/SettingsBlocks.h"
+#include "settings/SettingsProfile.h"
+#include "settings/Utf8.h"
 
 void Main_page::AddSettingsFileItems() {
     if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
@@ -47,10 +50,11 @@ void Main_page::OnSaveSettings() {
     }
     const settings::SettingsProfile profile =
         settings::ProfileFromRegisters(static_cast<std::uint8_t>(m_nFirmwareVersion), registers);
-    std::string error;
-    if (!app::WriteProfileFile(*path, profile, error)) {
+    const fw::FileReplaceFailure failure = fw::WriteFileReplacing(*path, settings::ProfileText(profile));
+    if (failure.Failed()) {
         SetResultText(L"Save failed");
-        ShowSettingsFileProblem(L"Save settings", error);
+        ShowSettingsFileProblem(L"Save settings", settings::PrintableUtf8(*path) + ": " +
+                                                      settings::ToUtf8(failure.Description()));
         return;
     }
     SetResultText(L"Settings saved");
@@ -61,15 +65,21 @@ void Main_page::OnLoadSettings() {
     if (!path || !m_bSettingsFilesEnabled) {  // cancelled, or the device went while the dialog was up
         return;
     }
-    const app::ProfileFileRead file = app::ReadProfileFile(*path);
-    if (!file.profile) {
+    // Read whole and checked before anything of it is sent.
+    const fw::WholeFile file = fw::ReadWholeFile(*path, settings::kMaxProfileBytes);
+    const settings::ProfileReadResult read =
+        file.failure.Failed() ? settings::ProfileReadResult{} : settings::ReadProfile(file.bytes);
+    if (!read.profile) {
+        const std::string problem =
+            file.failure.Failed() ? settings::ToUtf8(file.failure.Description()) : read.error.message;
         SetResultText(L"Load failed");
-        ShowSettingsFileProblem(L"Load settings", file.error + "\n\nNothing was sent to the device.");
+        ShowSettingsFileProblem(L"Load settings", settings::PrintableUtf8(*path) + ": " + problem +
+                                                      "\n\nNothing was sent to the device.");
         return;
     }
     // Block by block; a write that fails leaves its report ("Write failed",
     // "Device not found") and says which blocks the device took before it.
-    const device::SettingsRegisters registers = settings::RegistersOf(*file.profile);
+    const device::SettingsRegisters registers = settings::RegistersOf(*read.profile);
     const device::BlocksOutcome written = device::WriteSettingsBlocks(registers);
     if (!written.AllTransferred()) {
         const std::string before = settings::BlockList(written.done, settings::BlockWords);

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileFile.h"
 #include "cli/ConsoleOutput.h"
 #include "cli/CtlKeyRun.h"
 #include "cli/CtlOutput.h"
@@ -12,8 +11,11 @@
 #include "device/DeviceSessions.h"
 #include "device/SessionHost.h"
 #include "device/SettingsTransfer.h"
+#include "framework/FileRead.h"
+#include "framework/FileReplace.h"
 #include "settings/FirmwareGate.h"
 #include "settings/SettingsBlocks.h"
+#include "settings/SettingsProfile.h"
 #include "settings/Utf8.h"
 
 namespace cli {
@@ -186,20 +188,28 @@ ExitCode Save(const Command& command) {
     }
     const settings::SettingsProfile profile =
         settings::ProfileFromRegisters(static_cast<std::uint8_t>(firmware), registers);
-    std::string error;
-    if (!app::WriteProfileFile(command.file, profile, error)) {
-        return Fail(ExitCode::UsageOrBadFile, error);
+    const fw::FileReplaceFailure failure =
+        fw::WriteFileReplacing(command.file, settings::ProfileText(profile));
+    if (failure.Failed()) {
+        return Fail(ExitCode::UsageOrBadFile,
+                    settings::PrintableUtf8(command.file) + ": " + settings::ToUtf8(failure.Description()));
     }
     WriteOut("saved: " + settings::PrintableUtf8(command.file) + "\n");
     return ExitCode::Done;
 }
 
 ExitCode Load(const Command& command) {
-    const app::ProfileFileRead file = app::ReadProfileFile(command.file);
-    if (!file.profile) {
-        return Fail(ExitCode::UsageOrBadFile, file.error + "; nothing was sent");
+    // Read whole and checked before anything of it is sent.
+    const fw::WholeFile file = fw::ReadWholeFile(command.file, settings::kMaxProfileBytes);
+    const settings::ProfileReadResult read =
+        file.failure.Failed() ? settings::ProfileReadResult{} : settings::ReadProfile(file.bytes);
+    if (!read.profile) {
+        const std::string problem =
+            file.failure.Failed() ? settings::ToUtf8(file.failure.Description()) : read.error.message;
+        return Fail(ExitCode::UsageOrBadFile,
+                    settings::PrintableUtf8(command.file) + ": " + problem + "; nothing was sent");
     }
-    const settings::SettingsProfile& profile = *file.profile;
+    const settings::SettingsProfile& profile = *read.profile;
     if (command.dryRun) {
         WriteOut(FormatSettings(ShownFromProfile(profile), false) + "dry run: nothing was sent\n");
         return ExitCode::Done;

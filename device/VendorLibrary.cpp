@@ -1,5 +1,6 @@
 #include "device/VendorLibrary.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,7 +11,7 @@
 #include "device/DeviceTrace.h"
 #include "device/ExportLookup.h"
 #include "device/ModuleExports.h"
-#include "framework/FileHandle.h"
+#include "framework/FileRead.h"
 #include "framework/ModulePath.h"
 #include "framework/SystemMessage.h"
 
@@ -60,26 +61,27 @@ std::wstring MachineWithArticle(WORD machine) {
     return (name.front() == L'A' ? L"an " : L"a ") + name;
 }
 
-bool ReadAt(HANDLE file, LONG offset, void* bytes, DWORD size) {
-    DWORD read = 0;
-    return ::SetFilePointer(file, offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
-           ::ReadFile(file, bytes, size, &read, nullptr) && read == size;
+template <typename Record>
+bool ReadAt(HANDLE file, std::uint64_t offset, Record& record) {
+    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(&record), sizeof record);
+    return fw::ReadFileAt(file, offset, bytes) == bytes.size();
 }
 
 // The machine a PE file is built for, from its headers; 0 when the file is no
 // PE image or cannot be read.
 WORD MachineOfFile(const std::wstring& path) {
-    const fw::FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const fw::OpenedFile opened = fw::OpenFileForReading(path);
+    const HANDLE file = opened.handle.Get();
     IMAGE_DOS_HEADER dos{};
-    if (!file.IsOpen() || !ReadAt(file.Get(), 0, &dos, sizeof dos) || dos.e_magic != IMAGE_DOS_SIGNATURE ||
+    if (opened.failure.Failed() || !ReadAt(file, 0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE ||
         dos.e_lfanew <= 0) {
         return 0;
     }
+    const auto at = static_cast<std::uint64_t>(dos.e_lfanew);
     DWORD signature = 0;
     IMAGE_FILE_HEADER header{};
-    if (!ReadAt(file.Get(), dos.e_lfanew, &signature, sizeof signature) || signature != IMAGE_NT_SIGNATURE ||
-        !ReadAt(file.Get(), dos.e_lfanew + static_cast<LONG>(sizeof signature), &header, sizeof header)) {
+    if (!ReadAt(file, at, signature) || signature != IMAGE_NT_SIGNATURE ||
+        !ReadAt(file, at + sizeof signature, header)) {
         return 0;
     }
     return header.Machine;

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "framework/ComPtr.h"
-#include "framework/FileHandle.h"
+#include "framework/FileRead.h"
 #include "framework/FileReplace.h"
 #include "framework/LockedMemory.h"
 #include "framework/PictureHeader.h"
@@ -37,11 +37,7 @@ public:
     explicit FileBytes(HANDLE file) : m_file(file) {}
 
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        DWORD read = 0;
-        return ::ReadFile(m_file, out.data(), static_cast<DWORD>(out.size()), &read, &at) ? read : 0;
+        return ReadFileAt(m_file, offset, out);
     }
 
 private:
@@ -192,20 +188,14 @@ PictureRead ReadFirstFrame(IWICImagingFactory* factory, IWICBitmapDecoder* decod
 PictureRead DecodePictureFile(const std::wstring& path) {
     // Declared first, released last: COM, then the file the decoder reads.
     const ScopedCom com;
-    FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.IsOpen()) {
-        return Failure(PictureError::CannotOpen,
-                       L"The file cannot be opened: " + SystemMessage(::GetLastError()) + L".");
+    const OpenedFile opened = OpenFileForReading(path);
+    if (opened.failure.Failed()) {
+        return Failure(PictureError::CannotOpen, L"The file " + opened.failure.Description() + L".");
     }
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.Get(), &size)) {
-        return Failure(PictureError::CannotOpen,
-                       L"The file cannot be read: " + SystemMessage(::GetLastError()) + L".");
-    }
-    if (size.QuadPart == 0) {
+    if (opened.size == 0) {
         return Failure(PictureError::Empty, L"The file is empty.");
     }
+    const FileHandle& file = opened.handle;
     FileBytes bytes(file.Get());
     if (std::optional<PictureRead> refused = RefusedByHeader(bytes)) {
         return std::move(*refused);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "KeyPreviewTestSupport.h"
-#include "app/ProfileFile.h"
 #include "app/SettingsFileDialog.h"
 #include "settings/key/KeyRule.h"
 
@@ -90,10 +89,9 @@ TEST_F(KeyPreviewWindow, OpeningItAgainBringsItToTheFrontAndEscapeClosesIt) {
 TEST_F(KeyPreviewWindow, FollowsThePageAfterEveryKindOfChange) {
     const testing_support::TempFolder folder(L"qrt48_key_preview_load");
     const std::wstring profile = folder.Path() + L"\\profile.json";
-    std::string error;
-    ASSERT_TRUE(app::WriteProfileFile(
-        profile, settings::ProfileFromRegisters(10, {{30, 20, 25, 220, 120, 100}, 0, {}}), error))
-        << error;
+    ASSERT_EQ(testing_support::WriteSettingsFile(
+                  profile, settings::ProfileFromRegisters(10, {{30, 20, 25, 220, 120, 100}, 0, {}})),
+              "");
     static std::wstring s_chosen;
     s_chosen = profile;
     const app::SettingsFileChooser previous = app::SetSettingsFileChooserForTests(

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/ProfileFile.h"
 #include "app/SettingsFileDialog.h"
 #include "device/ResultTexts.h"
 
@@ -153,9 +152,7 @@ std::optional<std::wstring> ChooseWhileMoreCommandsArrive(HWND owner, app::Setti
 
 TEST_F(SettingsFiles, OneSettingsFileIsHandledAtATime) {
     Open();
-    std::string error;
-    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, settings::ProfileFromRegisters(10, {{}, 1, {}}), error))
-        << error;
+    ASSERT_EQ(WriteSettingsFile(g_chosenFile, settings::ProfileFromRegisters(10, {{}, 1, {}})), "");
     app::SetSettingsFileChooserForTests(ChooseWhileMoreCommandsArrive);
     g_moreCommandsToCome = true;
     Choose(IDM_LOAD_SETTINGS);
@@ -178,8 +175,8 @@ TEST_F(SettingsFiles, SaveWritesWhatTheDeviceHolds) {
     });
     Choose(IDM_SAVE_SETTINGS);
     EXPECT_EQ(ResultText(), L"Settings saved");
-    const app::ProfileFileRead saved = app::ReadProfileFile(g_chosenFile);
-    ASSERT_TRUE(saved.profile) << saved.error;
+    const settings::ProfileReadResult saved = ReadSettingsFile(g_chosenFile);
+    ASSERT_TRUE(saved.profile) << saved.error.message;
     EXPECT_EQ(*saved.profile,
               settings::ProfileFromRegisters(10, {{16, 128, 128, 235, 240, 240}, 1, {1, 173, 42, 26}}));
     EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
@@ -221,8 +218,7 @@ TEST_F(SettingsFiles, LoadWritesTheDeviceAndShowsTheValuesOnEveryPage) {
     Open();
     settings::SettingsProfile profile =
         settings::ProfileFromRegisters(10, {{20, 100, 110, 200, 210, 220}, 1, {1, 173, 42, 26}});
-    std::string error;
-    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, profile, error)) << error;
+    ASSERT_EQ(WriteSettingsFile(g_chosenFile, profile), "");
 
     Choose(IDM_LOAD_SETTINGS);
     EXPECT_EQ(ResultText(), L"Settings loaded");
@@ -253,8 +249,7 @@ TEST_F(SettingsFiles, ABadFileIsExplainedAndNothingIsSent) {
 
 TEST_F(SettingsFiles, AWriteFailingPartWaySaysWhatWasWritten) {
     Open();
-    std::string error;
-    ASSERT_TRUE(app::WriteProfileFile(g_chosenFile, settings::ProfileFromRegisters(10, {{}, 1, {}}), error));
+    ASSERT_EQ(WriteSettingsFile(g_chosenFile, settings::ProfileFromRegisters(10, {{}, 1, {}})), "");
     ASSERT_TRUE(sim::Update([](sim::State& s) {
         s.failNext = 1;
         s.failAfter = 1;  // the chroma key write works, the button write fails
@@ -288,7 +283,8 @@ protected:
         out << text;
     }
     bool Save(const std::wstring& name, const settings::SettingsProfile& profile, std::string& error) const {
-        return app::WriteProfileFile(folder_.Path() + L"\\" + name, profile, error);
+        error = WriteSettingsFile(folder_.Path() + L"\\" + name, profile);
+        return error.empty();
     }
 
     TempFolder folder_{L"qrt48_profile_save"};
@@ -338,8 +334,8 @@ TEST_F(ProfileFileSave, SavesToOneFileAtOnceAllSucceed) {
         EXPECT_EQ(errors[t], "") << "thread " << t;
     }
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"shared.json"});
-    const app::ProfileFileRead read = app::ReadProfileFile(folder_.Path() + L"\\shared.json");
-    ASSERT_TRUE(read.profile) << read.error;
+    const settings::ProfileReadResult read = ReadSettingsFile(folder_.Path() + L"\\shared.json");
+    ASSERT_TRUE(read.profile) << read.error.message;
     EXPECT_LT(read.profile->firmware, kThreads);
 }
 
@@ -348,8 +344,8 @@ TEST_F(ProfileFileSave, TakesANameOfUpTo255Characters) {
         const std::wstring name = std::wstring(length - 5, L'n') + L".json";
         std::string error;
         ASSERT_TRUE(Save(name, profile_, error)) << length << ": " << error;
-        const app::ProfileFileRead read = app::ReadProfileFile(folder_.Path() + L"\\" + name);
-        ASSERT_TRUE(read.profile) << read.error;
+        const settings::ProfileReadResult read = ReadSettingsFile(folder_.Path() + L"\\" + name);
+        ASSERT_TRUE(read.profile) << read.error.message;
         EXPECT_EQ(*read.profile, profile_);
         ::DeleteFileW((folder_.Path() + L"\\" + name).c_str());
     }

@@ -12,7 +12,10 @@
 #include <system_error>
 #include <vector>
 
+#include "framework/FileRead.h"
+#include "framework/FileReplace.h"
 #include "framework/KernelHandle.h"
+#include "settings/Utf8.h"
 
 namespace testing_support {
 
@@ -152,6 +155,22 @@ std::wstring TempFolder::Sub(const std::wstring& name) const {
     const std::wstring sub = m_path + L"\\" + name;
     ::CreateDirectoryW(sub.c_str(), nullptr);
     return sub;
+}
+
+std::string WriteSettingsFile(const std::wstring& path, const settings::SettingsProfile& profile) {
+    const fw::FileReplaceFailure failure = fw::WriteFileReplacing(path, settings::ProfileText(profile));
+    return failure.Failed() ? settings::PrintableUtf8(path) + ": " + settings::ToUtf8(failure.Description())
+                            : std::string();
+}
+
+settings::ProfileReadResult ReadSettingsFile(const std::wstring& path) {
+    const fw::WholeFile file = fw::ReadWholeFile(path, settings::kMaxProfileBytes);
+    if (file.failure.Failed()) {
+        settings::ProfileReadResult failed;
+        failed.error.message = settings::ToUtf8(file.failure.Description());
+        return failed;
+    }
+    return settings::ReadProfile(file.bytes);
 }
 
 std::unique_ptr<Main_page> CreateMainWindow() {

@@ -17,6 +17,7 @@
 
 #include "app/MainPage.h"
 #include "res/resource.h"
+#include "settings/SettingsProfile.h"
 #include "sim/SimState.h"
 #include "harness/ProcessFiles.h"
 #include "harness/WindowDriving.h"
@@ -86,6 +87,11 @@ public:
 private:
     std::wstring m_path;
 };
+
+// A settings file written and read back as Save and Load do it: the write
+// gives "" or "name: what went wrong".
+std::string WriteSettingsFile(const std::wstring& path, const settings::SettingsProfile& profile);
+settings::ProfileReadResult ReadSettingsFile(const std::wstring& path);
 
 inline std::wstring ResultText() {
     return g_pMainPage ? g_pMainPage->m_editResult.GetWindowText() : L"";
