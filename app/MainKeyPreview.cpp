@@ -3,6 +3,7 @@
 // greyed.
 #include "app/keypreview/KeyPreviewDlg.h"
 #include "app/MainPage.h"
+#include "app/SettingsFileDialog.h"
 #include "res/resource.h"
 
 void Main_page::AddKeyPreviewItem() {
@@ -13,7 +14,9 @@ void Main_page::AddKeyPreviewItem() {
 
 void Main_page::OnKeyPreview() {
     if (!m_pKeyPreview) {
-        m_pKeyPreview = std::make_unique<KeyPreviewDlg>(m_pageChroma);
+        m_pKeyPreview = std::make_unique<KeyPreviewDlg>(m_pageChroma, [](HWND owner) {
+            return app::ChooseSettingsFile(owner, app::SettingsFileDialog::OpenPicture);
+        });
     }
     m_pKeyPreview->Open(m_hWnd);
 }

@@ -21,7 +21,8 @@ WideText& Triple(WideText& text, const wchar_t* a, int x, const wchar_t* b, int 
 
 }  // namespace
 
-KeyPreviewDlg::KeyPreviewDlg(CQuorvinDlg& page) : CDialogEx(IDD_KEY_PREVIEW), m_page(page) {}
+KeyPreviewDlg::KeyPreviewDlg(CQuorvinDlg& page, PictureFileChooser choosePicture)
+    : CDialogEx(IDD_KEY_PREVIEW), m_page(page), m_choosePicture(choosePicture) {}
 
 KeyPreviewDlg::~KeyPreviewDlg() {
     DestroyWindow();  // while this class's handlers can still run

@@ -23,7 +23,11 @@
 
 class KeyPreviewDlg : public fw::CDialogEx {
 public:
-    explicit KeyPreviewDlg(CQuorvinDlg& page);
+    // The picture file the user picks for "Open picture", or nothing when
+    // they cancel: the tool's own file dialog, which the window's owner gives.
+    using PictureFileChooser = std::optional<std::wstring> (*)(HWND owner);
+
+    KeyPreviewDlg(CQuorvinDlg& page, PictureFileChooser choosePicture);
     ~KeyPreviewDlg() override;
 
     // Opens the window, owned by `owner`, or brings it to the front when it
@@ -89,6 +93,7 @@ private:
     bool HasBackdrop() const;
 
     CQuorvinDlg& m_page;
+    PictureFileChooser m_choosePicture;
     std::optional<settings::KeyedColours> m_keyed;  // the page's range, as last followed
     std::optional<settings::YCbCr> m_reference;
     bool m_followPosted = false;

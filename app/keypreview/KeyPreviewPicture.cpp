@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/keypreview/KeyPreviewMarks.h"
-#include "app/SettingsFileDialog.h"
 #include "app/keypreview/WideText.h"
 #include "framework/ClipboardPicture.h"
 #include "framework/DroppedFiles.h"
@@ -110,8 +109,7 @@ void KeyPreviewDlg::OnBnClickedOpen() {
         return;
     }
     m_choosingFile = true;
-    const std::optional<std::wstring> path =
-        app::ChooseSettingsFile(m_hWnd, app::SettingsFileDialog::OpenPicture);
+    const std::optional<std::wstring> path = m_choosePicture(m_hWnd);
     m_choosingFile = false;
     if (!path || m_hWnd == nullptr) {
         return;  // cancelled, or the window went while the dialog was up
