@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 
 scripts/setup.sh
 scripts/check-format.sh
+# Every include and link of a layer points down (the order: the script).
+scripts/check-layers.py
 # The 32-bit build first: the 64-bit tests check its files too.
 scripts/build.sh x86
 scripts/build.sh x64

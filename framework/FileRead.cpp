@@ -14,8 +14,9 @@ std::wstring FileReadFailure::Description() const {
         case Step::Read:
             return L"cannot be read: " + SystemMessage(error);
         case Step::TooLarge:
-            return L"is " + std::to_wstring(size) + L" bytes long, far beyond any file of its kind (at most " +
-                   std::to_wstring(limit) + L"); it was not read";
+            return L"is " + std::to_wstring(size) +
+                   L" bytes long, far beyond any file of its kind (at most " + std::to_wstring(limit) +
+                   L"); it was not read";
     }
     return {};
 }
@@ -23,9 +24,9 @@ std::wstring FileReadFailure::Description() const {
 OpenedFile OpenFileForReading(const std::wstring& path) {
     using Step = FileReadFailure::Step;
     OpenedFile file;
-    file.handle = FileHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING,
-                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    file.handle =
+        FileHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.handle.IsOpen()) {
         file.failure = {Step::Open, ::GetLastError()};
         return file;

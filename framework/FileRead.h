@@ -17,9 +17,9 @@ namespace fw {
 struct FileReadFailure {
     enum class Step { None, Open, Size, TooLarge, Read };
     Step step = Step::None;
-    DWORD error = 0;          // the system's error code of the step that failed
-    std::uint64_t size = 0;   // TooLarge: the file's size
-    std::size_t limit = 0;    // TooLarge: the most that is read
+    DWORD error = 0;         // the system's error code of the step that failed
+    std::uint64_t size = 0;  // TooLarge: the file's size
+    std::size_t limit = 0;   // TooLarge: the most that is read
 
     bool Failed() const { return step != Step::None; }
     // What went wrong, to follow the file's name in a sentence: "cannot be
