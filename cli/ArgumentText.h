@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/CtlArguments.h"
+#include "cli/CtlCommand.h"
 #include "settings/MessageText.h"
 #include "settings/Utf8.h"
 #include "settings/WholeNumber.h"

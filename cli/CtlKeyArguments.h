@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "cli/CtlArguments.h"
+#include "cli/CtlCommand.h"
 
 namespace cli {
 

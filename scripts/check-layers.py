@@ -5,8 +5,9 @@ The order is written here, once: each folder names the folders right below
 it, and may include from any folder it reaches through them, and from its
 own. Every `#include "..."` of the C++ sources is checked against it, headers
 included (a link catches only calls), and so is every `target_link_libraries`
-of a layer's own CMakeLists.txt. Exits 1 with each include or link that
-points up or sideways.
+of a layer's own CMakeLists.txt. In the program's own folders (PROGRAM), no
+module (a header and its source) reaches itself through its includes. Exits 1 with each include or
+link that points up or sideways, and each loop.
 
     scripts/check-layers.py
 """
@@ -39,6 +40,8 @@ BELOW = {
     "bench": ["harness"],
 }
 EVERYWHERE = ["res"]
+# The program's own folders, whose modules must not include in a loop.
+PROGRAM = ["framework", "device", "settings", "pages", "app", "cli"]
 SOURCE_SUFFIXES = {".h", ".cpp", ".S"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 LINK = re.compile(r"target_link_libraries\(\s*(\S+)([^)]*)\)")
@@ -84,7 +87,12 @@ def sources():
                     yield pathlib.Path(directory) / name
 
 
-def check_includes():
+def module_of(relative):
+    """A module: a header and its source, named by their path without the suffix."""
+    return str(pathlib.PurePosixPath(relative).with_suffix(""))
+
+
+def check_includes(uses):
     faults = []
     for source in sources():
         relative = source.relative_to(ROOT).as_posix()
@@ -94,7 +102,10 @@ def check_includes():
         allowed = reach(folder)
         text = source.read_text(encoding="utf-8", errors="replace")
         for match in INCLUDE.finditer(text):
-            target = folder_of(included_path(source, match.group(1)))
+            path = included_path(source, match.group(1))
+            target = folder_of(path)
+            if module_of(path) != module_of(relative) and folder.split("/")[0] in PROGRAM:
+                uses.setdefault(module_of(relative), set()).add(module_of(path))
             if target is not None and target not in allowed:
                 line = text.count("\n", 0, match.start()) + 1
                 faults.append(f"{relative}:{line}: includes {match.group(1)}, from {target}/, "
@@ -129,14 +140,44 @@ def check_links():
     return faults
 
 
+def check_loops(uses):
+    """Each loop of modules through their includes, once, from its first module."""
+    faults, reported = [], set()
+    for start in sorted(uses):
+        # The shortest way back to `start`, breadth first.
+        back = {start: None}
+        todo = [start]
+        found = None
+        while todo and found is None:
+            current = todo.pop(0)
+            for used in sorted(uses.get(current, ())):
+                if used == start:
+                    found = current
+                    break
+                if used not in back:
+                    back[used] = current
+                    todo.append(used)
+        if found is None:
+            continue
+        loop = [found]
+        while loop[-1] != start:
+            loop.append(back[loop[-1]])
+        loop.reverse()
+        if frozenset(loop) not in reported:
+            reported.add(frozenset(loop))
+            faults.append("include loop: " + " -> ".join(loop + [start]))
+    return faults
+
+
 def main():
-    faults = check_includes() + check_links()
+    uses = {}
+    faults = check_includes(uses) + check_links() + check_loops(uses)
     for fault in faults:
         print(f"layers: {fault}")
     if faults:
-        print(f"layers: {len(faults)} includes or links point up or sideways")
+        print(f"layers: {len(faults)} includes, links or loops against the order")
         return 1
-    print("layers: every include and link points down")
+    print("layers: every include and link points down, and no include loops")
     return 0
 
 

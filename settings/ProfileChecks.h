@@ -3,7 +3,7 @@
 #pragma once
 
 #include "settings/JsonWithLines.h"
-#include "settings/SettingsProfile.h"
+#include "settings/Profile.h"
 
 namespace settings {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "settings/SettingsJson.h"
+#include "settings/SettingsKeys.h"
 
 namespace settings {
 namespace {

@@ -11,25 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "settings/SettingsBlocks.h"
-
-namespace settings::keys {
-
-inline constexpr char kFormatVersion[] = "format_version";
-inline constexpr char kFirmware[] = "firmware";
-inline constexpr char kChroma[] = "chroma";
-inline constexpr char kButton[] = "button";
-inline constexpr char kBackground[] = "background";
-inline constexpr char kBottom[] = "bottom";
-inline constexpr char kTop[] = "top";
-inline constexpr char kMode[] = "mode";
-inline constexpr char kY[] = "y";
-inline constexpr char kCb[] = "cb";
-inline constexpr char kCr[] = "cr";
-inline constexpr char kR[] = "r";
-inline constexpr char kG[] = "g";
-inline constexpr char kB[] = "b";
-
-}  // namespace settings::keys
+#include "settings/SettingsKeys.h"
 
 namespace settings {
 

@@ -16,33 +16,14 @@
 // silently lost.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "settings/Profile.h"
 #include "settings/SettingsBlocks.h"
 
 namespace settings {
-
-inline constexpr int kProfileFormatVersion = 1;
-
-// A file this size is far beyond any settings file (they take under 1 KiB);
-// larger ones are refused before they are read.
-inline constexpr std::size_t kMaxProfileBytes = 64 * 1024;
-
-struct SettingsProfile {
-    std::uint8_t firmware = 0;
-    ChromaKeyBounds chromaKey{};
-    device::ButtonMode buttonMode = device::ButtonMode::Normal;
-    BackgroundColour background{device::BackgroundMode::FollowChromaKey, {16, 128, 128}};
-};
-
-inline bool operator==(const SettingsProfile& a, const SettingsProfile& b) {
-    return a.firmware == b.firmware && a.chromaKey == b.chromaKey && a.buttonMode == b.buttonMode &&
-           a.background == b.background;
-}
 
 // The profile of what the device's registers hold, read as the pages read
 // them but with each mode byte kept as it is.
@@ -55,18 +36,6 @@ device::SettingsRegisters RegistersOf(const SettingsProfile& profile);
 // The file's text: UTF-8, two-space indents, one value a line, ending in a
 // line feed.
 std::string ProfileText(const SettingsProfile& profile);
-
-struct ProfileError {
-    std::string field;     // the value at fault, as "chroma.bottom.cb"; empty for the file as a whole
-    std::size_t line = 0;  // where to look, from 1; 0 when no line applies (an empty file)
-    std::string
-        message;  // the whole complaint, starting with the line: "line 7: chroma.bottom.cb is 300; ..."
-};
-
-struct ProfileReadResult {
-    std::optional<SettingsProfile> profile;  // set when the whole file is valid
-    ProfileError error;                      // otherwise the first fault found
-};
 
 // Checks the whole text before anything of it is used: its size, JSON syntax,
 // the format version, every value present, of its type and in its range, no
