@@ -29,6 +29,21 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kColourEdits[] = {IDC_EDIT_R, IDC_EDIT_G, IDC_EDIT_B};
 
+// The B edit and the swatch beside it (right and bottom exclusive), measured
+// from the program at 96 DPI with the dialog font's units of 6 by 13 pixels:
+// the swatch is the edit's size, at its top, 38 pixels right of its left edge.
+// Written out as numbers rather than worked out again from the page's rule,
+// so that a change to the rule (the swatch's divisor or its anchor) or to the
+// layout shows.
+constexpr RECT kBEdit{155, 195, 182, 219};
+constexpr RECT kSwatchFrame{193, 195, 220, 219};
+
+// A rectangle as left, top, right, bottom: compared and printed whole.
+using Edges = std::array<LONG, 4>;
+Edges EdgesOf(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
 class BackgroundPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,6 +51,16 @@ protected:
         window_ = CreateMainWindow();
         SelectTab(*window_, kBackgroundTab);
         ASSERT_TRUE(sim::ClearLog());
+        if (::GetDpiForWindow(Page().GetSafeHwnd()) != 96) {
+            GTEST_SKIP() << "the swatch's place is measured at 96 DPI";
+        }
+        RECT units{0, 0, 4, 8};
+        ::MapDialogRect(Page().GetSafeHwnd(), &units);
+        ASSERT_EQ(EdgesOf(units), (Edges{0, 0, 6, 13}))
+            << "not the dialog font the swatch's place was measured with";
+        ASSERT_EQ(EdgesOf(fw::CWnd(Page().GetDlgItem(IDC_EDIT_B)).GetRectIn(Page().GetSafeHwnd())),
+                  EdgesOf(kBEdit))
+            << "not the layout the swatch's place was measured in";
     }
 
     const RGBSET_Page& Page() const { return window_->m_pageBackground; }
@@ -56,17 +81,9 @@ protected:
     }
     // The colour inside the swatch's white ring, as on screen now.
     COLORREF SwatchColour() const {
-        const RECT frame = SwatchFrame();
+        const RECT& frame = kSwatchFrame;
         return PixelAt(Page(), (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
     }
-    // Where the swatch belongs: the B edit's size and top, its left edge
-    // moved right by a quarter of itself.
-    RECT SwatchFrame() const {
-        const RECT edit = fw::CWnd(Page().GetDlgItem(IDC_EDIT_B)).GetRectIn(Page().GetSafeHwnd());
-        const int left = edit.left + edit.left / 4;
-        return RECT{left, edit.top, left + (edit.right - edit.left), edit.bottom};
-    }
-
     std::unique_ptr<Main_page> window_;
 };
 
@@ -307,7 +324,14 @@ INSTANTIATE_TEST_SUITE_P(Typed, BackgroundPageFocusLoss,
 TEST_F(BackgroundPageTest, SwatchIsFramedBesideTheBEdit) {
     SetColourTexts({L"10", L"20", L"30"});
     RepaintAll(Page());
-    const RECT f = SwatchFrame();
+    const RECT& f = kSwatchFrame;
+    // The edit's size and top, clear of the edit and inside the page.
+    EXPECT_EQ(f.left - kBEdit.left, 38);
+    EXPECT_EQ(f.right - f.left, kBEdit.right - kBEdit.left);
+    EXPECT_EQ(f.top, kBEdit.top);
+    EXPECT_EQ(f.bottom, kBEdit.bottom);
+    EXPECT_GT(f.left, kBEdit.right);
+    EXPECT_LT(f.right, Page().GetClientRect().right);
     const COLORREF black = RGB(0, 0, 0);
     const COLORREF white = RGB(255, 255, 255);
     const COLORREF fill = RGB(10, 20, 30);
@@ -357,7 +381,7 @@ TEST_P(BackgroundPageSwatchText, PaintsTheLowEightBitsOfTheWholeValue) {
     RepaintAll(Page());
     EXPECT_TRUE(Page().IsWindowVisible());
     EXPECT_EQ(SwatchColour(), RGB(c.component, c.component, c.component));
-    EXPECT_EQ(PixelAt(Page(), SwatchFrame().left, SwatchFrame().top), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(Page(), kSwatchFrame.left, kSwatchFrame.top), RGB(0, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -385,7 +409,7 @@ TEST_F(BackgroundPageTest, PreviewIgnoresAndRestoresTheObjectsInTheDc) {
 
         Page().DrawColourPreview(dc);
 
-        const RECT f = SwatchFrame();
+        const RECT& f = kSwatchFrame;
         EXPECT_EQ(::GetPixel(dc, f.left, f.top + 3), RGB(0, 0, 0));
         EXPECT_EQ(::GetPixel(dc, f.left + 1, f.top + 3), RGB(255, 255, 255));
         EXPECT_EQ(::GetPixel(dc, f.left + 2, f.top + 3), RGB(10, 20, 30));
