@@ -18,6 +18,7 @@
 #include "device/ResultTexts.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"
+#include "tests/NamedCase.h"
 
 using namespace testing_support;
 using namespace page_driving;
@@ -108,16 +109,11 @@ TEST_F(BackgroundPageTest, StartsAtFollowAndBlackAndShowsItsTexts) {
     EXPECT_EQ(StaticTexts(Page()), expected);
 }
 
-struct SetCase {
-    const char* name;
+struct SetCase : named_cases::NamedCase {
     Texts typed;
     int radio;
     Bytes sent;
 };
-
-void PrintTo(const SetCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class BackgroundPageSet : public BackgroundPageTest, public ::testing::WithParamInterface<SetCase> {};
 
@@ -148,18 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"Red", {L"255", L"0", L"0"}, IDC_RADIO_FOLLOW, {0x00, 63, 102, 240}},
         // Y is 89, not 88: the sum is rounded to single precision first.
         SetCase{"YRounding", {L"0", L"110", L"80"}, IDC_RADIO_FOLLOW, {0x00, 89, 126, 81}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
-struct ReadCase {
-    const char* name;
+struct ReadCase : named_cases::NamedCase {
     Bytes held;
     bool alwaysOn;
     Texts shown;
 };
-
-void PrintTo(const ReadCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class BackgroundPageRead : public BackgroundPageTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -195,18 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"AllZero", {0x00, 0x00, 0x00, 0x00}, false, {L"0", L"77", L"0"}},
                       ReadCase{"Mode02", {0x02, 0x10, 0x80, 0x80}, true, {L"0", L"0", L"0"}},
                       ReadCase{"ModeFF", {0xFF, 0x10, 0x80, 0x80}, true, {L"0", L"0", L"0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
-struct RoundTripCase {
-    const char* name;
+struct RoundTripCase : named_cases::NamedCase {
     Texts typed;
     Bytes sentColour;  // Y, Cb, Cr; empty: not checked
     Texts readBack;
 };
-
-void PrintTo(const RoundTripCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class BackgroundPageRoundTrip : public BackgroundPageTest,
                                 public ::testing::WithParamInterface<RoundTripCase> {};
@@ -230,18 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
     Colours, BackgroundPageRoundTrip,
     ::testing::Values(RoundTripCase{"GreenDrifts", {L"0", L"255", L"0"}, {173, 42, 26}, {L"0", L"255", L"1"}},
                       RoundTripCase{"Unchanged", {L"100", L"150", L"200"}, {}, {L"100", L"150", L"200"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
-struct NoDataCase {
-    const char* name;
+struct NoDataCase : named_cases::NamedCase {
     int button;
     bool attached;  // false: no device; true: the next transfer fails
     const wchar_t* result;
 };
-
-void PrintTo(const NoDataCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class BackgroundPageWithoutData : public BackgroundPageTest,
                                   public ::testing::WithParamInterface<NoDataCase> {};
@@ -277,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDataCase{"ReadFailed", IDC_BUTTON_READ, true, device::kReadFailedText},
                       NoDataCase{"SetNoDevice", IDC_BUTTON_SET, false, device::kDeviceNotFoundText},
                       NoDataCase{"WriteFailed", IDC_BUTTON_SET, true, device::kWriteFailedText}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 struct FocusLossCase {
     const wchar_t* typed;
@@ -360,15 +341,10 @@ TEST_F(BackgroundPageTest, SwatchIsFramedBesideTheBEdit) {
     }
 }
 
-struct LongTextCase {
-    const char* name;
+struct LongTextCase : named_cases::NamedCase {
     std::wstring text;
     int component;
 };
-
-void PrintTo(const LongTextCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class BackgroundPageSwatchText : public BackgroundPageTest,
                                  public ::testing::WithParamInterface<LongTextCase> {};
@@ -391,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongTextCase{"TenThousandNines", std::wstring(10000, L'9'), 255},
                       LongTextCase{"TenThousandNegative", L"-" + std::wstring(9999, L'9'), 0},
                       LongTextCase{"TenThousandMostlyLetters", L"77" + std::wstring(9998, L'x'), 77}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 // The swatch draws with its own pen and brush and gives the DC back as it was.
 TEST_F(BackgroundPageTest, PreviewIgnoresAndRestoresTheObjectsInTheDc) {

@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdio>
 #include <functional>
-#include <ostream>
 #include <string>
 
 #include "ChromaPageTestSupport.h"
 #include "framework/Gdi.h"
+#include "tests/NamedCase.h"
 
 using namespace chroma_testing;
 
@@ -146,17 +146,12 @@ TEST_F(ChromaPageSwatches, TheSwatchesStandBesideTheirBoxes) {
     }
 }
 
-struct ColourCase {
-    const char* name;
+struct ColourCase : named_cases::NamedCase {
     std::function<void(const ChromaPageTest&)> change;
     COLORREF reference;
     COLORREF top;
     COLORREF bottom;
 };
-void PrintTo(const ColourCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class SwatchColours : public ChromaPageSwatches, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(SwatchColours, FollowTheRgbBoxes) {
@@ -196,6 +191,6 @@ INSTANTIATE_TEST_SUITE_P(
                        ::InvalidateRect(t.Page().GetSafeHwnd(), nullptr, FALSE);  // set behind its back
                    },
                    RGB(0, 12, 0), kBlack, RGB(255, 44, 255)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 }  // namespace
