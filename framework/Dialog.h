@@ -87,7 +87,8 @@ protected:
     // so usually nothing is, and the system's second BeginPaint and EndPaint,
     // which would draw nothing, are not made. Whatever it is asked for runs
     // after the handler has returned, so after the handler's own EndPaint.
-    void OnPaint() {
+    // Not called OnPaint: the pages' own OnPaint handlers would hide it.
+    void DefaultPaintIfStillInvalid() {
         if (::GetUpdateRect(m_hWnd, nullptr, FALSE)) {
             Default();
         }

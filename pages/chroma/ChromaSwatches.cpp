@@ -21,9 +21,8 @@ struct SwatchPlace {
 void CQuorvinDlg::OnPaint() {
     fw::CPaintDC dc(m_hWnd);  // erases the page's background
     DrawColourSwatches(dc.GetSafeHdc());
-    // Asks for the default painting only if something is still invalid now;
-    // it would run after this handler, after the EndPaint.
-    CDialogEx::OnPaint();
+    // The default painting would run after this handler, after the EndPaint.
+    DefaultPaintIfStillInvalid();
 }
 
 void CQuorvinDlg::DrawColourSwatches(HDC dc) const {

@@ -18,6 +18,7 @@
 #include "device/ResultTexts.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"
+#include "tests/NamedCase.h"
 
 using namespace testing_support;
 using namespace page_driving;
@@ -29,6 +30,21 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kColourEdits[] = {IDC_EDIT_R, IDC_EDIT_G, IDC_EDIT_B};
 
+// The B edit and the swatch beside it (right and bottom exclusive), measured
+// from the program at 96 DPI with the dialog font's units of 6 by 13 pixels:
+// the swatch is the edit's size, at its top, 38 pixels right of its left edge.
+// Written out as numbers rather than worked out again from the page's rule,
+// so that a change to the rule (the swatch's divisor or its anchor) or to the
+// layout shows.
+constexpr RECT kBEdit{155, 195, 182, 219};
+constexpr RECT kSwatchFrame{193, 195, 220, 219};
+
+// A rectangle as left, top, right, bottom: compared and printed whole.
+using Edges = std::array<LONG, 4>;
+Edges EdgesOf(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
 class BackgroundPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,6 +52,16 @@ protected:
         window_ = CreateMainWindow();
         SelectTab(*window_, kBackgroundTab);
         ASSERT_TRUE(sim::ClearLog());
+        if (::GetDpiForWindow(Page().GetSafeHwnd()) != 96) {
+            GTEST_SKIP() << "the swatch's place is measured at 96 DPI";
+        }
+        RECT units{0, 0, 4, 8};
+        ::MapDialogRect(Page().GetSafeHwnd(), &units);
+        ASSERT_EQ(EdgesOf(units), (Edges{0, 0, 6, 13}))
+            << "not the dialog font the swatch's place was measured with";
+        ASSERT_EQ(EdgesOf(fw::CWnd(Page().GetDlgItem(IDC_EDIT_B)).GetRectIn(Page().GetSafeHwnd())),
+                  EdgesOf(kBEdit))
+            << "not the layout the swatch's place was measured in";
     }
 
     const RGBSET_Page& Page() const { return window_->m_pageBackground; }
@@ -56,17 +82,9 @@ protected:
     }
     // The colour inside the swatch's white ring, as on screen now.
     COLORREF SwatchColour() const {
-        const RECT frame = SwatchFrame();
+        const RECT& frame = kSwatchFrame;
         return PixelAt(Page(), (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
     }
-    // Where the swatch belongs: the B edit's size and top, its left edge
-    // moved right by a quarter of itself.
-    RECT SwatchFrame() const {
-        const RECT edit = fw::CWnd(Page().GetDlgItem(IDC_EDIT_B)).GetRectIn(Page().GetSafeHwnd());
-        const int left = edit.left + edit.left / 4;
-        return RECT{left, edit.top, left + (edit.right - edit.left), edit.bottom};
-    }
-
     std::unique_ptr<Main_page> window_;
 };
 
@@ -91,16 +109,11 @@ TEST_F(BackgroundPageTest, StartsAtFollowAndBlackAndShowsItsTexts) {
     EXPECT_EQ(StaticTexts(Page()), expected);
 }
 
-struct SetCase {
-    const char* name;
+struct SetCase : named_cases::NamedCase {
     Texts typed;
     int radio;
     Bytes sent;
 };
-
-void PrintTo(const SetCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class BackgroundPageSet : public BackgroundPageTest, public ::testing::WithParamInterface<SetCase> {};
 
@@ -131,18 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"Red", {L"255", L"0", L"0"}, IDC_RADIO_FOLLOW, {0x00, 63, 102, 240}},
         // Y is 89, not 88: the sum is rounded to single precision first.
         SetCase{"YRounding", {L"0", L"110", L"80"}, IDC_RADIO_FOLLOW, {0x00, 89, 126, 81}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
-struct ReadCase {
-    const char* name;
+struct ReadCase : named_cases::NamedCase {
     Bytes held;
     bool alwaysOn;
     Texts shown;
 };
-
-void PrintTo(const ReadCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class BackgroundPageRead : public BackgroundPageTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -178,18 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"AllZero", {0x00, 0x00, 0x00, 0x00}, false, {L"0", L"77", L"0"}},
                       ReadCase{"Mode02", {0x02, 0x10, 0x80, 0x80}, true, {L"0", L"0", L"0"}},
                       ReadCase{"ModeFF", {0xFF, 0x10, 0x80, 0x80}, true, {L"0", L"0", L"0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
-struct RoundTripCase {
-    const char* name;
+struct RoundTripCase : named_cases::NamedCase {
     Texts typed;
     Bytes sentColour;  // Y, Cb, Cr; empty: not checked
     Texts readBack;
 };
-
-void PrintTo(const RoundTripCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class BackgroundPageRoundTrip : public BackgroundPageTest,
                                 public ::testing::WithParamInterface<RoundTripCase> {};
@@ -213,18 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
     Colours, BackgroundPageRoundTrip,
     ::testing::Values(RoundTripCase{"GreenDrifts", {L"0", L"255", L"0"}, {173, 42, 26}, {L"0", L"255", L"1"}},
                       RoundTripCase{"Unchanged", {L"100", L"150", L"200"}, {}, {L"100", L"150", L"200"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
-struct NoDataCase {
-    const char* name;
+struct NoDataCase : named_cases::NamedCase {
     int button;
     bool attached;  // false: no device; true: the next transfer fails
     const wchar_t* result;
 };
-
-void PrintTo(const NoDataCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class BackgroundPageWithoutData : public BackgroundPageTest,
                                   public ::testing::WithParamInterface<NoDataCase> {};
@@ -260,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDataCase{"ReadFailed", IDC_BUTTON_READ, true, device::kReadFailedText},
                       NoDataCase{"SetNoDevice", IDC_BUTTON_SET, false, device::kDeviceNotFoundText},
                       NoDataCase{"WriteFailed", IDC_BUTTON_SET, true, device::kWriteFailedText}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 struct FocusLossCase {
     const wchar_t* typed;
@@ -307,7 +305,14 @@ INSTANTIATE_TEST_SUITE_P(Typed, BackgroundPageFocusLoss,
 TEST_F(BackgroundPageTest, SwatchIsFramedBesideTheBEdit) {
     SetColourTexts({L"10", L"20", L"30"});
     RepaintAll(Page());
-    const RECT f = SwatchFrame();
+    const RECT& f = kSwatchFrame;
+    // The edit's size and top, clear of the edit and inside the page.
+    EXPECT_EQ(f.left - kBEdit.left, 38);
+    EXPECT_EQ(f.right - f.left, kBEdit.right - kBEdit.left);
+    EXPECT_EQ(f.top, kBEdit.top);
+    EXPECT_EQ(f.bottom, kBEdit.bottom);
+    EXPECT_GT(f.left, kBEdit.right);
+    EXPECT_LT(f.right, Page().GetClientRect().right);
     const COLORREF black = RGB(0, 0, 0);
     const COLORREF white = RGB(255, 255, 255);
     const COLORREF fill = RGB(10, 20, 30);
@@ -336,15 +341,10 @@ TEST_F(BackgroundPageTest, SwatchIsFramedBesideTheBEdit) {
     }
 }
 
-struct LongTextCase {
-    const char* name;
+struct LongTextCase : named_cases::NamedCase {
     std::wstring text;
     int component;
 };
-
-void PrintTo(const LongTextCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class BackgroundPageSwatchText : public BackgroundPageTest,
                                  public ::testing::WithParamInterface<LongTextCase> {};
@@ -357,7 +357,7 @@ TEST_P(BackgroundPageSwatchText, PaintsTheLowEightBitsOfTheWholeValue) {
     RepaintAll(Page());
     EXPECT_TRUE(Page().IsWindowVisible());
     EXPECT_EQ(SwatchColour(), RGB(c.component, c.component, c.component));
-    EXPECT_EQ(PixelAt(Page(), SwatchFrame().left, SwatchFrame().top), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(Page(), kSwatchFrame.left, kSwatchFrame.top), RGB(0, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongTextCase{"TenThousandNines", std::wstring(10000, L'9'), 255},
                       LongTextCase{"TenThousandNegative", L"-" + std::wstring(9999, L'9'), 0},
                       LongTextCase{"TenThousandMostlyLetters", L"77" + std::wstring(9998, L'x'), 77}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 // The swatch draws with its own pen and brush and gives the DC back as it was.
 TEST_F(BackgroundPageTest, PreviewIgnoresAndRestoresTheObjectsInTheDc) {
@@ -385,7 +385,7 @@ TEST_F(BackgroundPageTest, PreviewIgnoresAndRestoresTheObjectsInTheDc) {
 
         Page().DrawColourPreview(dc);
 
-        const RECT f = SwatchFrame();
+        const RECT& f = kSwatchFrame;
         EXPECT_EQ(::GetPixel(dc, f.left, f.top + 3), RGB(0, 0, 0));
         EXPECT_EQ(::GetPixel(dc, f.left + 1, f.top + 3), RGB(255, 255, 255));
         EXPECT_EQ(::GetPixel(dc, f.left + 2, f.top + 3), RGB(10, 20, 30));

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "TestSupport.h"
 #include "device/ResultTexts.h"
 #include "res/resource.h"
+#include "tests/NamedCase.h"
 
 using namespace testing_support;
 using namespace page_driving;
@@ -62,15 +62,10 @@ TEST_F(ButtonPageTest, StartsAtNormalAndShowsItsTexts) {
     EXPECT_EQ(StaticTexts(Page()), expected);
 }
 
-struct SetCase {
-    const char* name;
+struct SetCase : named_cases::NamedCase {
     int radio;
     std::uint8_t sent;
 };
-
-void PrintTo(const SetCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ButtonPageSet : public ButtonPageTest, public ::testing::WithParamInterface<SetCase> {};
 
@@ -94,17 +89,12 @@ TEST_P(ButtonPageSet, SendsTheChosenByteAloneWithoutReadingFirst) {
 INSTANTIATE_TEST_SUITE_P(Modes, ButtonPageSet,
                          ::testing::Values(SetCase{"Normal", IDC_RADIO_NORMAL, 0x00},
                                            SetCase{"Loopback", IDC_RADIO_LOOPBACK, 0x01}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
-struct ReadCase {
-    const char* name;
+struct ReadCase : named_cases::NamedCase {
     std::uint8_t held;
     bool loopback;
 };
-
-void PrintTo(const ReadCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ButtonPageRead : public ButtonPageTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -127,7 +117,7 @@ TEST_P(ButtonPageRead, ShowsOnlyOneAsLoopback) {
 INSTANTIATE_TEST_SUITE_P(Bytes, ButtonPageRead,
                          ::testing::Values(ReadCase{"x01", 0x01, true}, ReadCase{"x00", 0x00, false},
                                            ReadCase{"x02", 0x02, false}, ReadCase{"xFF", 0xFF, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 TEST_F(ButtonPageTest, ReadWithoutADeviceWarnsThenFallsBackToNormal) {
     ChooseRadio(Page(), IDC_RADIO_LOOPBACK);
@@ -158,15 +148,10 @@ TEST_F(ButtonPageTest, SetWithoutADeviceKeepsTheChoiceQuietly) {
     EXPECT_TRUE(Transfers().empty());
 }
 
-struct FailureCase {
-    const char* name;
+struct FailureCase : named_cases::NamedCase {
     int button;
     const wchar_t* result;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ButtonPageFailedTransfer : public ButtonPageTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -185,6 +170,6 @@ TEST_P(ButtonPageFailedTransfer, IsReportedAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, ButtonPageFailedTransfer,
                          ::testing::Values(FailureCase{"Read", IDC_BUTTON_READ, device::kReadFailedText},
                                            FailureCase{"Set", IDC_BUTTON_SET, device::kWriteFailedText}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 }  // namespace

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "ChromaPageTestSupport.h"
 #include "settings/ColourConversion.h"
+#include "tests/NamedCase.h"
 
 using namespace chroma_testing;
 
@@ -74,16 +74,11 @@ TEST_F(ChromaPageControls, StartsWithTheInitialValues) {
 
 // ---- Trackbar rule ---------------------------------------------------------
 
-struct ScrollCase {
-    const char* name;
+struct ScrollCase : named_cases::NamedCase {
     int slider;
     int code;
     int position;
 };
-void PrintTo(const ScrollCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class TrackbarScroll : public ChromaPageControls, public ::testing::WithParamInterface<ScrollCase> {};
 
 TEST_P(TrackbarScroll, WritesTheRowAndUpdatesOnlyItsGroup) {
@@ -110,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScrollCase{"TopCr_Bottom", IDC_SLIDER_TOP_CR, TB_BOTTOM, 255},
                       ScrollCase{"TopY_ThumbTrack", IDC_SLIDER_TOP_Y, TB_THUMBTRACK, 1},
                       ScrollCase{"BottomCr_LineUp", IDC_SLIDER_BOTTOM_CR, TB_LINEUP, 254}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 TEST_F(ChromaPageControls, ADragUpdatesTheGroupAtEveryStep) {
     for (int position : {10, 90, 170, 250}) {
@@ -161,17 +156,12 @@ TEST_F(ChromaPageControls, ReleasingABottomTrackbarLeavesTheTopAlone) {
 
 // ---- Focus-loss rule -------------------------------------------------------
 
-struct FocusCase {
-    const char* name;
+struct FocusCase : named_cases::NamedCase {
     int box;
     std::wstring typed;
     std::wstring shown;  // the box's text after the focus left it
     int value;           // the value the trackbar and the updater take
 };
-void PrintTo(const FocusCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class FocusLoss : public ChromaPageControls, public ::testing::WithParamInterface<FocusCase> {};
 
 TEST_P(FocusLoss, ClampsNumbersKeepsOtherTextsAndUpdatesOnlyItsGroup) {
@@ -214,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FocusCase{"FullWidthDigits", IDC_EDIT_BOTTOM_Y, L"\xFF11\xFF12", L"\xFF11\xFF12", 0},
                       FocusCase{"ArabicIndicDigit", IDC_EDIT_TOP_CB, L"\x0663", L"\x0663", 0},
                       FocusCase{"BeyondInt32", IDC_EDIT_TOP_Y, L"-99999999999", L"0", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 TEST_F(ChromaPageControls, SetSendsTheBoxesAsTypedWhenNoFocusLossRan) {
     // Texts typed without leaving the box go out through the same parse, low eight bits.

@@ -6,13 +6,13 @@
 
 #include <array>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "ChromaPageTestSupport.h"
 #include "device/ResultTexts.h"
 #include "settings/ColourConversion.h"
+#include "tests/NamedCase.h"
 
 using namespace chroma_testing;
 using testing_support::ResultText;
@@ -64,16 +64,11 @@ TEST_F(ChromaPageDevice, ReadFillsBothGroupsAndResetsTheReference) {
     EXPECT_EQ(transfers[0].length, 6u);
 }
 
-struct SetCase {
-    const char* name;
+struct SetCase : named_cases::NamedCase {
     std::array<int, 3> bottom;
     std::array<int, 3> top;
     Bytes sent;
 };
-void PrintTo(const SetCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ChromaPageSet : public ChromaPageDevice, public ::testing::WithParamInterface<SetCase> {};
 
 TEST_P(ChromaPageSet, WritesTheSixBytesAtIndex0x10OfSlave0x94) {
@@ -103,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"StudioRange", {16, 128, 128}, {235, 240, 240}, {0x10, 0x80, 0x80, 0xEB, 0xF0, 0xF0}},
         SetCase{"BottomAboveTop", {200, 150, 100}, {50, 40, 30}, {200, 150, 100, 50, 40, 30}},
         SetCase{"ByteLimits", {0, 255, 0}, {255, 0, 255}, {0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 TEST_F(ChromaPageDevice, ReadThenSetRoundTrips) {
     ASSERT_TRUE(sim::Update([](sim::State& s) { s.devices[0].chromaKey = {1, 2, 3, 4, 5, 6}; }));
@@ -115,18 +110,13 @@ TEST_F(ChromaPageDevice, ReadThenSetRoundTrips) {
 
 // ---- Failures: the page keeps what it shows ------------------------------
 
-struct FailureCase {
-    const char* name;
+struct FailureCase : named_cases::NamedCase {
     int button;
     bool detach;             // the device is gone (no arrival/removal notice)
     std::uint32_t failNext;  // transfers that fail
     const wchar_t* result;
     bool deviceWritten;
 };
-void PrintTo(const FailureCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ChromaPageFailure : public ChromaPageDevice, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ChromaPageFailure, LeavesThePageAsItWas) {
@@ -160,6 +150,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SetWithoutDevice", IDC_BUTTON_SET, true, 0, device::kDeviceNotFoundText, false},
         FailureCase{"ReadTransferFails", IDC_BUTTON_READ, false, 1, device::kReadFailedText, false},
         FailureCase{"SetTransferFails", IDC_BUTTON_SET, false, 1, device::kWriteFailedText, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 }  // namespace

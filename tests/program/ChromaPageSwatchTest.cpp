@@ -4,27 +4,43 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <functional>
-#include <ostream>
 #include <string>
 
 #include "ChromaPageTestSupport.h"
 #include "framework/Gdi.h"
+#include "tests/NamedCase.h"
 
 using namespace chroma_testing;
 
 namespace {
 
+// A rectangle as left, top, right, bottom (right and bottom exclusive):
+// compared and printed whole.
+using Edges = std::array<LONG, 4>;
+Edges EdgesOf(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// Each group's B box and its swatch, measured from the program at 96 DPI with
+// the dialog font's units of 6 by 13 pixels: the swatch is the box's size, at
+// its top, 35 pixels right of its left edge. Written out as numbers rather
+// than worked out again from the page's rule, so that a change to the rule
+// (the swatch's divisor or its anchor box) or to the layout shows.
 struct SwatchPlace {
     const char* name;
     int anchor;  // the group's B box
-    double divisor;
+    Edges box;
+    Edges swatch;
 };
 
-constexpr SwatchPlace kReferenceSwatch{"Reference", IDC_EDIT_REF_B, 9.14};
-constexpr SwatchPlace kTopSwatch{"Top", IDC_EDIT_TOP_B, 14.57};
-constexpr SwatchPlace kBottomSwatch{"Bottom", IDC_EDIT_BOTTOM_B, 3.514};
+constexpr SwatchPlace kReferenceSwatch{
+    "Reference", IDC_EDIT_REF_B, {320, 133, 347, 157}, {355, 133, 382, 157}};
+constexpr SwatchPlace kTopSwatch{"Top", IDC_EDIT_TOP_B, {510, 133, 537, 157}, {545, 133, 572, 157}};
+constexpr SwatchPlace kBottomSwatch{"Bottom", IDC_EDIT_BOTTOM_B, {123, 133, 150, 157}, {158, 133, 185, 157}};
+constexpr const SwatchPlace* kSwatches[] = {&kReferenceSwatch, &kTopSwatch, &kBottomSwatch};
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -38,6 +54,21 @@ std::string Hex(COLORREF colour) {
 
 class ChromaPageSwatches : public ChromaPageTest {
 protected:
+    void SetUp() override {
+        ChromaPageTest::SetUp();
+        if (::GetDpiForWindow(Page().GetSafeHwnd()) != 96) {
+            GTEST_SKIP() << "the swatches' places are measured at 96 DPI";
+        }
+        RECT units{0, 0, 4, 8};
+        ::MapDialogRect(Page().GetSafeHwnd(), &units);
+        ASSERT_EQ(EdgesOf(units), (Edges{0, 0, 6, 13}))
+            << "not the dialog font the places were measured with";
+        for (const SwatchPlace* place : kSwatches) {
+            ASSERT_EQ(EdgesOf(fw::CWnd(Item(place->anchor)).GetRectIn(Page().GetSafeHwnd())), place->box)
+                << place->name << ": not the layout the places were measured in";
+        }
+    }
+
     void Repaint() const {
         ::UpdateWindow(Page().GetSafeHwnd());
         testing_support::PumpMessages();
@@ -51,12 +82,10 @@ protected:
     // The box's outline and white ring, exactly the anchor's size, then the colour.
     void ExpectSwatch(const SwatchPlace& place, COLORREF colour) const {
         SCOPED_TRACE(place.name);
-        fw::CWnd anchor(Item(place.anchor));
-        const RECT box = anchor.GetRectIn(Page().GetSafeHwnd());
-        const int width = box.right - box.left;
-        const int height = box.bottom - box.top;
-        const int left = box.left + static_cast<int>(box.left / place.divisor);
-        const int top = box.top;
+        const int width = place.swatch[2] - place.swatch[0];
+        const int height = place.swatch[3] - place.swatch[1];
+        const int left = place.swatch[0];
+        const int top = place.swatch[1];
         const int right = left + width - 1;  // last column inside
         const int bottom = top + height - 1;
         const int midX = left + width / 2;
@@ -104,27 +133,25 @@ TEST_F(ChromaPageSwatches, AfterStartUp) {
 }
 
 TEST_F(ChromaPageSwatches, TheSwatchesStandBesideTheirBoxes) {
-    // In this layout each swatch is shifted by about a box's width and a gap,
-    // so it neither covers its own B box nor wanders off the page.
-    for (const SwatchPlace* place : {&kReferenceSwatch, &kTopSwatch, &kBottomSwatch}) {
-        const RECT box = fw::CWnd(Item(place->anchor)).GetRectIn(Page().GetSafeHwnd());
-        const int shift = static_cast<int>(box.left / place->divisor);
-        EXPECT_GT(shift, box.right - box.left) << place->name;
-        EXPECT_LT(box.right + shift, Page().GetClientRect().right) << place->name;
+    // Each swatch is the size of its box and shifted by more than the box's
+    // width, so it neither covers its own B box nor wanders off the page.
+    for (const SwatchPlace* place : kSwatches) {
+        SCOPED_TRACE(place->name);
+        EXPECT_EQ(place->swatch[0] - place->box[0], 35);
+        EXPECT_EQ(place->swatch[1], place->box[1]);
+        EXPECT_EQ(place->swatch[2] - place->swatch[0], place->box[2] - place->box[0]);
+        EXPECT_EQ(place->swatch[3], place->box[3]);
+        EXPECT_GT(place->swatch[0], place->box[2]);
+        EXPECT_LT(place->swatch[2], Page().GetClientRect().right);
     }
 }
 
-struct ColourCase {
-    const char* name;
+struct ColourCase : named_cases::NamedCase {
     std::function<void(const ChromaPageTest&)> change;
     COLORREF reference;
     COLORREF top;
     COLORREF bottom;
 };
-void PrintTo(const ColourCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class SwatchColours : public ChromaPageSwatches, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(SwatchColours, FollowTheRgbBoxes) {
@@ -164,6 +191,6 @@ INSTANTIATE_TEST_SUITE_P(
                        ::InvalidateRect(t.Page().GetSafeHwnd(), nullptr, FALSE);  // set behind its back
                    },
                    RGB(0, 12, 0), kBlack, RGB(255, 44, 255)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 }  // namespace

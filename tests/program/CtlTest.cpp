@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "res/ProductVersion.h"
 #include "harness/ChildProcess.h"
 #include "harness/HostilePictures.h"
+#include "tests/NamedCase.h"
 
 using namespace testing_support;
 
@@ -44,8 +44,7 @@ void ExpectRun(const ProcessRun& run, DWORD exitCode, const char* printed, const
     }
 }
 
-struct CommandCase {
-    const char* name;
+struct CommandCase : named_cases::NamedCase {
     std::function<void(sim::State&)> device;
     const wchar_t* arguments;
     DWORD exitCode;
@@ -53,10 +52,6 @@ struct CommandCase {
     const char* error;    // a part of standard error ("" when it stays empty)
     bool writes;          // whether anything may be written to the device
 };
-
-void PrintTo(const CommandCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 const auto kAttached = [](sim::State&) {};
 const auto kDetached = [](sim::State& s) { s.scsi = false; };
@@ -105,12 +100,11 @@ INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
     CommandCase{"full_width_digits", kAttached, L"set background always 0 \uff11 0", 2, "", "G is \"\xEF\xBC\x91\"", false},
     CommandCase{"help", kDetached, L"--help", 0, "qrt48ctl status", "", false},
     CommandCase{"version", kDetached, L"--version", 0, "qrt48ctl " QRT48_VERSION_TEXT, "", false}
-), [](const auto& info) { return std::string(info.param.name); });
+), named_cases::CaseName());
 // clang-format on
 
 // Output that cannot be written: a script must be able to trust exit 0.
-struct OutputCase {
-    const char* name;
+struct OutputCase : named_cases::NamedCase {
     std::function<void(sim::State&)> device;
     const wchar_t* arguments;
     Output out;
@@ -118,10 +112,6 @@ struct OutputCase {
     DWORD exitCode;
     const char* error;  // a part of standard error, when it is a file ("" when it stays empty)
 };
-
-void PrintTo(const OutputCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class CtlOutputFailure : public ::testing::TestWithParam<OutputCase> {};
 
@@ -148,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, CtlOutputFailure, ::testing::Values(
     OutputCase{"no_device_keeps_its_code", kDetached, L"get button", Output::Refusing, Output::Refusing, 1, ""},
     OutputCase{"a_failed_transfer_keeps_its_code", [](sim::State& s) { s.failNext = 1; }, L"get button",
                Output::Refusing, Output::Captured, 3, "did not take"}
-), [](const auto& info) { return std::string(info.param.name); });
+), named_cases::CaseName());
 // clang-format on
 
 TEST(Ctl, ArgumentsAndPathsReachTheTerminalWithTheirControlCharactersEscaped) {
@@ -282,15 +272,10 @@ TEST(Ctl, ATransferFailingPartWayThroughALoadSaysWhatWasWritten) {
     EXPECT_EQ(TransfersOf(sim::Operation::Write).size(), 2u) << "the load went on after the failure";
 }
 
-struct BadFileCase {
-    const char* name;
+struct BadFileCase : named_cases::NamedCase {
     std::string text;
     const char* error;  // a part of the complaint: the field and its line
 };
-
-void PrintTo(const BadFileCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 std::string GoodProfile() {
     return "{\n"
@@ -346,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GoodProfile() + std::string(1, '\0') + "{\"format_version\": 9}",
                     "line 11, column 1: the file is not valid JSON: it holds a zero byte (NUL)"},
         BadFileCase{"utf16", std::string("{\0\"\0", 4), "it is UTF-16 (\"Unicode\") text, not UTF-8"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 // ---- key and fit -------------------------------------------------------------
 
@@ -361,8 +346,7 @@ constexpr wchar_t kGreenOnly[] = L" --range 173 42 26 173 42 26";
 constexpr wchar_t kShadowSide[] = L" --rect 110 0 50 120";
 constexpr wchar_t kShirtAndTrousers[] = L" --keep 58 44 45 53 --keep 62 97 37 23";
 
-struct KeyCase {
-    const char* name;
+struct KeyCase : named_cases::NamedCase {
     std::function<void(sim::State&)> device;
     std::wstring arguments;
     DWORD exitCode;
@@ -370,10 +354,6 @@ struct KeyCase {
     const char* error;                     // a part of standard error ("" when it stays empty)
     std::vector<std::uint32_t> transfers;  // the registers read or written, in order
 };
-
-void PrintTo(const KeyCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class CtlKeyAndFit : public ::testing::TestWithParam<KeyCase> {};
 
@@ -462,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CtlKeyAndFit, ::testing::Values(
             "fit --holes: P is \"101\"", {}},
     KeyCase{"fit_keep_with_three_values", kAttached, L"fit " + TestPicture(L"studio-shadow.png") + L" --keep 1 2 3", 2,
             "", "fit --keep needs four values, X Y W H", {}}
-), [](const auto& info) { return std::string(info.param.name); });
+), named_cases::CaseName());
 // clang-format on
 
 TEST(Ctl, FitSetWritesTheFittedRange) {

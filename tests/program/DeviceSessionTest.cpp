@@ -16,6 +16,7 @@
 #include "device/DeviceSessions.h"
 #include "device/ResultTexts.h"
 #include "device/VendorLibrary.h"
+#include "tests/NamedCase.h"
 
 using namespace testing_support;
 
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Returns, SessionReturnValue,
                                            ReturnCase{"minus_one", -1, true},
                                            ReturnCase{"minus_seven", -7, true},
                                            ReturnCase{"int_min_plus_one", -0x7FFFFFFF, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 TEST_F(SessionTest, DeviceVanishingAfterEnumerationIsAFailedRead) {
     SetDevice([](sim::State& s) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "res/ProductVersion.h"
 #include "res/resource.h"
 #include "harness/ChildProcess.h"
+#include "tests/NamedCase.h"
 
 using namespace testing_support;
 
@@ -28,15 +28,10 @@ void CopyBuilt(const wchar_t* name, const std::wstring& toFolder) {
         << "cannot copy the built file";
 }
 
-struct PlantingCase {
-    const char* name;
+struct PlantingCase : named_cases::NamedCase {
     bool librariesBesideProgram;
     const wchar_t* result;  // the Result box after the start's firmware read
 };
-
-void PrintTo(const PlantingCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class DllPlanting : public ::testing::TestWithParam<PlantingCase> {};
 
@@ -84,6 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, DllPlanting,
     ::testing::Values(PlantingCase{"PlantedOnly", false, device::kDeviceNotFoundLoudText},
                       PlantingCase{"BesideProgramAndPlanted", true, device::kConnectedText}),
-    [](const ::testing::TestParamInfo<PlantingCase>& info) { return info.param.name; });
+    named_cases::CaseName());
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "settings/ColourConversion.h"
 #include "res/resource.h"
+#include "tests/NamedCase.h"
 
 namespace {
 
@@ -56,15 +57,10 @@ void PrintTo(const Stop& s, std::ostream* out) {
     *out << (s.onPage ? "page " : "main ") << s.id;
 }
 
-struct TabOrderCase {
-    const char* name;
+struct TabOrderCase : named_cases::NamedCase {
     bool attached;
     std::vector<Stop> order;  // from the tab control on, one Tab each
 };
-void PrintTo(const TabOrderCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 constexpr Stop kTab{false, IDC_TAB_PAGES};
 constexpr Stop kResult{false, IDC_EDIT_RESULT};
 constexpr Stop kFirmware{false, IDC_EDIT_FW_VERSION};
@@ -146,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    PageStops({IDC_EDIT_REF_R, IDC_EDIT_REF_G, IDC_EDIT_REF_B, IDC_EDIT_TOP_R,
                                               IDC_EDIT_TOP_G, IDC_EDIT_TOP_B, IDC_EDIT_BOTTOM_R,
                                               IDC_EDIT_BOTTOM_G, IDC_EDIT_BOTTOM_B})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 // A tab change moves the order to the newly shown page.
 TEST(KeyboardTabOrderAcrossTabs, FollowsTheVisiblePage) {
@@ -168,18 +164,13 @@ TEST(KeyboardTabOrderAcrossTabs, FollowsTheVisiblePage) {
 
 // ---- Arrow keys on a trackbar -----------------------------------------------
 
-struct ArrowCase {
-    const char* name;
+struct ArrowCase : named_cases::NamedCase {
     const GroupIds* group;
     int row;
     WPARAM key;
     int start;
     int expected;
 };
-void PrintTo(const ArrowCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class KeyboardArrows : public ChromaPageTest, public ::testing::WithParamInterface<ArrowCase> {};
 
 // Up and Right increase, Down and Left decrease, one step each; the row's box
@@ -209,12 +200,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardArrows,
                                            ArrowCase{"LeftStopsAtZero", &kBottom, 2, VK_LEFT, 0, 0},
                                            ArrowCase{"RightStopsAt255", &kTop, 1, VK_RIGHT, 255, 255},
                                            ArrowCase{"EndGoesTo255", &kBottom, 0, VK_END, 3, 255}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 // ---- Enter and Escape ---------------------------------------------------------
 
-struct EnterEscapeCase {
-    const char* name;
+struct EnterEscapeCase : named_cases::NamedCase {
     int tab;      // the tab selected first
     bool onPage;  // the focus is on a control of that tab's page, else of the main window
     int id;
@@ -222,10 +212,6 @@ struct EnterEscapeCase {
     bool pageVisible;
     bool mainVisible;
 };
-void PrintTo(const EnterEscapeCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 // Everything a page shows, control by control: text, check state, trackbar position.
 std::vector<std::wstring> PageState(const fw::CDialogEx& page) {
     std::vector<std::wstring> state;
@@ -300,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnterEscapeCase{"EscapeOnABackgroundPageBox", 2, true, IDC_EDIT_B, VK_ESCAPE, false, true},
         EnterEscapeCase{"EscapeOnTheTabControl", 0, false, IDC_TAB_PAGES, VK_ESCAPE, true, false},
         EnterEscapeCase{"EscapeOnTheFirmwareBox", 0, false, IDC_EDIT_FW_VERSION, VK_ESCAPE, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 // After Tab carried the focus into the page, Escape still reaches the page
 // only, and Tab then goes on from the main window's controls.

@@ -14,6 +14,7 @@
 #include "res/ProductVersion.h"
 #include "res/resource.h"
 #include "settings/FirmwareGate.h"
+#include "tests/NamedCase.h"
 
 using namespace testing_support;
 
@@ -43,8 +44,7 @@ TEST(MainWindow, TitleAndTabs) {
     EXPECT_FALSE(window->m_pageBackground.IsWindowVisible());
 }
 
-struct GateCase {
-    const char* name;
+struct GateCase : named_cases::NamedCase {
     bool attached;
     int firmware;
     bool enabled;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"v1", true, 1, false, settings::kFirmwareWrongText, L"0x01"},
                       GateCase{"v0", true, 0, false, device::kConnectedText, L"0x00"},
                       GateCase{"none", false, 10, false, device::kDeviceNotFoundLoudText, L""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 // Escape and the close box end the modal run, which ends the program.
 TEST(MainWindow, EscapeEndsTheModalRun) {

@@ -22,6 +22,7 @@
 #include "TestSupport.h"
 #include "device/ExportNames.h"
 #include "res/ProductVersion.h"
+#include "tests/NamedCase.h"
 
 using namespace testing_support;
 
@@ -257,15 +258,10 @@ const std::set<std::string> kSystemDlls = {"kernel32.dll", "user32.dll",   "gdi3
                                            "ole32.dll",    "shell32.dll",  "advapi32.dll", "msvcrt.dll",
                                            "comdlg32.dll", "oleaut32.dll", "shlwapi.dll"};
 
-struct BuildCase {
-    const char* name;
+struct BuildCase : named_cases::NamedCase {
     std::wstring (*folder)();
     WORD machine;
 };
-
-void PrintTo(const BuildCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 std::wstring X64Folder() {
     return ExeFolder();
@@ -526,7 +522,7 @@ TEST_P(PeHardening, TheProgramsHoldNoCompleteListFunctionName) {
 INSTANTIATE_TEST_SUITE_P(Builds, PeHardening,
                          ::testing::Values(BuildCase{"x64", X64Folder, IMAGE_FILE_MACHINE_AMD64},
                                            BuildCase{"x86", X86BinFolder, IMAGE_FILE_MACHINE_I386}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 // The checks themselves: a file without the flags, the protector and the
 // right machine must fail them, or the tests above prove nothing.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "ChromaPageTestSupport.h"
@@ -14,6 +13,7 @@
 #include "device/ResultTexts.h"
 #include "framework/Gdi.h"
 #include "settings/ColourConversion.h"
+#include "tests/NamedCase.h"
 
 using namespace chroma_testing;
 using namespace picker_testing;
@@ -63,17 +63,12 @@ TEST_F(Picker, PenStartsPicking) {
 
 // ---- The pick --------------------------------------------------------------
 
-struct PickCase {
-    const char* name;
+struct PickCase : named_cases::NamedCase {
     COLORREF colour;
     int y;
     int cb;
     int cr;
 };
-void PrintTo(const PickCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class PickedColour : public Picker, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(PickedColour, SetsAllThreeGroupsAndEndsPicking) {
@@ -115,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, PickedColour,
                                            PickCase{"Green", RGB(0, 255, 0), 173, 42, 26},
                                            PickCase{"Blue", RGB(0, 0, 255), 32, 240, 118},
                                            PickCase{"Mixed", RGB(100, 150, 200), 139, 155, 104}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 TEST_F(Picker, AfterAPickOnlyTheMovedGroupIsConverted) {
     fake_.pixel = RGB(100, 150, 200);
@@ -135,8 +130,7 @@ TEST_F(Picker, AfterAPickOnlyTheMovedGroupIsConverted) {
 
 // ---- Which raw input records pick ------------------------------------------
 
-struct RecordCase {
-    const char* name;
+struct RecordCase : named_cases::NamedCase {
     bool picking;  // "Pen" pressed first
     std::vector<std::uint8_t> record;
     UINT querySize;    // 0: the record's size
@@ -146,10 +140,6 @@ struct RecordCase {
     bool picks;
     bool sizeTrace;
 };
-void PrintTo(const RecordCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 RecordCase Mouse(const char* name, USHORT flags, bool picking, bool picks) {
     return {name,  picking, RecordBytes(RIM_TYPEMOUSE, flags, kMouseRecordSize), 0, 0, false, false,
             picks, false};
@@ -252,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Larger than the inline buffer: fetched into a heap buffer.
         RecordCase{"LargerRecord", true, RecordBytes(RIM_TYPEMOUSE, RI_MOUSE_LEFT_BUTTON_DOWN, kLargerRecord),
                    0, 0, false, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 TEST_F(Picker, OnlyTheFirstPressPicks) {
     fake_.pixel = RGB(10, 20, 30);
@@ -267,15 +257,10 @@ TEST_F(Picker, OnlyTheFirstPressPicks) {
 
 // ---- A press that cannot pick keeps picking on ----------------------------
 
-struct UnreadableCase {
-    const char* name;
+struct UnreadableCase : named_cases::NamedCase {
     bool cursorFails;
     COLORREF pixel;
 };
-void PrintTo(const UnreadableCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class UnreadablePress : public Picker, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadablePress, KeepsPickingAndTheNextPressTriesAgain) {
@@ -300,7 +285,7 @@ TEST_P(UnreadablePress, KeepsPickingAndTheNextPressTriesAgain) {
 INSTANTIATE_TEST_SUITE_P(Failures, UnreadablePress,
                          ::testing::Values(UnreadableCase{"PixelUnreadable", false, CLR_INVALID},
                                            UnreadableCase{"CursorPositionUnreadable", true, RGB(1, 2, 3)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 // ---- The picking cursor -----------------------------------------------------
 

@@ -29,6 +29,7 @@
 #include "sim/SimState.h"
 #include "sim/StateText.h"
 #include "harness/ProcessFiles.h"
+#include "tests/NamedCase.h"
 
 namespace sim {
 // Readable failure messages for log entries and whole states.
@@ -371,8 +372,7 @@ enum class HandleKind { Own, Null, LocalVariable, OtherTransport, Shifted };
 
 // One argument changed from a good call (read 6 bytes at 0x11, or write 6
 // bytes at 0x10, slave 0x94, third argument 1).
-struct Refusal {
-    const char* name;
+struct RefusedCall {
     bool write;
     HandleKind handle = HandleKind::Own;
     std::uint8_t slave = 0x94;
@@ -382,9 +382,7 @@ struct Refusal {
     bool nullBuffer = false;
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* os) {
-    *os << refusal.name;
-}
+using Refusal = named_cases::Named<RefusedCall>;
 
 class RefusalTest : public SimDeviceTest,
                     public ::testing::WithParamInterface<std::tuple<Transport, Refusal>> {};
@@ -447,32 +445,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(Transport::Scsi, Transport::Uvc),
         ::testing::Values(
-            Refusal{.name = "ReadSlave95", .write = false, .slave = 0x95},
-            Refusal{.name = "WriteSlave95", .write = true, .slave = 0x95},
-            Refusal{.name = "ReadSevenBitSlave", .write = false, .slave = 0x4A},
-            Refusal{.name = "WriteSevenBitSlave", .write = true, .slave = 0x4A},
-            Refusal{.name = "ReadThird0", .write = false, .third = 0},
-            Refusal{.name = "WriteThird2", .write = true, .third = 2},
-            Refusal{.name = "ReadAtWriteIndex", .write = false, .index = 0x10},
-            Refusal{.name = "WriteAtReadIndex", .write = true, .index = 0x11},
-            Refusal{.name = "WriteFirmware", .write = true, .index = 0x06, .length = 3},
-            Refusal{.name = "ReadUnknownIndex", .write = false, .index = 0x07},
-            Refusal{.name = "ReadIndexBeyondAByte", .write = false, .index = 0x111},
-            Refusal{.name = "WriteIndexBeyondAByte", .write = true, .index = 0x10010},
-            Refusal{.name = "ReadShort", .write = false, .length = 5},
-            Refusal{.name = "ReadLong", .write = false, .length = 7},
-            Refusal{.name = "WriteShort", .write = true, .length = 1},
-            Refusal{.name = "WriteLong", .write = true, .length = 64},
-            Refusal{.name = "ReadLengthZero", .write = false, .length = 0},
-            Refusal{.name = "ReadNullBuffer", .write = false, .length = 6, .nullBuffer = true},
-            Refusal{.name = "WriteNullBuffer", .write = true, .length = 6, .nullBuffer = true},
-            Refusal{.name = "ReadNullHandle", .write = false, .handle = HandleKind::Null},
-            Refusal{.name = "WriteNullHandle", .write = true, .handle = HandleKind::Null},
-            Refusal{.name = "ReadLocalHandle", .write = false, .handle = HandleKind::LocalVariable},
-            Refusal{.name = "WriteLocalHandle", .write = true, .handle = HandleKind::LocalVariable},
-            Refusal{.name = "ReadOtherTransportHandle", .write = false, .handle = HandleKind::OtherTransport},
-            Refusal{.name = "WriteOtherTransportHandle", .write = true, .handle = HandleKind::OtherTransport},
-            Refusal{.name = "ReadShiftedHandle", .write = false, .handle = HandleKind::Shifted})),
+            Refusal{"ReadSlave95", {.write = false, .slave = 0x95}},
+            Refusal{"WriteSlave95", {.write = true, .slave = 0x95}},
+            Refusal{"ReadSevenBitSlave", {.write = false, .slave = 0x4A}},
+            Refusal{"WriteSevenBitSlave", {.write = true, .slave = 0x4A}},
+            Refusal{"ReadThird0", {.write = false, .third = 0}},
+            Refusal{"WriteThird2", {.write = true, .third = 2}},
+            Refusal{"ReadAtWriteIndex", {.write = false, .index = 0x10}},
+            Refusal{"WriteAtReadIndex", {.write = true, .index = 0x11}},
+            Refusal{"WriteFirmware", {.write = true, .index = 0x06, .length = 3}},
+            Refusal{"ReadUnknownIndex", {.write = false, .index = 0x07}},
+            Refusal{"ReadIndexBeyondAByte", {.write = false, .index = 0x111}},
+            Refusal{"WriteIndexBeyondAByte", {.write = true, .index = 0x10010}},
+            Refusal{"ReadShort", {.write = false, .length = 5}},
+            Refusal{"ReadLong", {.write = false, .length = 7}},
+            Refusal{"WriteShort", {.write = true, .length = 1}},
+            Refusal{"WriteLong", {.write = true, .length = 64}},
+            Refusal{"ReadLengthZero", {.write = false, .length = 0}},
+            Refusal{"ReadNullBuffer", {.write = false, .length = 6, .nullBuffer = true}},
+            Refusal{"WriteNullBuffer", {.write = true, .length = 6, .nullBuffer = true}},
+            Refusal{"ReadNullHandle", {.write = false, .handle = HandleKind::Null}},
+            Refusal{"WriteNullHandle", {.write = true, .handle = HandleKind::Null}},
+            Refusal{"ReadLocalHandle", {.write = false, .handle = HandleKind::LocalVariable}},
+            Refusal{"WriteLocalHandle", {.write = true, .handle = HandleKind::LocalVariable}},
+            Refusal{"ReadOtherTransportHandle", {.write = false, .handle = HandleKind::OtherTransport}},
+            Refusal{"WriteOtherTransportHandle", {.write = true, .handle = HandleKind::OtherTransport}},
+            Refusal{"ReadShiftedHandle", {.write = false, .handle = HandleKind::Shifted}})),
     [](const auto& info) {
         return std::string(Name(std::get<0>(info.param))) + std::get<1>(info.param).name;
     });
@@ -503,8 +501,7 @@ TEST_F(SimDeviceTest, TheNextNTransfersFailThenTheDeviceAnswersAgain) {
     EXPECT_EQ(sim::Load().failNext, 0u);
 }
 
-struct VanishCase {
-    const char* name;
+struct VanishCase : named_cases::NamedCase {
     bool scsi;
     bool uvc;
     Transport found;
@@ -540,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(Transports, VanishTest,
                          ::testing::Values(VanishCase{"Scsi", true, false, Transport::Scsi},
                                            VanishCase{"Both", true, true, Transport::Scsi},
                                            VanishCase{"UvcAfterEmptyScsi", false, true, Transport::Uvc}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 // ---- UVC handle balance ----------------------------------------------------------
 
@@ -691,15 +688,10 @@ TEST_F(SimDeviceTest, ChangesFromSeveralThreadsAreNotLost) {
     EXPECT_EQ(sim::Load().failNext, static_cast<std::uint32_t>(kThreads * kChangesEach));
 }
 
-struct DamagedFile {
-    const char* name;
+struct DamagedFile : named_cases::NamedCase {
     std::string text;
     std::function<void(sim::State&)> expectedChange;
 };
-
-void PrintTo(const DamagedFile& file, std::ostream* os) {
-    *os << file.name;
-}
 
 class DamagedStateFileTest : public SimDeviceTest, public ::testing::WithParamInterface<DamagedFile> {};
 
@@ -755,7 +747,7 @@ INSTANTIATE_TEST_SUITE_P(
                         s.second = true;
                         s.devices[1].buttonMode = {0x2a};
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 TEST_F(SimDeviceTest, WithoutTheVariableTheStateFileLiesBesideTheCallingModule) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
@@ -782,16 +774,11 @@ TEST_F(SimDeviceTest, WithoutTheVariableTheStateFileLiesBesideTheCallingModule) 
 
 // ---- A state file that cannot be used -----------------------------------------------
 
-struct UnusableFile {
-    const char* name;
+struct UnusableFile : named_cases::NamedCase {
     // Makes the state path unusable inside `folder`, a fresh folder; returns it.
     std::function<std::filesystem::path(const std::filesystem::path& folder)> make;
     const wchar_t* problem;
 };
-void PrintTo(const UnusableFile& file, std::ostream* os) {
-    *os << file.name;
-}
-
 class UnusableStateFileTest : public SimDeviceTest, public ::testing::WithParamInterface<UnusableFile> {
 protected:
     void SetUp() override {
@@ -877,7 +864,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        return path;
                                    },
                                    L"another program holds it"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 // ---- devsim sees what the tool did ---------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "device/ResultTexts.h"
 #include "device/VendorLibrary.h"
 #include "harness/ChildProcess.h"
+#include "tests/NamedCase.h"
 
 using namespace testing_support;
 
@@ -229,18 +230,13 @@ INSTANTIATE_TEST_SUITE_P(Shapes, VendorShapeTest, ::testing::ValuesIn(EveryShape
                          });
 
 // Shapes of one library each (bin/shapes/) beside a library of another build.
-struct MixedShape {
-    const char* name;
+struct MixedShape : named_cases::NamedCase {
     const wchar_t* scsiFolder;
     const wchar_t* uvcFolder;
     bool uvc;  // the transport the device is attached over
     sim::ListFill list;
     std::vector<std::pair<std::wstring, std::size_t>> lines;  // trace lines, each whole, and how often
 };
-
-void PrintTo(const MixedShape& shape, std::ostream* out) {
-    *out << shape.name;
-}
 
 const MixedShape kMixedShapes[] = {
     // Two search functions, of which the UVC library's prefix picks one.
@@ -281,12 +277,11 @@ TEST_P(MixedVendorShapeTest, TheToolFindsReadsAndWritesTheDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MixedVendorShapeTest, ::testing::ValuesIn(kMixedShapes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 // The shapes the tool must not call: each is no device, with a trace line
 // that says why, and nothing reaches the device.
-struct RefusedShape {
-    const char* name;
+struct RefusedShape : named_cases::NamedCase {
     const wchar_t* scsiFolder;  // under bin/; empty: no library
     const wchar_t* uvcFolder;
     bool uvc;
@@ -294,10 +289,6 @@ struct RefusedShape {
     std::vector<std::wstring> parts;  // of one trace line
     const wchar_t* unused;            // the line that says the library is not used, if any
 };
-
-void PrintTo(const RefusedShape& shape, std::ostream* out) {
-    *out << shape.name;
-}
 
 constexpr wchar_t kScsiNotUsed[] =
     L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Get*CDROMHandle safely, as the lines "
@@ -466,7 +457,7 @@ TEST_P(RefusedVendorShapeTest, IsNoDeviceAndTheTraceSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RefusedVendorShapeTest, ::testing::ValuesIn(kRefusedShapes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 // qrt48ctl, run from a folder of its own beside stand-ins of another prefix,
 // finds the device, and writes and reads it.

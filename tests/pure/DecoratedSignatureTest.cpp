@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/NamedCase.h"
+
 namespace device {
 namespace {
 
@@ -87,17 +89,12 @@ TEST_P(TakenSignature, FitsTheCallAndSaysHowToMakeIt) {
 
 INSTANTIATE_TEST_SUITE_P(Signatures, TakenSignature, ::testing::ValuesIn(kTaken));
 
-struct RefusedCase {
-    const char* name;
+struct RefusedCase : named_cases::NamedCase {
     std::string signature;
     Role role;
     unsigned width;
     const char* refusal;
 };
-
-void PrintTo(const RefusedCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 std::string Repeated(const std::string& text, unsigned times) {
     std::string repeated;
@@ -212,7 +209,7 @@ TEST_P(RefusedSignature, IsRefusedWithWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signatures, RefusedSignature, ::testing::ValuesIn(kRefused),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         named_cases::CaseName());
 
 TEST(DecoratedSignature, ReadsNestingUpToItsDepthAndNoFurther) {
     // A list type a few templates deep is read to its end, and refused for

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "device/VendorCall.h"
+#include "tests/NamedCase.h"
 
 namespace {
 
@@ -115,8 +116,7 @@ std::uint32_t Word(const void* pointer) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-struct ConventionCase {
-    const char* name;
+struct ConventionCase : named_cases::NamedCase {
     const void* entry;
 };
 
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     BothConventions, VendorCallThunk,
     ::testing::Values(ConventionCase{"cdecl", reinterpret_cast<const void*>(&CdeclTransfer)},
                       ConventionCase{"stdcall", reinterpret_cast<const void*>(&StdcallTransfer)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    named_cases::CaseName());
 
 TEST(VendorCallThunk, TheMeasurementSeesAStdcallCalleeMisreadAsCdecl) {
     std::array<std::uint8_t, 6> buffer{};
