@@ -5,8 +5,8 @@ The order is written here, once: each folder names the folders right below
 it, and may include from any folder it reaches through them, and from its
 own. Every `#include "..."` of the C++ sources is checked against it, headers
 included (a link catches only calls), and so is every `target_link_libraries`
-of a layer's own CMakeLists.txt. In the program's own folders (PROGRAM), no
-module (a header and its source) reaches itself through its includes. Exits 1 with each include or
+of a layer's own CMakeLists.txt. No module (a header and its source)
+reaches itself through its includes. Exits 1 with each include or
 link that points up or sideways, and each loop.
 
     scripts/check-layers.py
@@ -40,8 +40,6 @@ BELOW = {
     "bench": ["harness"],
 }
 EVERYWHERE = ["res"]
-# The program's own folders, whose modules must not include in a loop.
-PROGRAM = ["framework", "device", "settings", "pages", "app", "cli"]
 SOURCE_SUFFIXES = {".h", ".cpp", ".S"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 LINK = re.compile(r"target_link_libraries\(\s*(\S+)([^)]*)\)")
@@ -104,7 +102,7 @@ def check_includes(uses):
         for match in INCLUDE.finditer(text):
             path = included_path(source, match.group(1))
             target = folder_of(path)
-            if module_of(path) != module_of(relative) and folder.split("/")[0] in PROGRAM:
+            if module_of(path) != module_of(relative):
                 uses.setdefault(module_of(relative), set()).add(module_of(path))
             if target is not None and target not in allowed:
                 line = text.count("\n", 0, match.start()) + 1

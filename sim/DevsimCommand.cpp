@@ -10,6 +10,7 @@
 #include "sim/NumberText.h"
 #include "sim/SimState.h"
 #include "sim/StateFile.h"
+#include "sim/StateText.h"
 
 namespace sim {
 

@@ -10,8 +10,6 @@
 
 #include "framework/ModulePath.h"
 
-#include "sim/SimState.h"
-
 namespace sim {
 namespace {
 

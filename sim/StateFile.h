@@ -33,6 +33,10 @@ private:
     void* file_;
 };
 
+// The state file: the environment variable QRT48_SIM_STATE if set, otherwise
+// qrt48-sim-state.txt in the folder of the module (DLL or EXE) calling this.
+std::wstring StatePath();
+
 // Why the state file at `path` cannot be used, read and written, in a few
 // words ("a folder is in its place"); empty when it can, which a file that
 // does not exist yet in an existing folder can. Changes nothing.

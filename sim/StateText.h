@@ -22,9 +22,13 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/SimState.h"
+#include "sim/DeviceState.h"
 
 namespace sim {
+
+// One line of text, as the state file and `devsim log` show it, e.g.
+// "scsi read device=0 slave=0x94 third=1 index=0x06 length=3 result=0 bytes=00 00 0a".
+std::string FormatLogEntry(const LogEntry& entry);
 
 std::string FormatState(const State& state);
 // The whole state, log included. The numbers of the lines it could not read

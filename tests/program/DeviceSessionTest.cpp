@@ -16,6 +16,7 @@
 #include "device/DeviceSessions.h"
 #include "device/ResultTexts.h"
 #include "device/VendorLibrary.h"
+#include "sim/StateText.h"
 #include "tests/NamedCase.h"
 
 using namespace testing_support;

@@ -20,6 +20,7 @@
 #include "sim/DevsimCommand.h"
 #include "sim/LineOutput.h"
 #include "sim/SimState.h"
+#include "sim/StateFile.h"
 #include "harness/ChildProcess.h"
 #include "harness/ProcessFiles.h"
 

@@ -27,6 +27,7 @@
 #include "framework/ScopedCom.h"
 #include "sim/DevsimCommand.h"
 #include "sim/SimState.h"
+#include "sim/StateFile.h"
 #include "sim/StateText.h"
 #include "harness/ProcessFiles.h"
 #include "tests/NamedCase.h"
