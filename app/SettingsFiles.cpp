@@ -6,7 +6,6 @@
 #include "app/MainPage.h"
 #include "app/ProfileFile.h"
 #include "app/SettingsFileDialog.h"
-#include "device/DeviceSessions.h"
 #include "device/SettingsTransfer.h"
 #include "framework/Utf8Text.h"
 #include "res/resource.h"
@@ -82,7 +81,6 @@ void Main_page::OnLoadSettings() {
     }
 
     // What the device now holds, shown as the pages' Read shows it.
-    g_abLastRead = registers.chromaKey;
     m_pageChroma.ShowChromaKey(registers.chromaKey);
     m_pageButton.ShowButtonMode(registers.buttonMode);
     m_pageBackground.ShowBackgroundSettings(registers.background);
