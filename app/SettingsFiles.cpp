@@ -5,7 +5,6 @@
 
 #include "app/MainPage.h"
 #include "app/SettingsFileDialog.h"
-#include "device/DeviceSessions.h"
 #include "device/SettingsTransfer.h"
 #include "framework/FileRead.h"
 #include "framework/FileReplace.h"
@@ -92,7 +91,6 @@ void Main_page::OnLoadSettings() {
     }
 
     // What the device now holds, shown as the pages' Read shows it.
-    g_abLastRead = registers.chromaKey;
     m_pageChroma.ShowChromaKey(registers.chromaKey);
     m_pageButton.ShowButtonMode(registers.buttonMode);
     m_pageBackground.ShowBackgroundSettings(registers.background);

@@ -61,11 +61,6 @@ ExitCode OutcomeCode(device::SessionOutcome outcome, const std::string& what) {
                 "the device did not take the " + what + " transfer; try again, or unplug and replug it");
 }
 
-// The outcome of the session that just ran.
-ExitCode OutcomeCode(const std::string& what) {
-    return OutcomeCode(device::LastSession().outcome, what);
-}
-
 const char* TransportName(device::Transport transport) {
     switch (transport) {
         case device::Transport::Scsi:
@@ -82,10 +77,11 @@ const char* TransportName(device::Transport transport) {
 // controls and its Save and Load items only from firmware 0x0a on, and so does
 // this. `refused` says what did not happen ("nothing was sent").
 ExitCode PassFirmwareGate(const char* refused, int& version) {
-    version = ReadFirmwareVersion();
-    if (const ExitCode code = OutcomeCode(std::string("firmware read")); code != ExitCode::Done) {
+    const device::ReadResult<device::FirmwareBytes> read = device::ReadFirmwareRegisters();
+    if (const ExitCode code = OutcomeCode(read.outcome, "firmware read"); code != ExitCode::Done) {
         return code;
     }
+    version = read.bytes[device::kFirmwareVersionByte];
     if (!settings::FirmwareTakesSettings(version)) {
         return Fail(ExitCode::NoDevice, settings::ToUtf8(settings::kFirmwareWrongText) + " (the device has " +
                                             std::to_string(version) + ", settings need " +
@@ -102,11 +98,11 @@ ExitCode PassFirmwareGate() {
 
 ExitCode Status() {
     ConsoleHost host;
-    ReadFirmwareVersion();
-    if (const ExitCode code = OutcomeCode(std::string("firmware read")); code != ExitCode::Done) {
+    const device::SessionResult read = device::ReadFirmwareRegisters();
+    if (const ExitCode code = OutcomeCode(read.outcome, "firmware read"); code != ExitCode::Done) {
         return code;
     }
-    WriteOut(std::string("device: found\ntransport: ") + TransportName(device::LastSession().transport) +
+    WriteOut(std::string("device: found\ntransport: ") + TransportName(read.transport) +
              "\nfirmware: " + host.firmwareText + "\n");
     return ExitCode::Done;
 }
@@ -152,24 +148,25 @@ ExitCode Set(const Command& command) {
     }
     SettingsShown shown;
     std::string text;
+    device::SessionResult written;
     switch (command.action) {
         case Action::SetChroma:
-            WriteChromaKey(settings::ChromaKeyRegister(command.chromaKey));
+            written = device::WriteChromaKeyRegisters(settings::ChromaKeyRegister(command.chromaKey));
             shown.chromaKey = command.chromaKey;
             text = FormatSettings(shown, false);
             break;
         case Action::SetButton:
-            WriteButtonMode(settings::ButtonModeRegister(command.buttonMode));
+            written = device::WriteButtonModeRegister(settings::ButtonModeRegister(command.buttonMode));
             shown.buttonMode = command.buttonMode;
             text = FormatSettings(shown, false);
             break;
         default:
-            WriteBackgroundSettings(settings::BackgroundRegister(
+            written = device::WriteBackgroundRegisters(settings::BackgroundRegister(
                 settings::BackgroundFromTypedRgb(command.backgroundMode, command.backgroundRgb)));
             text = FormatBackgroundSet(command.backgroundMode, command.backgroundRgb);
             break;
     }
-    if (const ExitCode code = OutcomeCode(std::string("write")); code != ExitCode::Done) {
+    if (const ExitCode code = OutcomeCode(written.outcome, "write"); code != ExitCode::Done) {
         return code;
     }
     WriteOut(text);
@@ -237,11 +234,11 @@ ExitCode Load(const Command& command) {
 
 ExitCode ReadDeviceRange(settings::ChromaKeyBounds& range) {
     ConsoleHost host;
-    ReadChromaKey();
-    if (const ExitCode code = OutcomeCode("chroma key read"); code != ExitCode::Done) {
+    const device::ReadResult<device::ChromaKeyRange> read = device::ReadChromaKeyRegisters();
+    if (const ExitCode code = OutcomeCode(read.outcome, "chroma key read"); code != ExitCode::Done) {
         return code;
     }
-    range = settings::ChromaKeyFromRegister(g_abLastRead);
+    range = settings::ChromaKeyFromRegister(read.bytes);
     return ExitCode::Done;
 }
 
@@ -250,8 +247,7 @@ ExitCode WriteDeviceRange(const settings::ChromaKeyBounds& range) {
     if (const ExitCode code = PassFirmwareGate(); code != ExitCode::Done) {
         return code;
     }
-    WriteChromaKey(settings::ChromaKeyRegister(range));
-    return OutcomeCode("write");
+    return OutcomeCode(device::WriteChromaKeyRegisters(settings::ChromaKeyRegister(range)).outcome, "write");
 }
 
 ExitCode RunCommand(const Command& command) {

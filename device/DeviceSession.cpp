@@ -19,8 +19,6 @@ I2CTransferFn g_pfnI2CWrite = nullptr;
 namespace device {
 namespace {
 
-SessionRecord g_lastSession;
-
 constexpr std::uint8_t kThirdArgument = 1;
 
 std::wstring Describe(const SessionRequest& request) {
@@ -36,9 +34,9 @@ struct Transfers {
     ReturnKind writeReturns;
 };
 
-SessionOutcome Transfer(Transport transport, const Transfers& transfers, void* handle,
-                        const SessionRequest& request, std::uint8_t* buffer,
-                        const std::function<void(SessionOutcome)>& afterTransfer) {
+SessionResult Transfer(Transport transport, const Transfers& transfers, void* handle,
+                       const SessionRequest& request, std::uint8_t* buffer,
+                       const std::function<void(SessionOutcome)>& afterTransfer) {
     SessionWait(kSessionWaitMs);
     g_pfnI2CRead = transfers.read;
     g_pfnI2CWrite = transfers.write;
@@ -51,21 +49,16 @@ SessionOutcome Transfer(Transport transport, const Transfers& transfers, void* h
           L": the library returned " + std::to_wstring(status));
     const SessionOutcome outcome =
         I2CTransferFailed(status) ? SessionOutcome::TransferFailed : SessionOutcome::Transferred;
-    g_lastSession = {transport, outcome};
     if (afterTransfer) {
         afterTransfer(outcome);
     }
-    return outcome;
+    return {outcome, transport};
 }
 
 }  // namespace
 
-SessionRecord LastSession() {
-    return g_lastSession;
-}
-
-SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
-                             const std::function<void(SessionOutcome)>& afterTransfer) {
+SessionResult DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
+                            const std::function<void(SessionOutcome)>& afterTransfer) {
     if (request.firmwareWait) {
         SessionWait(kSessionWaitMs);
     }
@@ -100,14 +93,13 @@ SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer
             CallVendor(uvc->closeDevices, &list);  // whatever it opened, it gets back
         }
         Trace(L"no device over SCSI or UVC: " + Describe(request) + L" not made");
-        g_lastSession = {};
-        return SessionOutcome::NotFound;
+        return {};
     }
-    const SessionOutcome outcome = Transfer(
+    const SessionResult result = Transfer(
         Transport::Uvc, {uvc->UVC_I2CM_Read, uvc->UVC_I2CM_Write, uvc->readReturns, uvc->writeReturns},
         handle, request, buffer, afterTransfer);
     CallVendor(uvc->closeDevices, &list);
-    return outcome;  // COM is uninitialised as `com` goes out of scope, after the close
+    return result;  // COM is uninitialised as `com` goes out of scope, after the close
 }
 
 }  // namespace device

@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "device/VendorApi.h"
+
+// The transfer entry points of the transport chosen by the last session that
+// reached its transfer; every session sets both before it transfers.
+extern I2CTransferFn g_pfnI2CRead;
+extern I2CTransferFn g_pfnI2CWrite;
+
 namespace device {
 
 enum class Direction { Read, Write };
@@ -26,19 +33,20 @@ inline constexpr std::uint32_t kSessionWaitMs = 500;
 
 enum class Transport { None, Scsi, Uvc };
 
-// How the most recent session ended and over which transport (None when it
-// found no device); for callers whose session gives no result of its own,
-// such as a command-line program after WriteChromaKey.
-struct SessionRecord {
-    Transport transport = Transport::None;
+// How one session ended, and over which transport (None when it found no
+// device).
+struct SessionResult {
     SessionOutcome outcome = SessionOutcome::NotFound;
+    Transport transport = Transport::None;
+
+    bool Transferred() const { return outcome == SessionOutcome::Transferred; }
+    bool operator==(const SessionResult&) const = default;
 };
-SessionRecord LastSession();
 
 // Runs one session. `afterTransfer` runs right after the transfer, while the
 // transport is still open (the moment the session reports its outcome); on
 // NotFound it does not run and COM is already released when this returns.
-SessionOutcome DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
-                             const std::function<void(SessionOutcome)>& afterTransfer);
+SessionResult DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
+                            const std::function<void(SessionOutcome)>& afterTransfer);
 
 }  // namespace device

@@ -4,62 +4,124 @@
 #include <cwchar>
 #include <iterator>
 
-#include "device/DeviceSession.h"
 #include "device/ResultTexts.h"
 #include "device/SessionHost.h"
 
 device::ChromaKeyRange g_abLastRead{};
 
+namespace device {
 namespace {
 
-using device::DeviceSession;
-using device::Direction;
-using device::ReportResult;
-using device::SessionOutcome;
-
-using device::kDeviceNotFoundLoudText;
-using device::kDeviceNotFoundText;
-using device::kReadFailedText;
-using device::kReadOkText;
-using device::kWriteFailedText;
-using device::kWriteOkText;
-
 // A read session: the block at `index` into a zero-filled buffer. After a good
-// transfer `deliver` gets the bytes, while the transport is still open (where
-// the session reports); after a failed one "Read failed" is reported and
-// nothing is delivered. The caller gives the not-found report.
-template <std::size_t N, class Deliver>
-SessionOutcome ReadBlock(std::uint8_t index, bool firmwareWait, Deliver&& deliver) {
+// transfer `reportRead` gets the bytes, while the transport is still open
+// (where the session reports); after a failed one "Read failed" is reported.
+// The bytes come back only when they were transferred. The caller gives the
+// not-found report.
+template <std::size_t N, class ReportRead>
+ReadResult<std::array<std::uint8_t, N>> ReadBlock(std::uint8_t index, bool firmwareWait,
+                                                  ReportRead&& reportRead) {
     std::array<std::uint8_t, N> buffer{};
-    return DeviceSession({Direction::Read, index, static_cast<std::uint16_t>(N), firmwareWait}, buffer.data(),
-                         [&](SessionOutcome result) {
-                             if (result == SessionOutcome::Transferred) {
-                                 deliver(buffer);
-                             } else {
-                                 ReportResult(kReadFailedText);
-                             }
-                         });
+    const SessionResult session =
+        DeviceSession({Direction::Read, index, static_cast<std::uint16_t>(N), firmwareWait}, buffer.data(),
+                      [&](SessionOutcome outcome) {
+                          if (outcome == SessionOutcome::Transferred) {
+                              reportRead(buffer);
+                          } else {
+                              ReportResult(kReadFailedText);
+                          }
+                      });
+    if (!session.Transferred()) {
+        return {session};
+    }
+    return {session, buffer};
 }
 
 // A write session: `bytes` go to `index`; "Write ok" or "Write failed" after
 // the transfer, "Device not found" when there is no device.
 template <std::size_t N>
-SessionOutcome WriteBlock(std::uint8_t index, const std::array<std::uint8_t, N>& bytes) {
+SessionResult WriteBlock(std::uint8_t index, const std::array<std::uint8_t, N>& bytes) {
     std::array<std::uint8_t, N> buffer = bytes;  // the library takes a mutable buffer
-    const SessionOutcome outcome = DeviceSession(
+    const SessionResult session = DeviceSession(
         {Direction::Write, index, static_cast<std::uint16_t>(N), false}, buffer.data(),
-        [](SessionOutcome result) {
-            ReportResult(result == SessionOutcome::Transferred ? kWriteOkText : kWriteFailedText);
+        [](SessionOutcome outcome) {
+            ReportResult(outcome == SessionOutcome::Transferred ? kWriteOkText : kWriteFailedText);
         });
-    if (outcome == SessionOutcome::NotFound) {
+    if (session.outcome == SessionOutcome::NotFound) {
         ReportResult(kDeviceNotFoundText);
     }
-    return outcome;
+    return session;
 }
 
-// What a read session returns for an outcome, given the value it delivered.
-int ReadResult(SessionOutcome outcome, int delivered) {
-    switch (outcome) {
+}  // namespace
+
+ReadResult<FirmwareBytes> ReadFirmwareRegisters() {
+    const ReadResult<FirmwareBytes> read =
+        ReadBlock<kFirmwareLength>(kFirmwareReadIndex, true, [](const FirmwareBytes& bytes) {
+            wchar_t text[8] = {};
+            std::swprintf(text, std::size(text), L"0x%.2x",
+                          static_cast<unsigned>(bytes[kFirmwareVersionByte]));
+            if (SessionHost* host = GetSessionHost()) {
+                host->ShowFirmwareVersion(text);
+            }
+            ReportResult(kConnectedText);
+        });
+    if (read.outcome == SessionOutcome::NotFound) {
+        ReportResult(kDeviceNotFoundLoudText);
+    }
+    return read;
+}
+
+ReadResult<ChromaKeyRange> ReadChromaKeyRegisters() {
+    const ReadResult<ChromaKeyRange> read = ReadBlock<std::tuple_size_v<ChromaKeyRange>>(
+        kChromaKeyReadIndex, false, [](const ChromaKeyRange&) {});
+    if (read.outcome == SessionOutcome::NotFound) {
+        ReportResult(kDeviceNotFoundText);
+    }
+    return read;
+}
+
+ReadResult<std::uint8_t> ReadButtonModeRegister() {
+    const ReadResult<std::array<std::uint8_t, 1>> read =
+        ReadBlock<1>(kButtonModeReadIndex, false, [](const std::array<std::uint8_t, 1>&) {});
+    if (read.outcome == SessionOutcome::NotFound) {
+        if (SessionHost* host = GetSessionHost()) {
+            host->ShowWarning(kDeviceNotFoundLoudText, kWarningCaption);
+        }
+        ReportResult(kDeviceNotFoundLoudText);
+    }
+    return {read, read.bytes[0]};
+}
+
+ReadResult<BackgroundSettings> ReadBackgroundRegisters() {
+    const ReadResult<BackgroundSettings> read = ReadBlock<std::tuple_size_v<BackgroundSettings>>(
+        kBackgroundReadIndex, false, [](const BackgroundSettings&) { ReportResult(kReadOkText); });
+    if (read.outcome == SessionOutcome::NotFound) {
+        ReportResult(kDeviceNotFoundText);
+    }
+    return read;
+}
+
+SessionResult WriteChromaKeyRegisters(const ChromaKeyRange& range) {
+    return WriteBlock(kChromaKeyWriteIndex, range);
+}
+
+SessionResult WriteButtonModeRegister(std::uint8_t mode) {
+    return WriteBlock(kButtonModeWriteIndex, std::array<std::uint8_t, 1>{mode});
+}
+
+SessionResult WriteBackgroundRegisters(const BackgroundSettings& settings) {
+    return WriteBlock(kBackgroundWriteIndex, settings);
+}
+
+}  // namespace device
+
+namespace {
+
+using device::SessionOutcome;
+
+// What a global read session returns for an outcome, given the value it read.
+int ReadValue(const device::SessionResult& session, int read) {
+    switch (session.outcome) {
         case SessionOutcome::NotFound:
             return kDeviceNotFound;
         case SessionOutcome::TransferFailed:
@@ -67,78 +129,51 @@ int ReadResult(SessionOutcome outcome, int delivered) {
         case SessionOutcome::Transferred:
             break;
     }
-    return delivered;
+    return read;
+}
+
+// ... and what a global write session returns: a failed transfer counts as
+// no device, as it always has.
+int WriteValue(const device::SessionResult& session) {
+    return session.Transferred() ? kSessionDone : kDeviceNotFound;
 }
 
 }  // namespace
 
 int ReadFirmwareVersion() {
-    int version = 0;
-    const SessionOutcome outcome = ReadBlock<device::kFirmwareLength>(
-        device::kFirmwareReadIndex, true,
-        [&](const std::array<std::uint8_t, device::kFirmwareLength>& bytes) {
-            version = bytes[2];
-            wchar_t text[8] = {};
-            std::swprintf(text, std::size(text), L"0x%.2x", static_cast<unsigned>(version));
-            if (device::SessionHost* host = device::GetSessionHost()) {
-                host->ShowFirmwareVersion(text);
-            }
-            ReportResult(device::kConnectedText);
-        });
-    if (outcome == SessionOutcome::NotFound) {
-        ReportResult(kDeviceNotFoundLoudText);
-    }
-    return ReadResult(outcome, version);
+    const auto read = device::ReadFirmwareRegisters();
+    return ReadValue(read, read.bytes[device::kFirmwareVersionByte]);
 }
 
 bool ReadChromaKey() {
-    const SessionOutcome outcome = ReadBlock<std::tuple_size_v<device::ChromaKeyRange>>(
-        device::kChromaKeyReadIndex, false,
-        [](const device::ChromaKeyRange& bytes) { g_abLastRead = bytes; });
-    if (outcome == SessionOutcome::NotFound) {
-        ReportResult(kDeviceNotFoundText);
+    const auto read = device::ReadChromaKeyRegisters();
+    if (read.Transferred()) {
+        g_abLastRead = read.bytes;
     }
-    return outcome == SessionOutcome::Transferred;
+    return read.Transferred();
 }
 
 void WriteChromaKey(const device::ChromaKeyRange& range) {
-    WriteBlock(device::kChromaKeyWriteIndex, range);
+    device::WriteChromaKeyRegisters(range);
 }
 
 int ReadButtonMode() {
-    int mode = 0;
-    const SessionOutcome outcome =
-        ReadBlock<1>(device::kButtonModeReadIndex, false,
-                     [&](const std::array<std::uint8_t, 1>& bytes) { mode = bytes[0]; });
-    if (outcome == SessionOutcome::NotFound) {
-        if (device::SessionHost* host = device::GetSessionHost()) {
-            host->ShowWarning(kDeviceNotFoundLoudText, device::kWarningCaption);
-        }
-        ReportResult(kDeviceNotFoundLoudText);
-    }
-    return ReadResult(outcome, mode);
+    const auto read = device::ReadButtonModeRegister();
+    return ReadValue(read, read.bytes);
 }
 
 int WriteButtonMode(std::uint8_t mode) {
-    const std::array<std::uint8_t, 1> bytes{mode};
-    return WriteBlock(device::kButtonModeWriteIndex, bytes) == SessionOutcome::Transferred ? 1
-                                                                                           : kDeviceNotFound;
+    return WriteValue(device::WriteButtonModeRegister(mode));
 }
 
 int ReadBackgroundSettings(device::BackgroundSettings& settings) {
-    const SessionOutcome outcome = ReadBlock<std::tuple_size_v<device::BackgroundSettings>>(
-        device::kBackgroundReadIndex, false, [&](const device::BackgroundSettings& bytes) {
-            ReportResult(kReadOkText);
-            settings = bytes;
-        });
-    if (outcome == SessionOutcome::NotFound) {
-        ReportResult(kDeviceNotFoundText);
+    const auto read = device::ReadBackgroundRegisters();
+    if (read.Transferred()) {
+        settings = read.bytes;
     }
-    return ReadResult(outcome, 1);
+    return ReadValue(read, kSessionDone);
 }
 
 int WriteBackgroundSettings(const device::BackgroundSettings& settings) {
-    return WriteBlock(device::kBackgroundWriteIndex, settings) == SessionOutcome::Transferred
-               ? 1
-               : kDeviceNotFound;
+    return WriteValue(device::WriteBackgroundRegisters(settings));
 }

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-
-#include "device/VendorApi.h"
 
 namespace device {
 
@@ -13,6 +12,7 @@ inline constexpr std::uint8_t kSlaveAddress = 0x94;  // 8-bit form of the 7-bit 
 
 inline constexpr std::uint8_t kFirmwareReadIndex = 0x06;
 inline constexpr std::uint16_t kFirmwareLength = 3;
+inline constexpr std::size_t kFirmwareVersionByte = 2;  // of the three read; the others mean nothing known
 inline constexpr std::uint8_t kChromaKeyWriteIndex = 0x10;
 inline constexpr std::uint8_t kChromaKeyReadIndex = 0x11;
 inline constexpr std::uint8_t kButtonModeWriteIndex = 0x12;
@@ -55,11 +55,3 @@ struct SettingsRegisters {
 };
 
 }  // namespace device
-
-// The transfer entry points of the transport chosen by the last session that
-// reached its transfer; every session sets both before it transfers.
-extern I2CTransferFn g_pfnI2CRead;
-extern I2CTransferFn g_pfnI2CWrite;
-
-// The six bytes of the last chroma key read.
-extern device::ChromaKeyRange g_abLastRead;

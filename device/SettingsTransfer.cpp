@@ -5,48 +5,44 @@
 namespace device {
 namespace {
 
-void ReadBlock(SettingsBlock block, SettingsRegisters& registers) {
+SessionResult ReadBlock(SettingsBlock block, SettingsRegisters& registers) {
+    // Each block's registers change only when its bytes were transferred.
+    const auto keep = [](const auto& read, auto& target) {
+        if (read.Transferred()) {
+            target = read.bytes;
+        }
+        return SessionResult(read);
+    };
     switch (block) {
         case SettingsBlock::ChromaKey:
-            if (ReadChromaKey()) {
-                registers.chromaKey = g_abLastRead;
-            }
-            return;
+            return keep(ReadChromaKeyRegisters(), registers.chromaKey);
         case SettingsBlock::ButtonMode:
-            if (const int mode = ReadButtonMode(); mode >= 0) {
-                registers.buttonMode = static_cast<std::uint8_t>(mode);
-            }
-            return;
+            return keep(ReadButtonModeRegister(), registers.buttonMode);
         case SettingsBlock::Background:
-            ReadBackgroundSettings(registers.background);
-            return;
+            return keep(ReadBackgroundRegisters(), registers.background);
     }
+    return {};
 }
 
-void WriteBlock(SettingsBlock block, const SettingsRegisters& registers) {
+SessionResult WriteBlock(SettingsBlock block, const SettingsRegisters& registers) {
     switch (block) {
         case SettingsBlock::ChromaKey:
-            WriteChromaKey(registers.chromaKey);
-            return;
+            return WriteChromaKeyRegisters(registers.chromaKey);
         case SettingsBlock::ButtonMode:
-            WriteButtonMode(registers.buttonMode);
-            return;
+            return WriteButtonModeRegister(registers.buttonMode);
         case SettingsBlock::Background:
-            WriteBackgroundSettings(registers.background);
-            return;
+            return WriteBackgroundRegisters(registers.background);
     }
+    return {};
 }
 
-// Runs `transfer` on each block until one does not go through. Every session
-// records how it ended, which is what is judged here: the sessions' own
-// results tell "not found" and "failed" apart only for some of them.
+// Runs `transfer` on each block until one does not go through.
 template <class Transfer>
 BlocksOutcome RunBlocks(std::span<const SettingsBlock> blocks, Transfer&& transfer) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        transfer(blocks[i]);
-        const SessionOutcome outcome = LastSession().outcome;
-        if (outcome != SessionOutcome::Transferred) {
-            return {outcome, blocks[i], blocks.first(i)};
+        const SessionResult session = transfer(blocks[i]);
+        if (!session.Transferred()) {
+            return {session.outcome, blocks[i], blocks.first(i)};
         }
     }
     return {SessionOutcome::Transferred, SettingsBlock::ChromaKey, blocks};
@@ -55,11 +51,11 @@ BlocksOutcome RunBlocks(std::span<const SettingsBlock> blocks, Transfer&& transf
 }  // namespace
 
 BlocksOutcome ReadSettingsBlocks(SettingsRegisters& registers, std::span<const SettingsBlock> blocks) {
-    return RunBlocks(blocks, [&](SettingsBlock block) { ReadBlock(block, registers); });
+    return RunBlocks(blocks, [&](SettingsBlock block) { return ReadBlock(block, registers); });
 }
 
 BlocksOutcome WriteSettingsBlocks(const SettingsRegisters& registers) {
-    return RunBlocks(kAllSettingsBlocks, [&](SettingsBlock block) { WriteBlock(block, registers); });
+    return RunBlocks(kAllSettingsBlocks, [&](SettingsBlock block) { return WriteBlock(block, registers); });
 }
 
 }  // namespace device

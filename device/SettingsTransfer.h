@@ -1,6 +1,7 @@
 // The device's three settings blocks read or written one session after the
-// other, through the pages' own sessions (each reports in the Result box as a
-// page's Read or Set does): what saving and loading all settings take.
+// other, through the sessions behind the pages' Read and Set (each reports in
+// the Result box as a page's Read or Set does): what saving and loading all
+// settings take.
 #pragma once
 
 #include <span>

@@ -81,7 +81,7 @@ void RGBSET_Page::OnBnClickedSet() {
 
 void RGBSET_Page::OnBnClickedRead() {
     device::BackgroundSettings record{};
-    if (ReadBackgroundSettings(record) != 1) {
+    if (ReadBackgroundSettings(record) != kSessionDone) {
         return;  // no device or a failed read: no data, so the page stays as it was
     }
     ShowBackgroundSettings(record);

@@ -50,7 +50,7 @@ void BtnSet_Page::OnBnClickedSet() {
         outcome = WriteButtonMode(device::ButtonMode::Loopback);
     }
     // Otherwise the session's own "Device not found" or "Write failed" stands.
-    if (outcome == 1) {
+    if (outcome == kSessionDone) {
         device::ReportResult(device::kWriteOkText);
     }
 }

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "SessionTestKinds.h"
@@ -264,6 +266,241 @@ TEST_F(SessionTest, MissingLibraryMeansNoDevice) {
     device::SetVendorLibraryFolderForTests(L"");
     EXPECT_EQ(ReadFirmwareVersion(), 10);
     ::RemoveDirectoryW(emptyFolder.c_str());
+}
+
+// ---- The typed sessions ----------------------------------------------------
+
+// Over which transports the emulated device answers, whether its transfer
+// fails, and the result every typed session must give for it.
+struct DeviceCase {
+    const char* name;
+    bool scsi;
+    bool uvc;
+    bool failTransfer;
+    device::SessionResult expected;
+};
+
+using device::SessionOutcome;
+using device::Transport;
+
+const DeviceCase kDeviceCases[] = {
+    {"found over SCSI", true, false, false, {SessionOutcome::Transferred, Transport::Scsi}},
+    {"found over both, taken over SCSI", true, true, false, {SessionOutcome::Transferred, Transport::Scsi}},
+    {"UVC only", false, true, false, {SessionOutcome::Transferred, Transport::Uvc}},
+    {"not found", false, false, false, {SessionOutcome::NotFound, Transport::None}},
+    {"failed over SCSI", true, false, true, {SessionOutcome::TransferFailed, Transport::Scsi}},
+    {"failed over UVC", false, true, true, {SessionOutcome::TransferFailed, Transport::Uvc}},
+};
+
+// Registers unlike the defaults and unlike what the writes send, so that
+// bytes from the wrong place, or zeros passed off as read, show.
+void PutCase(sim::State& s, const DeviceCase& c) {
+    s.devices[0].firmware = {0x12, 0x34, 0x0b};
+    s.devices[0].chromaKey = {10, 20, 30, 200, 210, 220};
+    s.devices[0].buttonMode = {0x5A};
+    s.devices[0].background = {0x01, 173, 42, 26};
+    s.scsi = c.scsi;
+    s.uvc = c.uvc;
+    s.failNext = c.failTransfer ? 1 : 0;
+}
+
+constexpr device::ChromaKeyRange kChromaKeyWritten{0x10, 0x80, 0x80, 0xEB, 0xF0, 0xF0};
+constexpr std::uint8_t kButtonModeWritten = device::ButtonMode::Loopback;
+constexpr device::BackgroundSettings kBackgroundWritten{device::BackgroundMode::AlwaysOn, 0x10, 0x80, 0x80};
+
+// A typed session's result with its bytes, the same for every block; a write
+// has none.
+struct TypedRun {
+    device::SessionResult session;
+    std::vector<std::uint8_t> bytes;
+};
+
+template <class Bytes>
+TypedRun RunOf(const device::ReadResult<Bytes>& read) {
+    if constexpr (std::is_same_v<Bytes, std::uint8_t>) {
+        return {read, {read.bytes}};
+    } else {
+        return {read, {read.bytes.begin(), read.bytes.end()}};
+    }
+}
+
+// The typed sessions, their results with their bytes.
+TypedRun TypedReadFirmware() {
+    return RunOf(device::ReadFirmwareRegisters());
+}
+TypedRun TypedReadChromaKey() {
+    return RunOf(device::ReadChromaKeyRegisters());
+}
+TypedRun TypedWriteChromaKey() {
+    return {device::WriteChromaKeyRegisters(kChromaKeyWritten), {}};
+}
+TypedRun TypedReadButtonMode() {
+    return RunOf(device::ReadButtonModeRegister());
+}
+TypedRun TypedWriteButtonMode() {
+    return {device::WriteButtonModeRegister(kButtonModeWritten), {}};
+}
+TypedRun TypedReadBackground() {
+    return RunOf(device::ReadBackgroundRegisters());
+}
+TypedRun TypedWriteBackground() {
+    return {device::WriteBackgroundRegisters(kBackgroundWritten), {}};
+}
+
+// The shims, their results as numbers. The two that deliver their bytes
+// elsewhere check them there.
+int ShimReadFirmware() {
+    return ReadFirmwareVersion();
+}
+int ShimReadChromaKey() {
+    g_abLastRead = {};
+    const bool read = ReadChromaKey();
+    // Where the chroma page takes what was read from.
+    const device::ChromaKeyRange expected =
+        read ? device::ChromaKeyRange{10, 20, 30, 200, 210, 220} : device::ChromaKeyRange{};
+    EXPECT_EQ(g_abLastRead, expected);
+    return read ? 1 : 0;
+}
+int ShimWriteChromaKey() {
+    WriteChromaKey(kChromaKeyWritten);
+    return 0;  // the chroma key write gives no result
+}
+int ShimReadButtonMode() {
+    return ReadButtonMode();
+}
+int ShimWriteButtonMode() {
+    return WriteButtonMode(kButtonModeWritten);
+}
+int ShimReadBackground() {
+    device::BackgroundSettings settings{9, 9, 9, 9};
+    const int result = ReadBackgroundSettings(settings);
+    const device::BackgroundSettings expected = result == kSessionDone
+                                                    ? device::BackgroundSettings{0x01, 173, 42, 26}
+                                                    : device::BackgroundSettings{9, 9, 9, 9};
+    EXPECT_EQ(settings, expected);
+    return result;
+}
+int ShimWriteBackground() {
+    return WriteBackgroundSettings(kBackgroundWritten);
+}
+
+// Each typed session beside its global shim, and what the shim returns with
+// the registers PutCase gives when found, when not found and when the
+// transfer fails: the numbers the pages have always been given, written out.
+struct TypedKind {
+    const char* name;
+    sim::Block block;
+    bool write;
+    TypedRun (*typed)();
+    int (*shim)();
+    int shimFound;
+    int shimNotFound;
+    int shimFailed;
+};
+
+// clang-format off
+const TypedKind kTypedKinds[] = {
+    {"ReadFirmwareRegisters", sim::Block::Firmware, false, TypedReadFirmware, ShimReadFirmware,
+     0x0b, -1, -2},
+    {"ReadChromaKeyRegisters", sim::Block::ChromaKey, false, TypedReadChromaKey, ShimReadChromaKey,
+     1, 0, 0},
+    {"WriteChromaKeyRegisters", sim::Block::ChromaKey, true, TypedWriteChromaKey, ShimWriteChromaKey,
+     0, 0, 0},
+    {"ReadButtonModeRegister", sim::Block::ButtonMode, false, TypedReadButtonMode, ShimReadButtonMode,
+     0x5A, -1, -2},
+    {"WriteButtonModeRegister", sim::Block::ButtonMode, true, TypedWriteButtonMode, ShimWriteButtonMode,
+     1, -1, -1},
+    {"ReadBackgroundRegisters", sim::Block::Background, false, TypedReadBackground, ShimReadBackground,
+     1, -1, -2},
+    {"WriteBackgroundRegisters", sim::Block::Background, true, TypedWriteBackground, ShimWriteBackground,
+     1, -1, -1},
+};
+// clang-format on
+
+std::vector<std::uint8_t> WrittenBy(const TypedKind& kind) {
+    switch (kind.block) {
+        case sim::Block::ChromaKey:
+            return {kChromaKeyWritten.begin(), kChromaKeyWritten.end()};
+        case sim::Block::ButtonMode:
+            return {kButtonModeWritten};
+        case sim::Block::Background:
+            return {kBackgroundWritten.begin(), kBackgroundWritten.end()};
+        case sim::Block::Firmware:
+            break;
+    }
+    return {};
+}
+
+int ShimExpected(const TypedKind& kind, SessionOutcome outcome) {
+    switch (outcome) {
+        case SessionOutcome::Transferred:
+            return kind.shimFound;
+        case SessionOutcome::NotFound:
+            return kind.shimNotFound;
+        case SessionOutcome::TransferFailed:
+            break;
+    }
+    return kind.shimFailed;
+}
+
+// What one run showed the user: the Result box's text and whether the
+// warning box came up.
+struct Shown {
+    std::wstring result;
+    bool warning;
+};
+
+template <class Run>
+Shown RunShowing(Run&& run) {
+    g_pMainPage->SetResultText(L"");
+    const ModalWatcher warning(device::kWarningCaption);
+    run();
+    return {ResultText(), warning.Seen()};
+}
+
+// Each typed session gives the outcome, the transport and, for a read, the
+// bytes the device holds (zeros when it read nothing); each shim returns what
+// it always has from the same session, and both show the user the same.
+TEST_F(SessionTest, TypedSessionsGiveOutcomeTransportAndBytes) {
+    for (const DeviceCase& c : kDeviceCases) {
+        for (const TypedKind& kind : kTypedKinds) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+            SetDevice([&](sim::State& s) { PutCase(s, c); });
+            const sim::DeviceRegisters before = sim::Load().devices[0];
+            const std::span<const std::uint8_t> held = before.Bytes(kind.block);
+
+            TypedRun typed;
+            const Shown typedShown = RunShowing([&] { typed = kind.typed(); });
+            EXPECT_EQ(typed.session.outcome, c.expected.outcome);
+            EXPECT_EQ(typed.session.transport, c.expected.transport);
+            EXPECT_EQ(typed.session.Transferred(), c.expected.outcome == SessionOutcome::Transferred);
+
+            const sim::DeviceRegisters after = sim::Load().devices[0];
+            const std::span<const std::uint8_t> now = after.Bytes(kind.block);
+            const std::vector<std::uint8_t> heldBytes(held.begin(), held.end());
+            if (kind.write) {
+                EXPECT_TRUE(typed.bytes.empty());
+                EXPECT_EQ(std::vector<std::uint8_t>(now.begin(), now.end()),
+                          typed.session.Transferred() ? WrittenBy(kind) : heldBytes);
+            } else {
+                EXPECT_EQ(typed.bytes, typed.session.Transferred()
+                                           ? heldBytes
+                                           : std::vector<std::uint8_t>(held.size(), 0));
+                EXPECT_EQ(after, before) << "a read changed the device";
+            }
+            EXPECT_EQ(typedShown.warning, c.expected.outcome == SessionOutcome::NotFound &&
+                                              kind.block == sim::Block::ButtonMode && !kind.write);
+
+            SetDevice([&](sim::State& s) { PutCase(s, c); });
+            int shimResult = 0;
+            const Shown shimShown = RunShowing([&] { shimResult = kind.shim(); });
+            EXPECT_EQ(shimResult, ShimExpected(kind, c.expected.outcome));
+            EXPECT_EQ(shimShown.result, typedShown.result);
+            EXPECT_EQ(shimShown.warning, typedShown.warning);
+        }
+    }
+    EXPECT_TRUE(ComIsReleased());
+    EXPECT_EQ(sim::Load().openUvcHandles, 0u);
 }
 
 }  // namespace
