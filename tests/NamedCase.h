@@ -11,6 +11,13 @@
 #include <ostream>
 #include <string>
 
+// A row is written {"Name", ...}, its name going into the NamedCase base
+// without braces of its own, as C++ allows; clang's -Wmissing-braces would
+// have every row of every table written {{"Name"}, ...}.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wmissing-braces"
+#endif
+
 namespace named_cases {
 
 // The first part of a case, so that a row of its table still starts with its
