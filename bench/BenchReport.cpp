@@ -1,5 +1,7 @@
 #include "BenchReport.h"
 
+#include "BenchClock.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -42,6 +44,11 @@ std::string Format(const char* format, ...) {
     std::vsnprintf(text.data(), text.size(), format, args);
     va_end(args);
     return std::string(text.data());
+}
+
+std::string RatioWithSpread(const PairRatios& ratios, int decimals) {
+    return Format("x%.*f (x%.*f to x%.*f)", decimals, ratios.median, decimals, ratios.low, decimals,
+                  ratios.high);
 }
 
 }  // namespace bench

@@ -6,6 +6,8 @@
 
 namespace bench {
 
+struct PairRatios;
+
 class Report {
 public:
     void Section(const std::string& title);
@@ -28,5 +30,9 @@ std::string Format(const char* format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+
+// "x1.23 (x1.20 to x1.25)": the median of the pairs' ratios and, in brackets,
+// their middle half.
+std::string RatioWithSpread(const PairRatios& ratios, int decimals = 2);
 
 }  // namespace bench

@@ -25,7 +25,7 @@ struct WindowCreation {
 // the latter; the program file's size. `creation` is shown beside the
 // start-up figure, with what one window costs here.
 void BenchStartup(Report& report, const WindowCreation& creation);
-// A full repaint of the chroma key page.
+// A full repaint of the chroma key page against a bare dialog of its size.
 void BenchPaint(Report& report, Main_page& window);
 // The share of all colours a key range takes, and keying a 12-megapixel picture.
 void BenchKey(Report& report);

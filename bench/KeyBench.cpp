@@ -18,7 +18,7 @@
 namespace bench {
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 11;             // pairs, each taken in turns
 constexpr double kShareGoal = 10.0;   // at least this many times faster
 constexpr double kPictureGoal = 3.0;  // at most this many times the read-only pass
 constexpr double kMarkFitGoal = 4.0;  // at most this many times today's fit of the whole picture
@@ -51,16 +51,10 @@ std::uint64_t SumOfBytes(const std::vector<std::uint8_t>& bytes) {
     return sum;
 }
 
-template <typename Work>
-double TimeMs(Work work) {
-    const double start = NowMs();
-    work();
-    return NowMs() - start;
-}
-
 void BenchShare(Report& report) {
     report.Section(Format(
-        "Share of all 16,777,216 colours, range (40, 16, 16) to (200, 110, 110); median of %d", kRuns));
+        "Share of all 16,777,216 colours, range (40, 16, 16) to (200, 110, 110); in turns, median of %d",
+        kRuns));
     std::vector<double> fast;
     std::vector<double> slow;
     std::uint32_t fastCount = 0;
@@ -74,16 +68,17 @@ void BenchShare(Report& report) {
                            Format("counts differ: %u against %u", fastCount, slowCount));
         return;
     }
-    const double ratio = Median(slow) / Median(fast);
+    const PairRatios ratio = RatiosOfPairs(slow, fast);
     report.Info(
         Format("converting every colour one by one: %.1f ms; %u colours keyed", Median(slow), slowCount));
-    report.Goal("the keyed set (intervals along B)", Format("%.2f ms, %.0fx faster", Median(fast), ratio),
-                ">= 10x faster", ratio >= kShareGoal);
+    report.Goal("the keyed set (intervals along B)",
+                Format("%.2f ms, %s faster", Median(fast), RatioWithSpread(ratio, 0).c_str()),
+                ">= 10x faster", ratio.median >= kShareGoal);
 }
 
 void BenchPicture(Report& report) {
-    report.Section(Format("Keying a %d x %d picture (12 megapixels, 32-bit BGRA); median of %d", kWidth,
-                          kHeight, kRuns));
+    report.Section(Format("Keying a %d x %d picture (12 megapixels, 32-bit BGRA); in turns, median of %d",
+                          kWidth, kHeight, kRuns));
     const std::vector<std::uint8_t> picture = StudioShot(kWidth, kHeight);
     const settings::BgraPixels pixels{picture.data(), kWidth, kHeight, static_cast<std::size_t>(kWidth) * 4};
     const settings::KeyedColours keyed(kRange);
@@ -97,34 +92,15 @@ void BenchPicture(Report& report) {
         marks.push_back(TimeMs([&] { keyedPixels = settings::MarkKeyedPixels(keyed, pixels, mask); }));
         counts.push_back(TimeMs([&] { g_sink = settings::CountKeyedPixels(keyed, pixels); }));
     }
-    const double read = Median(reads);
-    report.Info(Format("one read-only pass summing every byte: %.2f ms; %.1f %% of the pixels keyed", read,
+    report.Info(Format("one read-only pass summing every byte: %.2f ms; %.1f %% of the pixels keyed",
+                       Median(reads),
                        100.0 * static_cast<double>(keyedPixels) / (static_cast<double>(kWidth) * kHeight)));
-    report.Info(Format("the count alone, without the mask: %.2f ms, %.2fx the pass", Median(counts),
-                       Median(counts) / read));
-    const double ratio = Median(marks) / read;
+    report.Info(Format("the count alone, without the mask: %.2f ms, %s the pass", Median(counts),
+                       RatioWithSpread(RatiosOfPairs(counts, reads)).c_str()));
+    const PairRatios ratio = RatiosOfPairs(marks, reads);
     report.Goal("count and mask (one byte a pixel)",
-                Format("%.2f ms, %.2fx the read-only pass", Median(marks), ratio), "<= 3x the pass",
-                ratio <= kPictureGoal);
-}
-
-// The median of the ratios of pairs taken in turns, and their quartiles: how
-// far the machine's noise spreads them.
-struct Ratios {
-    double median;
-    double low;
-    double high;
-};
-Ratios RatiosOf(const std::vector<double>& over, const std::vector<double>& under) {
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < over.size() && i < under.size(); ++i) {
-        ratios.push_back(under[i] > 0.0 ? over[i] / under[i] : 0.0);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    if (ratios.empty()) {
-        return {0.0, 0.0, 0.0};
-    }
-    return {Median(ratios), ratios[ratios.size() / 4], ratios[(3 * ratios.size()) / 4]};
+                Format("%.2f ms, %s the read-only pass", Median(marks), RatioWithSpread(ratio).c_str()),
+                "<= 3x the pass", ratio.median <= kPictureGoal);
 }
 
 void BenchMarkFit(Report& report) {
@@ -149,15 +125,14 @@ void BenchMarkFit(Report& report) {
         report.NotMeasured("fit to a backdrop and a subject", "<= 4x today's fit", "the fit was not made");
         return;
     }
-    const Ratios ratio = RatiosOf(marked, today);
+    const PairRatios ratio = RatiosOfPairs(marked, today);
     report.Info(
         Format("today's fit of the whole picture: %.1f ms; the fit keys %.2f %% of the backdrop and "
                "%.3f %% of the subject",
                Median(today), 100.0 * static_cast<double>(fit.backdropKeyed) / fit.backdropPixels,
                100.0 * static_cast<double>(fit.subjectKeyed) / fit.subjectPixels));
     report.Goal("fit to a backdrop and a subject",
-                Format("%.1f ms, %.2fx today's fit (pairs from %.2fx to %.2fx)", Median(marked), ratio.median,
-                       ratio.low, ratio.high),
+                Format("%.1f ms, %s today's fit", Median(marked), RatioWithSpread(ratio).c_str()),
                 "<= 4x today's fit", ratio.median <= kMarkFitGoal);
 }
 

@@ -7,11 +7,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchClock.h"
 #include "Benchmarks.h"
+#include "PaintTiming.h"
 #include "StudioShot.h"
 #include "app/keypreview/KeyPreviewDlg.h"
 #include "app/MainPage.h"
@@ -28,29 +30,11 @@ constexpr int kRepaints = 200;
 constexpr int kFollows = 60;
 constexpr double kPlaneGoal = 2.0;   // at most this many times the page's repaint
 constexpr double kFollowGoal = 8.0;  // at most this many times the page's repaint
-constexpr UINT_PTR kTimerId = 2;
 // A frame of video, as a capture gives it.
 constexpr int kPictureWidth = 1920;
 constexpr int kPictureHeight = 1080;
 
 std::wstring g_picturePath;
-
-// Adds the time of each WM_PAINT to the vector that `times` points at.
-LRESULT CALLBACK TimePaint(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                           DWORD_PTR times) {
-    if (message != WM_PAINT) {
-        return ::DefSubclassProc(window, message, wParam, lParam);
-    }
-    const double start = NowMs();
-    const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
-    reinterpret_cast<std::vector<double>*>(times)->push_back(NowMs() - start);
-    return result;
-}
-
-void Repaint(HWND window) {
-    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    ::UpdateWindow(window);
-}
 
 // A drag over the picture from one pixel to another, as the mouse sends it.
 void Drag(KeyPictureControl& picture, KeyPictureControl::Pixel from, KeyPictureControl::Pixel to) {
@@ -98,39 +82,19 @@ bool OpenMarkedPicture(KeyPreviewDlg& preview) {
 
 // Turns of the page's repaint and the preview's following a change of the
 // range, one after the other.
-struct Ratio {
-    double median;
-    double low;   // the pairs' lower quartile
-    double high;  // and upper
-};
 struct Turns {
+    bool complete = true;  // the page painted at each turn
     std::vector<double> follows;
     std::vector<double> pagePaints;  // the page's repaint in each turn
-
-    bool Complete() const {
-        return follows.size() == static_cast<std::size_t>(kFollows) &&
-               pagePaints.size() == static_cast<std::size_t>(kFollows);
-    }
-    struct Ratio Ratio() const {
-        std::vector<double> ratios;
-        for (std::size_t i = 0; i < follows.size() && i < pagePaints.size(); ++i) {
-            ratios.push_back(follows[i] / (pagePaints[i] > 0.0 ? pagePaints[i] : 1e-9));
-        }
-        std::sort(ratios.begin(), ratios.end());
-        return {Median(follows) / Median(pagePaints), ratios[ratios.size() / 4],
-                ratios[3 * ratios.size() / 4]};
-    }
 };
 
-// `paints` collects the page's WM_PAINT times.
+// `paints` is the vector the page's PaintTimer collects into.
 Turns FollowTurns(Main_page& window, HWND page, HWND plane, std::vector<double>& paints) {
     Turns turns;
     for (int i = 0; i < kFollows; ++i) {
-        paints.clear();
-        Repaint(page);
-        if (!paints.empty()) {
-            turns.pagePaints.push_back(paints.back());
-        }
+        const Repainted pageRepaint = Repaint(page, paints);
+        turns.complete = turns.complete && pageRepaint.painted;
+        turns.pagePaints.push_back(pageRepaint.paintMs);
         const int top = 190 + i % 2 * 10;
         window.m_pageChroma.TypeRange(settings::ChromaKeyBounds{{40, 16, 16}, {top, 110, 110}});
         ::RedrawWindow(page, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -163,17 +127,21 @@ void BenchKeyPreview(Report& report, Main_page& window) {
     }
     std::vector<double> pagePaints;
     std::vector<double> planePaints;
-    ::SetWindowSubclass(page, TimePaint, kTimerId, reinterpret_cast<DWORD_PTR>(&pagePaints));
-    ::SetWindowSubclass(plane, TimePaint, kTimerId, reinterpret_cast<DWORD_PTR>(&planePaints));
-    Repaint(plane);  // its picture at its size, made once
-    planePaints.clear();
-    for (int i = 0; i < kRepaints; ++i) {
-        Repaint(page);
-        Repaint(plane);
+    std::vector<double> pageRuns;
+    std::vector<double> planeRuns;
+    bool paintedEachTurn = true;
+    auto pageTimer = std::make_unique<PaintTimer>(page, pagePaints);  // through the follows below
+    {
+        const PaintTimer planeTimer(plane, planePaints);
+        Repaint(plane, planePaints);  // its picture at its size, made once
+        for (int i = 0; i < kRepaints; ++i) {
+            const Repainted p = Repaint(page, pagePaints);
+            const Repainted q = Repaint(plane, planePaints);
+            paintedEachTurn = paintedEachTurn && p.painted && q.painted;
+            pageRuns.push_back(p.paintMs);
+            planeRuns.push_back(q.paintMs);
+        }
     }
-    ::RemoveWindowSubclass(plane, TimePaint, kTimerId);
-    const std::vector<double> planeRuns = planePaints;
-    const std::vector<double> pageRuns = pagePaints;
 
     // Following a change of one bound, as a trackbar of the page makes it:
     // the keyed set, the share of all colours, the named colours, the plane,
@@ -185,41 +153,43 @@ void BenchKeyPreview(Report& report, Main_page& window) {
     g_picturePath = testing_support::TempStatePath(L"bench_picture") + L".png";
     const bool marked = OpenMarkedPicture(*preview);
     ::DeleteFileW(g_picturePath.c_str());
-    const Turns withPicture = marked ? FollowTurns(window, page, plane, pagePaints) : Turns{};
-    ::RemoveWindowSubclass(page, TimePaint, kTimerId);
+    Turns withPicture;
+    withPicture.complete = false;
+    if (marked) {
+        withPicture = FollowTurns(window, page, plane, pagePaints);
+    }
+    pageTimer.reset();
     RECT client{};
     ::GetClientRect(plane, &client);
     ::SendMessageW(preview->GetSafeHwnd(), WM_CLOSE, 0, 0);
     testing_support::PumpMessages();
 
-    if (planeRuns.size() < static_cast<std::size_t>(kRepaints) ||
-        pageRuns.size() < static_cast<std::size_t>(kRepaints)) {
+    if (!paintedEachTurn) {
         report.NotMeasured("WM_PAINT of the plane", "<= 2x the page's",
                            "a window did not paint at each repaint");
     } else {
         report.Info(Format("WM_PAINT of the chroma key page: %.3f ms", Median(pageRuns)));
-        const double ratio = Median(planeRuns) / Median(pageRuns);
+        const PairRatios ratio = RatiosOfPairs(planeRuns, pageRuns);
         report.Goal(Format("WM_PAINT of the plane (%ld x %ld pixels)", client.right, client.bottom),
-                    Format("%.3f ms, %.2fx the page's", Median(planeRuns), ratio), "<= 2x the page's",
-                    ratio <= kPlaneGoal);
+                    Format("%.3f ms, %s the page's", Median(planeRuns), RatioWithSpread(ratio).c_str()),
+                    "<= 2x the page's", ratio.median <= kPlaneGoal);
     }
-    if (!bare.Complete()) {
+    if (!bare.complete) {
         report.NotMeasured("following a change of the range", "<= 8x the page's WM_PAINT",
                            "the page did not paint at each turn");
         return;
     }
-    const Ratio follow = bare.Ratio();
+    const PairRatios follow = RatiosOfPairs(bare.follows, bare.pagePaints);
     report.Goal("following a change of the range",
-                Format("%.2f ms, %.2fx the page's WM_PAINT (%.3f ms; pairs from %.2fx to %.2fx)",
-                       Median(bare.follows), follow.median, Median(bare.pagePaints), follow.low, follow.high),
+                Format("%.2f ms, %s the page's WM_PAINT (%.3f ms)", Median(bare.follows),
+                       RatioWithSpread(follow).c_str(), Median(bare.pagePaints)),
                 "<= 8x the page's WM_PAINT", follow.median <= kFollowGoal);
-    if (withPicture.Complete()) {
-        const Ratio picture = withPicture.Ratio();
-        report.Info(
-            Format("the same with a %d x %d picture, its backdrop and subject marked: %.2f ms, %.2fx the "
-                   "page's WM_PAINT (pairs from %.2fx to %.2fx)",
-                   kPictureWidth, kPictureHeight, Median(withPicture.follows), picture.median, picture.low,
-                   picture.high));
+    if (withPicture.complete) {
+        const PairRatios picture = RatiosOfPairs(withPicture.follows, withPicture.pagePaints);
+        report.Info(Format(
+            "the same with a %d x %d picture, its backdrop and subject marked: %.2f ms, %s the "
+            "page's WM_PAINT",
+            kPictureWidth, kPictureHeight, Median(withPicture.follows), RatioWithSpread(picture).c_str()));
     } else {
         report.Info("the same with a marked picture: not measured, the picture was not shown");
     }

@@ -23,7 +23,7 @@ using testing_support::ExeFolder;
 using testing_support::FileBytes;
 using testing_support::WriteFileBytes;
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;           // pairs, each taken in turns
 constexpr double kTimeGoal = 1.5;  // at most this many times the small picture's run
 constexpr double kMemoryGoal = 1.2;
 constexpr DWORD kTimeoutMs = 60000;
@@ -63,11 +63,11 @@ constexpr double kMiB = 1024.0 * 1024.0;
 void BenchPictureRefusal(Report& report) {
     report.Section(
         Format("qrt48ctl key on a JPEG declaring 40000 x 40000 pixels in 291 bytes, against the "
-               "16 x 16 JPEG it is made from; median of %d, in turns",
+               "16 x 16 JPEG it is made from; in turns, median of %d",
                kRuns));
     const std::string timeFigure = "time, size bomb / small picture";
     const std::string memoryFigure = "peak working set, size bomb / small picture";
-    const std::string timeGoal = Format("<= %.1f", kTimeGoal);
+    const std::string timeGoal = Format("<= x%.1f", kTimeGoal);
     const std::string memoryGoal = Format("<= %.1f", kMemoryGoal);
 
     const std::wstring small = ExeFolder() + L"\\test-pictures\\rgb.jpg";
@@ -98,9 +98,9 @@ void BenchPictureRefusal(Report& report) {
         report.NotMeasured(memoryFigure, memoryGoal, "a run did not end as expected (the bomb: exit 2)");
         return;
     }
-    const double timeRatio = Median(bombMs) / Median(smallMs);
+    const PairRatios timeRatio = RatiosOfPairs(bombMs, smallMs);
     report.Info(Format("small picture %.1f ms, bomb %.1f ms", Median(smallMs), Median(bombMs)));
-    report.Goal(timeFigure, Format("x%.2f", timeRatio), timeGoal, timeRatio <= kTimeGoal);
+    report.Goal(timeFigure, RatioWithSpread(timeRatio), timeGoal, timeRatio.median <= kTimeGoal);
     if (Median(smallPeak) <= 0.0) {
         report.NotMeasured(memoryFigure, memoryGoal, "the platform gave no figure");
         return;

@@ -2,12 +2,14 @@
 // (a move while the picker waits): every mouse event of the desktop goes
 // through it. The platform's fetch of the record is replaced by a copy of a
 // prepared mouse record, so the figure is the handler's own cost; the same
-// message sent to a bare dialog gives the platform's dispatch cost, which is
-// taken off.
+// message sent to a bare dialog, in turns with the page, gives the
+// platform's dispatch cost, which is the floor.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "BareDialog.h"
 #include "AllocationCount.h"
@@ -19,8 +21,15 @@
 namespace bench {
 namespace {
 
-constexpr int kEvents = 100000;
-constexpr double kGoalUs = 2.0;
+// Blocks of events sent to the page and to the bare dialog in turns; a block
+// is long enough for the clock and short enough that a spell of the
+// machine's noise lands on few pairs.
+constexpr int kBlocks = 200;
+constexpr int kEventsPerBlock = 500;
+constexpr int kEvents = kBlocks * kEventsPerBlock;
+// At most this many times the bare dialog's dispatch of the same message:
+// about 2 us beyond a dispatch of 1 us.
+constexpr double kGoalRatio = 3.0;
 
 RAWINPUT g_moveRecord{};
 std::uint64_t g_fetches = 0;
@@ -41,23 +50,30 @@ UINT WINAPI FetchPreparedRecord(HRAWINPUT, UINT command, void* data, UINT* size,
     return sizeof(g_moveRecord);
 }
 
-// Microseconds per WM_INPUT sent to `window`.
+// Microseconds per WM_INPUT sent to `window`, over one block.
 double MicrosecondsPerEvent(HWND window) {
     const double start = NowMs();
-    for (int i = 0; i < kEvents; ++i) {
+    for (int i = 0; i < kEventsPerBlock; ++i) {
         ::SendMessageW(window, WM_INPUT, RIM_INPUTSINK, reinterpret_cast<LPARAM>(&g_moveRecord));
     }
-    return (NowMs() - start) * 1000.0 / kEvents;
+    return (NowMs() - start) * 1000.0 / kEventsPerBlock;
 }
 
 }  // namespace
 
 void BenchRawInput(Report& report, Main_page& window) {
-    report.Section(Format("Raw input, a mouse move while picking (not a pick); %d events", kEvents));
+    report.Section(
+        Format("Raw input, a mouse move while picking (not a pick), to the page and to a bare dialog "
+               "in turns; median of %d pairs of %d events",
+               kBlocks, kEventsPerBlock));
     HWND page = window.m_pageChroma.GetSafeHwnd();
     HWND bare = CreateBareDialog(nullptr, WS_POPUP);
     if (page == nullptr || bare == nullptr) {
-        report.NotMeasured("time per event beyond the platform's", "< 2 us", "no page or bare dialog");
+        if (bare != nullptr) {
+            ::DestroyWindow(bare);
+        }
+        report.NotMeasured("time per event / the platform's dispatch", Format("<= x%.1f", kGoalRatio),
+                           "no page or bare dialog");
         report.NotMeasured("heap allocations per event", "0", "no page or bare dialog");
         return;
     }
@@ -76,25 +92,39 @@ void BenchRawInput(Report& report, Main_page& window) {
     MicrosecondsPerEvent(page);  // warm-up
     MicrosecondsPerEvent(bare);
     g_fetches = 0;
-    const std::uint64_t allocationsBefore = AllocationsSoFar();
-    const double pageUs = MicrosecondsPerEvent(page);
-    const double allocationsPerEvent = static_cast<double>(AllocationsSoFar() - allocationsBefore) / kEvents;
+    std::vector<double> pageUs;
+    std::vector<double> bareUs;
+    std::uint64_t allocations = 0;
+    for (int i = 0; i < kBlocks; ++i) {
+        // Counted around the page's events alone: the figures' own vectors grow between them.
+        const std::uint64_t allocationsBefore = AllocationsSoFar();
+        const double us = MicrosecondsPerEvent(page);
+        allocations += AllocationsSoFar() - allocationsBefore;
+        pageUs.push_back(us);
+        bareUs.push_back(MicrosecondsPerEvent(bare));
+    }
+    const double allocationsPerEvent = static_cast<double>(allocations) / kEvents;
     const std::uint64_t fetches = g_fetches;
-    const double bareUs = MicrosecondsPerEvent(bare);
 
     g_bPicking = wasPicking;
     chroma::SetPickerPlatform(previous);
     ::DestroyWindow(bare);
 
-    report.Info(Format("page %.3f us per event, bare dialog %.3f us per event", pageUs, bareUs));
+    const std::string figure = "time per event / the platform's dispatch";
+    const std::string goal = Format("<= x%.1f", kGoalRatio);
     if (fetches < static_cast<std::uint64_t>(kEvents)) {
-        report.NotMeasured("time per event beyond the platform's", "< 2 us", "the handler did not fetch");
+        report.NotMeasured(figure, goal, "the handler did not fetch");
         report.NotMeasured("heap allocations per event", "0", "the handler did not fetch");
         return;
     }
-    const double beyond = pageUs - bareUs;
-    report.Goal("time per event beyond the platform's", Format("%.3f us", beyond), "< 2 us",
-                beyond < kGoalUs);
+    std::vector<double> beyond;
+    for (std::size_t i = 0; i < pageUs.size(); ++i) {
+        beyond.push_back(pageUs[i] - bareUs[i]);
+    }
+    report.Info(Format("page %.3f us per event, bare dialog %.3f us per event: %.3f us beyond it",
+                       Median(pageUs), Median(bareUs), Median(beyond)));
+    const PairRatios ratio = RatiosOfPairs(pageUs, bareUs);
+    report.Goal(figure, RatioWithSpread(ratio), goal, ratio.median <= kGoalRatio);
     report.Goal("heap allocations per event (operator new)", Format("%.4f", allocationsPerEvent), "0",
                 allocationsPerEvent == 0.0);
 }

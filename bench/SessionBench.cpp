@@ -1,6 +1,6 @@
 // Each session kind against the emulated device over SCSI, with the real
-// waits: its wall time minus the waits it is meant to make is what the
-// session itself costs (finding the device, the transfer, the report).
+// waits: its wall time against the same waits made bare, in turns, is what
+// the session itself costs (finding the device, the transfer, the report).
 #include <cstdint>
 #include <vector>
 
@@ -16,9 +16,14 @@ namespace bench {
 namespace {
 
 constexpr int kRuns = 7;
+// Enough pairs that a few sessions caught by the machine's noise leave the
+// median where it was: each pair waits twice the session's waits.
+constexpr int kPairs = 11;
 // A session may take at most this much longer than the waits it must make:
 // 2 ms for one 500 ms wait, 4 ms for the firmware read's two.
 constexpr double kGoalRatio = 1.004;
+// Every session waits in pieces of this length.
+constexpr std::uint32_t kWaitPieceMs = 500;
 
 struct SessionKind {
     const char* name;
@@ -73,66 +78,58 @@ double LibraryCallsMs() {
     return Median(times);
 }
 
-// The same session with its waits scaled to nothing: the program's and the
-// emulated device's share alone.
-double MedianWithoutWaits(const SessionKind& kind) {
-    const std::uint32_t previous = device::SetSessionWaitScale(0);
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        sim::Reset();
-        const double start = NowMs();
-        kind.run();
-        times.push_back(NowMs() - start);
+// The floor of a session: the waits it must make, made bare in the same
+// pieces, with nothing between them.
+void BareWaits(std::uint32_t waitsMs) {
+    for (std::uint32_t waited = 0; waited < waitsMs; waited += kWaitPieceMs) {
+        device::SessionWait(kWaitPieceMs);
     }
-    device::SetSessionWaitScale(previous);
-    return Median(times);
 }
 
 }  // namespace
 
 void BenchSessions(Report& report) {
     report.Section(
-        Format("Device sessions, SCSI, emulated device, real waits; median of %d: "
-               "wall time minus the waits it must make",
-               kRuns));
+        Format("Device sessions, SCSI, emulated device, real waits, in turns with the same waits made "
+               "bare; median of %d pairs: time beyond the bare waits, and the ratio to them",
+               kPairs));
     const std::uint32_t previousScale = device::SetSessionWaitScale(100);
-
-    // The platform's share: how far a bare wait of 500 ms overshoots.
-    std::vector<double> overshoots;
-    for (int i = 0; i < kRuns; ++i) {
-        const double start = NowMs();
-        device::SessionWait(500);
-        overshoots.push_back(NowMs() - start - 500.0);
-    }
-    report.Info(
-        Format("for comparison: a bare 500 ms wait overshoots by %.3f ms; the emulated device's "
-               "find and transfer calls alone take %.3f ms",
-               Median(overshoots), LibraryCallsMs()));
+    report.Info(Format("for comparison: the emulated device's find and transfer calls alone take %.3f ms",
+                       LibraryCallsMs()));
 
     for (const SessionKind& kind : kKinds) {
-        std::vector<double> beyond;
+        std::vector<double> sessions;
+        std::vector<double> bare;
+        std::vector<double> withoutWaits;
         bool waitedAsMeant = true;
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < kPairs; ++i) {
             sim::Reset();  // attached over SCSI, firmware 0x0a, an empty log
             const std::uint64_t requestedBefore = device::RequestedSessionWaitTotal();
-            const double start = NowMs();
-            kind.run();
-            const double elapsed = NowMs() - start;
+            sessions.push_back(TimeMs(kind.run));
             waitedAsMeant =
                 waitedAsMeant && device::RequestedSessionWaitTotal() - requestedBefore == kind.waitsMs;
-            beyond.push_back(elapsed - kind.waitsMs);
+            bare.push_back(TimeMs([&] { BareWaits(kind.waitsMs); }));
+            // The program's and the emulated device's share alone, for context.
+            sim::Reset();
+            device::SetSessionWaitScale(0);
+            withoutWaits.push_back(TimeMs(kind.run));
+            device::SetSessionWaitScale(100);
         }
-        const double median = Median(beyond);
-        const double withoutWaits = MedianWithoutWaits(kind);
         const std::string figure = Format("%s (waits %u ms)", kind.name, static_cast<unsigned>(kind.waitsMs));
         const std::string goal = Format("<= x%.3f of its waits", kGoalRatio);
         if (!waitedAsMeant) {
             report.NotMeasured(figure, goal, "it did not make its waits");
             continue;
         }
-        const double ratio = (kind.waitsMs + median) / kind.waitsMs;
-        report.Goal(figure, Format("%.3f ms (x%.4f; %.3f w/o waits)", median, ratio, withoutWaits), goal,
-                    ratio <= kGoalRatio);
+        std::vector<double> beyond;
+        for (std::size_t i = 0; i < sessions.size(); ++i) {
+            beyond.push_back(sessions[i] - bare[i]);
+        }
+        const PairRatios ratio = RatiosOfPairs(sessions, bare);
+        report.Goal(figure,
+                    Format("%.3f ms, %s; %.3f w/o waits", Median(beyond), RatioWithSpread(ratio, 4).c_str(),
+                           Median(withoutWaits)),
+                    goal, ratio.median <= kGoalRatio);
     }
     device::SetSessionWaitScale(previousScale);
 }

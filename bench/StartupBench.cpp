@@ -23,7 +23,7 @@ namespace {
 
 using testing_support::ExeFolder;
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr double kToolWaitsMs = 1000.0;
 constexpr double kStartupGoalRatio = 1.15;  // of the floor program
 constexpr double kMemoryGoalRatio = 1.3;
@@ -87,8 +87,8 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 void BenchStartup(Report& report, const WindowCreation& creation) {
     report.Section(
-        Format("Start-up until the main window shows, and peak working set; median of %d, "
-               "against the floor program (the tool's templates, bare) and a minimal dialog program",
+        Format("Start-up until the main window shows, and peak working set, in turns with the floor "
+               "program (the tool's templates, bare) and a minimal dialog program; median of %d",
                kRuns));
     const std::wstring tool = ExeFolder() + L"\\QRT48Settings.exe";
     const std::wstring floor = ExeFolder() + L"\\qrt48_bench_floor.exe";
@@ -111,7 +111,7 @@ void BenchStartup(Report& report, const WindowCreation& creation) {
     }
 
     const std::string startFigure = "start-up (tool - 1000 ms) / floor";
-    const std::string startGoal = Format("<= %.2f", kStartupGoalRatio);
+    const std::string startGoal = Format("<= x%.2f", kStartupGoalRatio);
     if (!allShown) {
         report.NotMeasured(startFigure, startGoal, "a window did not show");
         report.NotMeasured("peak working set tool / minimal", "<= 1.3", "a window did not show");
@@ -130,10 +130,11 @@ void BenchStartup(Report& report, const WindowCreation& creation) {
                    creation.ms, creation.windows));
         report.Info(Format("one window here: a static %.2f ms, an edit %.2f ms (in a hidden dialog)",
                            ChildWindowMs(L"STATIC", 50), ChildWindowMs(L"EDIT", 50)));
-        report.Info(
-            Format("start-up (tool - 1000 ms) / minimal: x%.2f, for comparison", toolStart / minimalStart));
-        const double startRatio = toolStart / floorStart;
-        report.Goal(startFigure, Format("x%.2f", startRatio), startGoal, startRatio <= kStartupGoalRatio);
+        report.Info(Format("start-up (tool - 1000 ms) / minimal: %s, for comparison",
+                           RatioWithSpread(RatiosOfPairs(toolMs, minimalMs)).c_str()));
+        const PairRatios startRatio = RatiosOfPairs(toolMs, floorMs);
+        report.Goal(startFigure, RatioWithSpread(startRatio), startGoal,
+                    startRatio.median <= kStartupGoalRatio);
 
         const double peakTool = Median(toolPeak);
         const double peakFloor = Median(floorPeak);
