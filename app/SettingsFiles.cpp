@@ -66,13 +66,15 @@ void Main_page::OnLoadSettings() {
     }
     // Read whole and checked before anything of it is sent.
     const fw::WholeFile file = fw::ReadWholeFile(*path, settings::kMaxProfileBytes);
-    const settings::ProfileReadResult read =
-        file.failure.Failed() ? settings::ProfileReadResult{} : settings::ReadProfile(file.bytes);
+    settings::ProfileReadResult read;
+    if (file.failure.Failed()) {
+        read.error.message = settings::ToUtf8(file.failure.Description());
+    } else {
+        read = settings::ReadProfile(file.bytes);
+    }
     if (!read.profile) {
-        const std::string problem =
-            file.failure.Failed() ? settings::ToUtf8(file.failure.Description()) : read.error.message;
         SetResultText(L"Load failed");
-        ShowSettingsFileProblem(L"Load settings", settings::PrintableUtf8(*path) + ": " + problem +
+        ShowSettingsFileProblem(L"Load settings", settings::PrintableUtf8(*path) + ": " + read.error.message +
                                                       "\n\nNothing was sent to the device.");
         return;
     }

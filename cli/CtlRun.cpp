@@ -198,13 +198,15 @@ ExitCode Save(const Command& command) {
 ExitCode Load(const Command& command) {
     // Read whole and checked before anything of it is sent.
     const fw::WholeFile file = fw::ReadWholeFile(command.file, settings::kMaxProfileBytes);
-    const settings::ProfileReadResult read =
-        file.failure.Failed() ? settings::ProfileReadResult{} : settings::ReadProfile(file.bytes);
+    settings::ProfileReadResult read;
+    if (file.failure.Failed()) {
+        read.error.message = settings::ToUtf8(file.failure.Description());
+    } else {
+        read = settings::ReadProfile(file.bytes);
+    }
     if (!read.profile) {
-        const std::string problem =
-            file.failure.Failed() ? settings::ToUtf8(file.failure.Description()) : read.error.message;
         return Fail(ExitCode::UsageOrBadFile,
-                    settings::PrintableUtf8(command.file) + ": " + problem + "; nothing was sent");
+                    settings::PrintableUtf8(command.file) + ": " + read.error.message + "; nothing was sent");
     }
     const settings::SettingsProfile& profile = *read.profile;
     if (command.dryRun) {
