@@ -82,24 +82,28 @@ INSTANTIATE_TEST_SUITE_P(
     named_cases::CaseName());
 
 // Escape and the close box end the modal run, which ends the program.
+HWND g_escapedMain = nullptr;
+
+// Once the modal window shows, presses Escape on its tab control.
+void CALLBACK PressEscapeOnceShown(HWND, UINT, UINT_PTR, DWORD) {
+    HWND main = ::FindWindowW(nullptr, L"" QRT48_WINDOW_TITLE);
+    if (main != nullptr && g_escapedMain == nullptr) {
+        g_escapedMain = main;
+        HWND tab = ::GetDlgItem(main, IDC_TAB_PAGES);
+        ::SetFocus(tab);
+        ::PostMessageW(tab, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+}
+
 TEST(MainWindow, EscapeEndsTheModalRun) {
     SetDevice();
     Main_page window;
-    static HWND s_main = nullptr;
-    s_main = nullptr;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND main = ::FindWindowW(nullptr, L"" QRT48_WINDOW_TITLE);
-        if (main != nullptr && s_main == nullptr) {
-            s_main = main;
-            HWND tab = ::GetDlgItem(main, IDC_TAB_PAGES);
-            ::SetFocus(tab);
-            ::PostMessageW(tab, WM_KEYDOWN, VK_ESCAPE, 0);
-        }
-    });
+    g_escapedMain = nullptr;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, PressEscapeOnceShown);
     EXPECT_EQ(window.DoModal(), IDCANCEL);
     ::KillTimer(nullptr, timer);
-    EXPECT_NE(s_main, nullptr);
-    EXPECT_FALSE(::IsWindow(s_main));
+    EXPECT_NE(g_escapedMain, nullptr);
+    EXPECT_FALSE(::IsWindow(g_escapedMain));
 }
 
 // The pages' rectangles in the tab control (612 by 262 pixels), measured
