@@ -315,7 +315,7 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::PtrArray,
-     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXAEAV?$CArray@PEAX0@@@Z, void __cdecl GetBridgeCDROMHandle(",
+     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXAEAV?$CArray@PEAXPEAX@@@Z, void __cdecl GetBridgeCDROMHandle(",
       kNotTheListType},
      kScsiNotUsed},
     {"IntPointer",
