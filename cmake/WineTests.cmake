@@ -7,7 +7,10 @@
 #
 # The x64 build runs its tests under Wine 8 and Wine 10, the x86 build under
 # Wine 10 (WoW64): two emulators catch behaviour that holds under one only.
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+# Built on Windows, the programs run as they are, once.
+if(NOT CMAKE_CROSSCOMPILING)
+  set(QRT48_WINES "native")
+elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(QRT48_WINES "8;10" CACHE STRING "The Wines that run the Windows tests (8: the host's; 10: scripts/wine10.sh)")
 else()
   set(QRT48_WINES "10" CACHE STRING "The Wines that run the Windows tests (10: scripts/wine10.sh)")
@@ -33,8 +36,13 @@ function(qrt48_add_wine_test target)
         list(APPEND environment "GTEST_TOTAL_SHARDS=${arg_SHARDS}" "GTEST_SHARD_INDEX=${shard}")
       endif()
       list(APPEND environment "QRT48_PREFIX_COPY=${target}-${shard}")
-      add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh --wine=${wine} $<TARGET_FILE:${target}>
-                                    ${arg_ARGUMENTS})
+      if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh --wine=${wine} $<TARGET_FILE:${target}>
+                                      ${arg_ARGUMENTS})
+      else()
+        # Built on Windows: the program runs as it is.
+        add_test(NAME ${name} COMMAND ${target} ${arg_ARGUMENTS})
+      endif()
       set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${arg_TIMEOUT}
                                               LABELS "wine;wine${wine}")
     endforeach()
