@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     PumpMessages();
     bench::BenchStartup(report, creation);
     bench::BenchKey(report);
+    bench::BenchFrame(report);
     bench::BenchPictureRefusal(report);
 
     ::DeleteFileW(statePath.c_str());
