@@ -174,6 +174,10 @@ CallShape Take(ExportLookup& lookup, const EntryPoint& entry, Fn& slot, std::str
     return found.call;
 }
 
+void TakeTransfer(ExportLookup& lookup, const EntryPoint& entry, TransferEntry& transfer) {
+    transfer.returns = Take(lookup, entry, transfer.function).returns;
+}
+
 template <class Library>
 void LoadModule(LoadedLibrary<Library>& loaded, const std::wstring& name) {
     if (loaded.module.Get() == nullptr) {
@@ -212,8 +216,8 @@ void FindEntryPoints(ExportLookup& lookup, ScsiLibrary& library) {
             lookup.ChoosePrefix(kScsiListFunctions, PeerOf(g_uvc, kUvcName, kUvcListFunctions))) {
         library.listLayouts = Take(lookup, kScsiSearch, library.findDevices, *prefix).listLayouts;
     }
-    library.readReturns = Take(lookup, kScsiRead, library.Scsi_I2CM_Read).returns;
-    library.writeReturns = Take(lookup, kScsiWrite, library.Scsi_I2CM_Write).returns;
+    TakeTransfer(lookup, kScsiRead, library.read);
+    TakeTransfer(lookup, kScsiWrite, library.write);
 }
 
 void FindEntryPoints(ExportLookup& lookup, UvcLibrary& library) {
@@ -228,8 +232,8 @@ void FindEntryPoints(ExportLookup& lookup, UvcLibrary& library) {
         }
         Take(lookup, kUvcClose, library.closeDevices, *prefix);
     }
-    library.readReturns = Take(lookup, kUvcRead, library.UVC_I2CM_Read).returns;
-    library.writeReturns = Take(lookup, kUvcWrite, library.UVC_I2CM_Write).returns;
+    TakeTransfer(lookup, kUvcRead, library.read);
+    TakeTransfer(lookup, kUvcWrite, library.write);
 }
 
 void TraceUnusedLibrary(const std::wstring& name, const ExportLookup& lookup) {
