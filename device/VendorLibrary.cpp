@@ -14,6 +14,7 @@
 #include "framework/FileRead.h"
 #include "framework/ModulePath.h"
 #include "framework/SystemMessage.h"
+#include "framework/Utf8Text.h"
 
 namespace device {
 
@@ -25,7 +26,7 @@ namespace {
 template <class Library>
 struct LoadedLibrary {
     fw::ModuleHandle module;
-    std::vector<std::string> exports;
+    ModuleExports exports;
     bool looked = false;  // its entry points have been looked for
     Library entries;
 };
@@ -182,7 +183,10 @@ template <class Library>
 void LoadModule(LoadedLibrary<Library>& loaded, const std::wstring& name) {
     if (loaded.module.Get() == nullptr) {
         loaded.module = LoadVendorModule(name);
-        loaded.exports = ExportedNames(loaded.module.Get());
+        loaded.exports = ReadModuleExports(loaded.module.Get());
+        for (const std::string& skipped : loaded.exports.skipped) {
+            Trace(name + L": " + fw::WideFromUtf8(skipped));
+        }
     }
 }
 
@@ -203,7 +207,7 @@ ExportLookup::Peer PeerOf(LoadedLibrary<Library>& loaded, const wchar_t* name,
                 }
                 std::vector<std::string> prefixes;
                 for (const EntryPoint* entry : listFunctions) {
-                    for (std::string& prefix : PrefixesOf(loaded.exports, *entry)) {
+                    for (std::string& prefix : PrefixesOf(loaded.exports.names, *entry)) {
                         prefixes.push_back(std::move(prefix));
                     }
                 }

@@ -55,6 +55,10 @@ bool QRT48_SIM_CALL Scsi_I2CM_WriteBool(void* handle, uint8_t slave, uint8_t thi
     return Transfer(sim::Operation::Write, handle, slave, third, index, length, buffer).done;
 }
 
+// Data, not code: what a build that exports a variable under a list
+// function's name offers (bin/shapes/data-export).
+uint32_t StandInData[4] = {0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF, 0xDEADBEEF};
+
 }  // extern "C"
 
 // The exports must keep the shapes the program calls them through (a bool

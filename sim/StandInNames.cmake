@@ -165,10 +165,20 @@ set(QRT48_STAND_IN_SHAPES
   "returns-uint64|P2pdSCSICommon|${_scsi_search} = ${_scsi_search}|?Scsi_I2CM_Read@@YA_K${_transfer_parameters} = Scsi_I2CM_Read64|?Scsi_I2CM_Write@@YA_K${_transfer_parameters} = Scsi_I2CM_Write64"
   "returns-bool|P2pdSCSICommon|${_scsi_search} = ${_scsi_search}|?Scsi_I2CM_Read@@YA_N${_transfer_parameters} = Scsi_I2CM_ReadBool|?Scsi_I2CM_Write@@YA_N${_transfer_parameters} = Scsi_I2CM_WriteBool"
   "uvc-returns-int64|P2pdUVCCommon|GetBridgeUVCHandle = GetBridgeUVCHandle|CloseBridgeUVCHandle = CloseBridgeUVCHandle|?UVC_I2CM_Read@@YA_J${_transfer_parameters} = UVC_I2CM_Read64|?UVC_I2CM_Write@@YA_J${_transfer_parameters} = UVC_I2CM_Write64"
+  # A variable exported under the search's name: data, which must not be called.
+  "data-export|P2pdSCSICommon|${_scsi_search} = StandInData DATA|${_plain_scsi_transfers}"
+  # The search forwarded to a library that does not exist.
+  "forward-missing|P2pdSCSICommon|${_scsi_search} = nosuchdll.${_scsi_search}|${_plain_scsi_transfers}"
   # Taken: the UVC search declared with const wchar_t * IDs, under Tarn7;
   # its function sees the device only when given L"3E1F" and L"6c2b".
   "wide-ids|P2pdUVCCommon|?GetTarn7UVCHandle@@YAX${_reference}VCPtrArray@@${_const_wide_pointer}1@Z = GetBridgeUVCHandleWide|?CloseTarn7UVCHandle@@YAX${_reference}VCPtrArray@@@Z = CloseBridgeUVCHandle|UVC_I2CM_Read = UVC_I2CM_Read|UVC_I2CM_Write = UVC_I2CM_Write"
 )
+
+# One more shape, written by hand rather than by a .def file: a SCSI library
+# whose table of export names holds, before three good names, one whose
+# address lies far beyond the image (bin/shapes/bad-name-entry). Its export
+# table is sim/BadNameEntry.S, which GNU's linker takes for the library's own
+# when it exports nothing else; other toolchains do not build it.
 
 # Writes the .def file of one shape into `out`; its library's name into
 # `library_var`.

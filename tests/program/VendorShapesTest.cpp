@@ -183,6 +183,19 @@ const MixedShape kMixedShapes[] = {
        L"__ptr64); it is given the IDs as UTF-16 texts\n",
        1},
       {L"QRT48: UVC search: 1 device, the list was a CPtrArray\n", 3}}},
+    // A table of export names whose first entry lies far beyond the image:
+    // that one entry is skipped, and the three good ones after it are taken.
+    {"ABadNameEntryIsSkipped",
+     L"shapes\\bad-name-entry",
+     L".",
+     false,
+     sim::ListFill::Plain,
+     {{L"QRT48: P2pdSCSICommon.dll: export name 1 of 4 lies beyond the image (at 0x7ffffff0, where the image "
+       L"is ",
+       1},
+      {L"bytes); that entry is skipped\n", 1},
+      {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is GetBridgeCDROMHandle, plain name\n", 1},
+      {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Write is Scsi_I2CM_Write, plain name\n", 1}}},
 };
 
 class MixedVendorShapeTest : public VendorShapeTestBase, public ::testing::TestWithParam<MixedShape> {};
@@ -332,6 +345,29 @@ const RefusedShape kRefusedShapes[] = {
      {L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle and Close*UVCHandle share no prefix, so the tool cannot tell "
       L"which belong together: GetBridgeUVCHandle, CloseTarn7UVCHandle\n"},
      L"QRT48: P2pdUVCCommon.dll is not used: the tool cannot call its Get*UVCHandle, Close*UVCHandle safely"},
+    // A variable exported under the search's name: calling it would run its
+    // bytes, or fault.
+    {"DataUnderTheSearchsName",
+     L"shapes\\data-export",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is GetBridgeCDROMHandle, plain name, which is data, not "
+      L"code: it lies in the section .data of P2pdSCSICommon.dll, which is not executable; the tool does not "
+      L"call it\n"},
+     kScsiNotUsed},
+    // The search forwarded to a library that is not there: the trace names
+    // the forward, not a missing export.
+    {"ForwardToAMissingLibrary",
+     L"shapes\\forward-missing",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is GetBridgeCDROMHandle, which the library forwards to "
+      L"nosuchdll.GetBridgeCDROMHandle, and nosuchdll cannot be loaded: it is missing, or a library it needs "
+      L"is (error ",
+      L"); the tool does not call it\n"},
+     kScsiNotUsed},
     // A vector whose storage is the tool's own list: its "handle" would be
     // the list's own address.
     {"StorageInsideTheListOverScsi",
