@@ -144,6 +144,9 @@ ExportLookup::Found ExportLookup::Find(const EntryPoint& entry, std::string_view
                    (choice.call.idTexts == IdTexts::Wide ? L"; it is given the IDs as UTF-16 texts" : L"");
             break;
     }
+    if (found.forwardedTo) {
+        what += L", forwarded to " + Wide(*found.forwardedTo);
+    }
     if (const std::optional<std::wstring> why = WhyNotCode(reinterpret_cast<const void*>(found.address))) {
         TraceUncallable(entry, exportName, what + L", which is data, not code: " + *why);
         return {};

@@ -169,6 +169,8 @@ set(QRT48_STAND_IN_SHAPES
   "data-export|P2pdSCSICommon|${_scsi_search} = StandInData DATA|${_plain_scsi_transfers}"
   # The search forwarded to a library that does not exist.
   "forward-missing|P2pdSCSICommon|${_scsi_search} = nosuchdll.${_scsi_search}|${_plain_scsi_transfers}"
+  # Taken: the read forwarded to the library's own function under another name.
+  "forward-present|P2pdSCSICommon|${_scsi_search} = ${_scsi_search}|Scsi_I2CM_Read = P2pdSCSICommon.StandInRead|StandInRead = Scsi_I2CM_Read|Scsi_I2CM_Write = Scsi_I2CM_Write"
   # Taken: the UVC search declared with const wchar_t * IDs, under Tarn7;
   # its function sees the device only when given L"3E1F" and L"6c2b".
   "wide-ids|P2pdUVCCommon|?GetTarn7UVCHandle@@YAX${_reference}VCPtrArray@@${_const_wide_pointer}1@Z = GetBridgeUVCHandleWide|?CloseTarn7UVCHandle@@YAX${_reference}VCPtrArray@@@Z = CloseBridgeUVCHandle|UVC_I2CM_Read = UVC_I2CM_Read|UVC_I2CM_Write = UVC_I2CM_Write"

@@ -183,6 +183,15 @@ const MixedShape kMixedShapes[] = {
        L"__ptr64); it is given the IDs as UTF-16 texts\n",
        1},
       {L"QRT48: UVC search: 1 device, the list was a CPtrArray\n", 3}}},
+    // The read forwarded to a function of the library's own.
+    {"AForwardIsFollowed",
+     L"shapes\\forward-present",
+     L".",
+     false,
+     sim::ListFill::Plain,
+     {{L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is Scsi_I2CM_Read, plain name, forwarded to "
+       L"P2pdSCSICommon.StandInRead\n",
+       1}}},
     // A table of export names whose first entry lies far beyond the image:
     // that one entry is skipped, and the three good ones after it are taken.
     {"ABadNameEntryIsSkipped",
