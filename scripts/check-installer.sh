@@ -12,11 +12,21 @@
 #   - the older package again: refused, with its message, and nothing changed;
 #   - an uninstall: the prefix's files and registry as before the first install;
 #   - the x86 package (Wine's 64-bit installer runs it: it has no custom
-#     action) into Program Files (x86), then the x64 package of the same
-#     version over it, which replaces it; an uninstall, and again nothing left.
+#     action that runs code) into Program Files (x86), then the x64 package
+#     of the same version over it, which replaces it; an uninstall, and again
+#     nothing left;
+#   - an older package installed into a folder of the user's choice, with a
+#     name beyond ASCII, beside a library the user put there: the release's
+#     package over it installs into that folder, a repair restores a file
+#     there, and the uninstall removes its files from there and leaves the
+#     user's; an upgrade given another folder moves the installation there;
+#     and the x86 packages keep their folder too.
 # Arguments: the x64 build folder (its program tests and Wine prefix are used),
 # the x86 build folder.
 set -euo pipefail
+# Wine reads its command line, and names its files, in the locale's character
+# set: UTF-8, for a folder name beyond ASCII.
+export LC_ALL=C.UTF-8
 # The tool's window needs a display.
 [ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 source "$(dirname "$0")/package-checks.sh"
@@ -48,9 +58,11 @@ for arch in x64 x86; do
   mkdir "$scratch/release-$arch"
   unzip -q "$scratch/dist/$name-$arch.zip" -d "$scratch/release-$arch"
 done
-cp -r "$scratch/release-x64/$name" "$scratch/older"
-echo "The older release's README." >"$scratch/older/README.md"
-scripts/make-msi.sh x64 "$scratch/older" "$scratch/older.msi" "$older"
+for arch in x64 x86; do
+  cp -r "$scratch/release-$arch/$name" "$scratch/older-$arch"
+  echo "The older release's README." >"$scratch/older-$arch/README.md"
+  scripts/make-msi.sh "$arch" "$scratch/older-$arch" "$scratch/older-$arch.msi" "$older"
+done
 current_x64="$scratch/dist/$name-x64.msi" current_x86="$scratch/dist/$name-x86.msi"
 
 cp -a "$build_x64/wineprefix" "$prefix"
@@ -158,11 +170,11 @@ as_before() {
 # silent install Wine's installer neither shows that message nor logs it.)
 refused_as_older() {
   local rc=0 message
-  msiexec_step "$scratch/downgrade.log" /i "$scratch/older.msi" || rc=$?
+  msiexec_step "$scratch/downgrade.log" /i "$scratch/older-x64.msi" || rc=$?
   [ "$rc" -eq $((1603 % 256)) ] || { echo "  msiexec exited with $rc"; return 1; }
   grep -q '^Property(S): WIX_DOWNGRADE_DETECTED = {' "$scratch/downgrade.log" || return 1
   grep -q '^Action ended .*: InstallFiles' "$scratch/downgrade.log" && return 1
-  message=$(msiinfo export "$scratch/older.msi" LaunchCondition | awk -F'\t' '$1 == "NOT WIX_DOWNGRADE_DETECTED" { print $2 }')
+  message=$(msiinfo export "$scratch/older-x64.msi" LaunchCondition | awk -F'\t' '$1 == "NOT WIX_DOWNGRADE_DETECTED" { print $2 }')
   [[ "$message" == "A newer version of [ProductName] is already installed."* ]]
 }
 
@@ -171,7 +183,7 @@ refused_as_older() {
 wine_step "$build_x64/bin/program_tests.exe" --gtest_list_tests >/dev/null
 snapshot "$scratch/before"
 
-check "an older package installs" msiexec_step "$scratch/older.log" /i "$scratch/older.msi"
+check "an older package installs" msiexec_step "$scratch/older.log" /i "$scratch/older-x64.msi"
 check "the release's x64 package installs over it" msiexec_step "$scratch/upgrade.log" /i "$current_x64"
 check "one Apps & features entry, with the release's name, version and publisher" one_entry 64
 check "Apps & features shows the tool's icon" product_icon
@@ -193,5 +205,64 @@ replaced_by_x64() { one_entry 64 && same_files "$scratch/release-x64/$name" "$in
 check "and replaces it: one entry, the x64 files, no x86 folder" replaced_by_x64
 check "the x64 package uninstalls again" msiexec_step "$scratch/uninstall-again.log" /x "$current_x64"
 check "nothing of either is left" as_before "$scratch/before"
+
+# A folder of the user's choice, as msiexec takes it and as Wine's drive C
+# holds it.
+chosen_win='C:\Tools\QRT48 Größe' chosen="$drive_c/Tools/QRT48 Größe"
+moved_win='C:\Tools\QRT48 Moved' moved="$drive_c/Tools/QRT48 Moved"
+# The release's files of `arch` in `folder`, the user's library beside them,
+# and none in either default folder.
+release_in() {
+  local arch=$1 folder=$2
+  diff -r -x P2pdSCSICommon.dll "$scratch/release-$arch/$name" "$folder" >/dev/null || return 1
+  [ ! -e "$installed_x64" ] && [ ! -e "$installed_x86" ] || { echo "  files in a default folder"; return 1; }
+}
+users_library_kept() { cmp -s "$build_x64/bin/P2pdSCSICommon.dll" "$chosen/P2pdSCSICommon.dll"; }
+only_the_users_library_in() {
+  [ "$(cd "$1" && find . -mindepth 1)" = "./P2pdSCSICommon.dll" ] || { echo "  left in $1:"; ls -R "$1"; return 1; }
+}
+upgraded_in_chosen() {
+  local arch=$1 view=$2
+  release_in "$arch" "$chosen" && users_library_kept && one_entry "$view"
+}
+moved_there() { release_in x64 "$moved" && [ ! -e "$chosen" ] && one_entry 64; }
+# A repair, as msiexec /fomus makes it (Wine's msiexec /f repairs nothing).
+repairs_in_chosen() {
+  rm "$chosen/README.md"
+  msiexec_step "$scratch/repair.log" /i "$current_x64" REINSTALL=ALL REINSTALLMODE=omus && release_in x64 "$chosen"
+}
+
+check "an older package installs into a folder of the user's choice" \
+  msiexec_step "$scratch/chosen-older.log" /i "$scratch/older-x64.msi" "INSTALLDIR=$chosen_win"
+mkdir -p "$chosen" && cp "$build_x64/bin/P2pdSCSICommon.dll" "$chosen/"
+check "the release's package installs over it" msiexec_step "$scratch/chosen-upgrade.log" /i "$current_x64"
+check "into the same folder, beside the user's library, with one entry" upgraded_in_chosen x64 64
+check "a repair restores a removed file in that folder" repairs_in_chosen
+check "the uninstall removes the release's files from there" \
+  msiexec_step "$scratch/chosen-uninstall.log" /x "$current_x64"
+check "and leaves the folder with the user's library" only_the_users_library_in "$chosen"
+rm -rf "$drive_c/Tools"
+check "and nothing else" as_before "$scratch/before"
+
+check "the older package installs into the chosen folder again" \
+  msiexec_step "$scratch/moved-older.log" /i "$scratch/older-x64.msi" "INSTALLDIR=$chosen_win"
+check "the release's package given another folder installs over it" \
+  msiexec_step "$scratch/moved-upgrade.log" /i "$current_x64" "INSTALLDIR=$moved_win"
+check "into that other folder, and nothing is left in the first" moved_there
+check "the moved installation uninstalls" msiexec_step "$scratch/moved-uninstall.log" /x "$current_x64"
+rmdir "$drive_c/Tools" 2>/dev/null || true
+check "and nothing of it is left" as_before "$scratch/before"
+
+# The x86 package keeps its folder in the registry's 32-bit view.
+check "an older x86 package installs into a folder of the user's choice" \
+  msiexec_step "$scratch/chosen-older-x86.log" /i "$scratch/older-x86.msi" "INSTALLDIR=$chosen_win"
+mkdir -p "$chosen" && cp "$build_x64/bin/P2pdSCSICommon.dll" "$chosen/"
+check "the release's x86 package installs over it" \
+  msiexec_step "$scratch/chosen-upgrade-x86.log" /i "$current_x86"
+check "into the same folder, beside the user's library, with one entry" upgraded_in_chosen x86 32
+check "the x86 package uninstalls" msiexec_step "$scratch/chosen-uninstall-x86.log" /x "$current_x86"
+check "and leaves the folder with the user's library" only_the_users_library_in "$chosen"
+rm -rf "$drive_c/Tools"
+check "and nothing else" as_before "$scratch/before"
 
 finish
