@@ -25,10 +25,10 @@ namespace {
 struct ReturnCase : named_cases::NamedCase {
     const wchar_t* scsiFolder;  // under bin/; empty: none
     const wchar_t* uvcFolder;
-    bool uvc;                   // the transport the device is attached over
+    bool uvc;  // the transport the device is attached over
     std::int64_t successResult;
-    bool injectFailure;  // the device refuses the transfers
-    bool failure;        // what the tool must take them for
+    bool injectFailure;       // the device refuses the transfers
+    bool failure;             // what the tool must take them for
     const wchar_t* returned;  // as the trace gives it, after "the library returned "
 };
 
