@@ -96,6 +96,8 @@ ModuleExports ReadModuleExports(HMODULE module) {
     const DWORD count = directory.NumberOfNames < kMaxNames ? directory.NumberOfNames : kMaxNames;
     if (!table.Inside(directory.AddressOfNames, std::uint64_t{count} * sizeof(DWORD)) ||
         !table.Inside(directory.AddressOfNameOrdinals, std::uint64_t{count} * sizeof(WORD))) {
+        read.skipped.push_back("the export table's list of " + std::to_string(count) +
+                               " names, or of their places, lies beyond the image; no name is read");
         return read;
     }
     const auto* nameRvas = table.At<DWORD>(directory.AddressOfNames);

@@ -19,9 +19,9 @@ struct ModuleExports {
     // addresses.
     std::vector<std::string> names;
     std::vector<DWORD> indexes;
-    // The entries of the name table that could not be read, each as the
-    // trace says why ("name 1 of 4 lies beyond the image ..."): a damaged
-    // entry hides only itself.
+    // What of the table of names could not be read, each as the trace says
+    // why ("export name 1 of 4 lies beyond the image ..."): a damaged entry
+    // hides only itself.
     std::vector<std::string> skipped;
 };
 
