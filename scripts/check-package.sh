@@ -11,6 +11,13 @@
 # certificates, every signature must verify against it.
 source "$(dirname "$0")/package-checks.sh"
 
+# The packages are made from the x64 folder as ./run.sh leaves it: what it
+# builds (scripts/build.sh --run) holds qrt48ctl, which the README's
+# examples run; and the package script builds whatever else it needs.
+rm -rf "$build_x64/bin/qrt48ctl.exe" "$build_x64/bin/names"
+{ cmake -S . -B "$build_x64" && cmake --build "$build_x64" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target run_files; } \
+  >"$scratch/run-build.log" 2>&1 || { cat "$scratch/run-build.log"; exit 1; }
+check "./run.sh builds qrt48ctl too" test -f "$build_x64/bin/qrt48ctl.exe"
 BUILD_DIR="$build_x64" BUILD_DIR_X86="$build_x86" DIST_DIR="$scratch/dist" scripts/package.sh >"$scratch/package.log" ||
   { cat "$scratch/package.log"; exit 1; }
 
@@ -83,6 +90,17 @@ expect_msi() {
   # Each component is marked 64-bit in the x64 package only.
   attributes=$(msi_table "$msi" Component | awk -F'\t' '{ print int($4 / 256) % 2 }' | sort -u)
   [ "$attributes" = "$([ "$arch" = x64 ] && echo 1 || echo 0)" ] || problems+=("its components are not all of its architecture")
+  # Apps & features says what the tool is, and its README is the installed
+  # one: its path set once the folder is known and before it is registered.
+  [ -n "$(msi_value "$msi" Property ARPCOMMENTS 2)" ] || problems+=("it has no ARPCOMMENTS")
+  [ "$(msi_value "$msi" CustomAction SetReadmePath 3)|$(msi_value "$msi" CustomAction SetReadmePath 4)" = \
+    "ARPREADME|[INSTALLDIR]README.md" ] || problems+=("its ARPREADME is not the installed README")
+  local readme_at cost_at register_at
+  readme_at=$(msi_value "$msi" InstallExecuteSequence SetReadmePath 3)
+  cost_at=$(msi_value "$msi" InstallExecuteSequence CostFinalize 3)
+  register_at=$(msi_value "$msi" InstallExecuteSequence RegisterProduct 3)
+  [ -n "$readme_at" ] && [ "$readme_at" -gt "$cost_at" ] && [ "$readme_at" -lt "$register_at" ] ||
+    problems+=("its ARPREADME is set at ${readme_at:-no step}, not between CostFinalize and RegisterProduct")
   # The Start menu shortcut names the installed program itself (not advertised).
   [ "$(msi_value "$msi" Shortcut StartMenuShortcut 5)" = "[#QRT48Settings.exe]" ] ||
     problems+=("its shortcut does not point at QRT48Settings.exe")
