@@ -15,7 +15,7 @@ source "$(dirname "$0")/package-checks.sh"
 # builds (scripts/build.sh --run) holds qrt48ctl, which the README's
 # examples run; and the package script builds whatever else it needs.
 rm -rf "$build_x64/bin/qrt48ctl.exe" "$build_x64/bin/names"
-{ cmake -S . -B "$build_x64" && cmake --build "$build_x64" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target run_files; } \
+{ cmake -S . -B "$build_x64" && cmake --build "$build_x64" -j"$(scripts/jobs.sh)" --target run_files; } \
   >"$scratch/run-build.log" 2>&1 || { cat "$scratch/run-build.log"; exit 1; }
 check "./run.sh builds qrt48ctl too" test -f "$build_x64/bin/qrt48ctl.exe"
 BUILD_DIR="$build_x64" BUILD_DIR_X86="$build_x86" DIST_DIR="$scratch/dist" scripts/package.sh >"$scratch/package.log" ||

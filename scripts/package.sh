@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 build_x64=${BUILD_DIR:-build}
 build_x86=${BUILD_DIR_X86:-build-x86}
 dist=${DIST_DIR:-dist}
-scripts/setup.sh
+scripts/setup.sh --run
 
 # Everything the packages hold is built first, whatever a build folder holds
 # so far (after ./run.sh, build/ lacks the libraries of names/) and however
@@ -27,9 +27,9 @@ build_for_package() {
   if [ -f "$build/CMakeCache.txt" ]; then
     # Configured again first: a folder made before the target was does not know it.
     cmake -S . -B "$build" >/dev/null
-    cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target package_files
+    cmake --build "$build" -j"$(scripts/jobs.sh)" --target package_files
   elif [ "$(realpath -m "$build")" = "$(realpath -m "$default")" ]; then
-    scripts/build.sh "$arch"
+    scripts/build.sh "$arch" --package
   else
     echo "package: $build is no build folder (scripts/build.sh $arch makes $default)" >&2
     exit 1

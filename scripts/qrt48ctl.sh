@@ -9,7 +9,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ ! -f "$here/build/bin/qrt48ctl.exe" ] || [ ! -f "$here/build/wineprefix/system.reg" ]; then
-  { "$here/scripts/setup.sh" && "$here/scripts/build.sh" x64 --run; } >&2 || exit 2
+  { "$here/scripts/setup.sh" --run && "$here/scripts/build.sh" x64 --run; } >&2 || exit 2
 fi
 export WINEPREFIX="$here/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Through files, not pipes: Wine's background services inherit the first
