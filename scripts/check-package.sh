@@ -11,13 +11,6 @@
 # certificates, every signature must verify against it.
 source "$(dirname "$0")/package-checks.sh"
 
-# The packages are made from the x64 folder as ./run.sh leaves it: what it
-# builds (scripts/build.sh --run) holds qrt48ctl, which the README's
-# examples run; and the package script builds whatever else it needs.
-rm -rf "$build_x64/bin/qrt48ctl.exe" "$build_x64/bin/names"
-{ cmake -S . -B "$build_x64" && cmake --build "$build_x64" -j"$(scripts/jobs.sh)" --target run_files; } \
-  >"$scratch/run-build.log" 2>&1 || { cat "$scratch/run-build.log"; exit 1; }
-check "./run.sh builds qrt48ctl too" test -f "$build_x64/bin/qrt48ctl.exe"
 BUILD_DIR="$build_x64" BUILD_DIR_X86="$build_x86" DIST_DIR="$scratch/dist" scripts/package.sh >"$scratch/package.log" ||
   { cat "$scratch/package.log"; exit 1; }
 

@@ -21,13 +21,15 @@ scripts/setup.sh --run
 
 # Everything the packages hold is built first, whatever a build folder holds
 # so far (after ./run.sh, build/ lacks the libraries of names/) and however
-# old it is; a default folder not yet made is made whole.
+# old it is; a default folder not yet made is made with that alone.
 build_for_package() {
   local arch=$1 build=$2 default=$3
   if [ -f "$build/CMakeCache.txt" ]; then
-    # Configured again first: a folder made before the target was does not know it.
-    cmake -S . -B "$build" >/dev/null
-    cmake --build "$build" -j"$(scripts/jobs.sh)" --target package_files
+    # A folder configured before the target was made does not know it yet:
+    # then it is configured again (only then, as other packagings may be
+    # building from the same folder).
+    cmake --build "$build" -j"$(scripts/jobs.sh)" --target package_files ||
+      { cmake -S . -B "$build" >/dev/null && cmake --build "$build" -j"$(scripts/jobs.sh)" --target package_files; }
   elif [ "$(realpath -m "$build")" = "$(realpath -m "$default")" ]; then
     scripts/build.sh "$arch" --package
   else
