@@ -7,6 +7,7 @@
 #include "device/DeviceTrace.h"
 #include "device/HandleListSearch.h"
 #include "device/Registers.h"
+#include "device/SessionHost.h"
 #include "device/SessionWait.h"
 #include "device/UsbIdentity.h"
 #include "device/VendorCall.h"
@@ -59,6 +60,7 @@ SessionResult Transfer(Transport transport, const Transfers& transfers, void* ha
 
 SessionResult DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
                             const std::function<void(SessionOutcome)>& afterTransfer) {
+    const DeviceWait wait;
     if (request.firmwareWait) {
         SessionWait(kSessionWaitMs);
     }

@@ -5,6 +5,7 @@
 
 #include "device/DeviceSessions.h"
 #include "device/Registers.h"
+#include "device/SessionHost.h"
 #include "framework/Gdi.h"
 #include "pages/common/ComponentBox.h"
 #include "pages/common/Swatch.h"
@@ -75,11 +76,13 @@ void RGBSET_Page::OnBnClickedSet() {
                                                                   : device::BackgroundMode::AlwaysOn;
     const settings::Rgb typed{ValueOf(m_editR), ValueOf(m_editG), ValueOf(m_editB)};
     // The session's own text ("Write ok", "Write failed", "Device not found")
-    // is the whole report.
+    // is the whole report; the swatch shows what is sent during the wait.
+    const device::DeviceWait wait(device::LastResult::Cleared);
     WriteBackgroundSettings(settings::BackgroundRegister(settings::BackgroundFromTypedRgb(mode, typed)));
 }
 
 void RGBSET_Page::OnBnClickedRead() {
+    const device::DeviceWait wait(device::LastResult::Cleared);  // the read reports on every path
     device::BackgroundSettings record{};
     if (ReadBackgroundSettings(record) != kSessionDone) {
         return;  // no device or a failed read: no data, so the page stays as it was

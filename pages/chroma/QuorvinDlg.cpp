@@ -248,6 +248,8 @@ void CQuorvinDlg::ApplyFocusLoss(const GroupControls& group, int row) {
 }
 
 void CQuorvinDlg::OnBnClickedRead() {
+    // Every path ends with a result: "Read ok", or the session's own report.
+    const device::DeviceWait wait(device::LastResult::Cleared);
     if (!ReadChromaKey()) {
         return;  // the session has reported; the page keeps what it shows
     }
@@ -283,6 +285,7 @@ settings::ChromaKeyBounds CQuorvinDlg::RangeOnPage() const {
 }
 
 void CQuorvinDlg::OnBnClickedSet() {
+    const device::DeviceWait wait(device::LastResult::Cleared);  // the write reports on every path
     WriteChromaKey(settings::ChromaKeyRegister(RangeOnPage()));
 }
 
