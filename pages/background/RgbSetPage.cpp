@@ -7,6 +7,7 @@
 #include "device/Registers.h"
 #include "device/SessionHost.h"
 #include "framework/Gdi.h"
+#include "framework/LabelLines.h"
 #include "pages/common/ComponentBox.h"
 #include "pages/common/Swatch.h"
 #include "res/resource.h"
@@ -61,6 +62,16 @@ void RGBSET_Page::DoDataExchange(fw::CDataExchange& dx) {
     // Runs once, while the window is created: the device's defaults, black.
     m_radioFollow.SetCheck(BST_CHECKED);
     ResetDisplays();
+}
+
+BOOL RGBSET_Page::OnInitDialog() {
+    for (const fw::CEdit* edit : {&m_editR, &m_editG, &m_editB}) {
+        pages::MakeRoomForThreeDigits(*edit);
+    }
+    // The two notes wrap into more lines than their boxes hold at the
+    // font's own line spacing.
+    fw::FitLabelLinesOf(m_hWnd);
+    return TRUE;
 }
 
 void RGBSET_Page::ResetDisplays() {

@@ -177,6 +177,13 @@ BOOL CQuorvinDlg::OnInitDialog() {
             (this->*slider).SetRange(kTrackbarMin, kTrackbarMax, true);
         }
     }
+    for (const GroupControls* group : {&kReferenceGroup, &kBottomGroup, &kTopGroup}) {
+        for (const auto* boxes : {&group->ycbcr, &group->rgb}) {
+            for (fw::CEdit CQuorvinDlg::*box : *boxes) {
+                pages::MakeRoomForThreeDigits(this->*box);
+            }
+        }
+    }
     ResetDisplays();
     return TRUE;  // the framework places the initial focus
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/EditMargins.h"
 #include "settings/ValueParse.h"
 
 namespace pages {
@@ -12,6 +13,10 @@ int ValueOf(const fw::CWnd& box) {
 
 std::uint8_t ComponentOf(const fw::CWnd& box) {
     return static_cast<std::uint8_t>(static_cast<unsigned>(ValueOf(box)) & 0xFFu);
+}
+
+void MakeRoomForThreeDigits(const fw::CWnd& box) {
+    fw::FitEditMargins(box.GetSafeHwnd(), fw::WidestDigits(box.GetSafeHwnd(), 3));
 }
 
 int ApplyFocusLoss(const fw::CWnd& box, settings::EmptyText empty) {

@@ -17,6 +17,11 @@ int ValueOf(const fw::CWnd& box);
 // text of any length gives a component too.
 std::uint8_t ComponentOf(const fw::CWnd& box);
 
+// Gives the box's text the room for three digits, the most a component the
+// program writes has: the layout's 18-unit boxes are too narrow for them
+// with the margins the system gives an edit box (fw::FitEditMargins).
+void MakeRoomForThreeDigits(const fw::CWnd& box);
+
 // Rewrites the box as settings::TextAfterFocusLoss says, touching it only when the text
 // changes (so the caret and the selection stay where they are otherwise).
 // Returns the value the text had before.

@@ -1,0 +1,23 @@
+// An edit box's margins, where the layout fixes its width: the margins
+// Windows gives an edit box from its font (half the font's average character
+// width a side, 3 pixels for the dialogs' 8-point Tahoma at 96 DPI) leave an
+// 18-unit box 15 of its 23 pixels for text, where three digits take 18.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace fw {
+
+// Narrows the box's margins, where its own leave no room for `widest` with
+// the caret after it, to what makes that room, down to one pixel a side;
+// margins that leave the room are kept. The box's size stays as it is. Call
+// it once the box has its font (after WM_SETFONT, which resets the margins).
+void FitEditMargins(HWND edit, std::wstring_view widest);
+
+// The widest text of `count` digits in the box's font: its widest digit,
+// `count` times.
+std::wstring WidestDigits(HWND edit, int count);
+
+}  // namespace fw
