@@ -17,8 +17,11 @@
 # Arguments: the x64 build folder (its program tests and Wine prefix are used),
 # the x86 build folder.
 set -euo pipefail
-# The tool's window needs a display.
-[ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+# The tool's window needs a display: one of its own unless $DISPLAY names one
+# and QRT48_OWN_DISPLAY is not 1 (the tests' runs set it).
+if [ -z "${DISPLAY:-}" ] || [ "${QRT48_OWN_DISPLAY:-}" = 1 ]; then
+  exec env -u QRT48_OWN_DISPLAY "$(dirname "$0")/own-display.sh" "$0" "$@"
+fi
 source "$(dirname "$0")/package-checks.sh"
 for file in "$build_x64/bin/program_tests.exe" "$build_x64/wineprefix/system.reg"; do
   [ -e "$file" ] || { echo "check-installer: $file is missing (scripts/build.sh x64 first)" >&2; exit 1; }

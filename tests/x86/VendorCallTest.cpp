@@ -66,6 +66,13 @@ extern "C" __attribute__((noinline, cdecl)) void CdeclEnumerateUvc(HandleList* l
     StdcallEnumerateUvc(list, vendorId, productId);
 }
 
+// The thunk's symbol as the assembler sees it (Windows prefixes C names).
+#ifdef _WIN32
+#define QRT48_THUNK_SYMBOL "_qrt48_call_preserving_stack"
+#else
+#define QRT48_THUNK_SYMBOL "qrt48_call_preserving_stack"
+#endif
+
 struct MeasuredCall {
     std::uint32_t before;
     std::uint32_t after;
@@ -81,7 +88,8 @@ MeasuredCall CallThroughThunk(const void* entry, const std::uint32_t* args, std:
         "pushl %[count]\n\t"
         "pushl %[args]\n\t"
         "pushl %[entry]\n\t"
-        "call qrt48_call_preserving_stack\n\t"
+        "call " QRT48_THUNK_SYMBOL
+        "\n\t"
         "addl $12, %%esp\n\t"
         "movl %%esp, %%edi\n\t"
         : "=&S"(call.before), "=D"(call.after), "=a"(call.result)
