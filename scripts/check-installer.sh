@@ -13,9 +13,14 @@
 #   - an uninstall: the prefix's files and registry as before the first install;
 #   - the x86 package (Wine's 64-bit installer runs it: it has no custom
 #     action) into Program Files (x86), then the x64 package of the same
-#     version over it, which replaces it; an uninstall, and again nothing left.
+#     version over it, which replaces it; an uninstall, and again nothing left;
+#   - under Wine 10, which runs 32-bit programs (WoW64), in a scratch copy of
+#     the x86 build's Wine 10 prefix: the x86 package into Program Files
+#     (x86), its Apps & features entry, icon, files and shortcut, the
+#     installed x86 tool finding the device (the x86 program tests'
+#     InstalledTool cases), and an uninstall that leaves nothing.
 # Arguments: the x64 build folder (its program tests and Wine prefix are used),
-# the x86 build folder.
+# the x86 build folder (its program tests and Wine 10 prefix).
 set -euo pipefail
 # The tool's window needs a display: one of its own unless $DISPLAY names one
 # and QRT48_OWN_DISPLAY is not 1 (the tests' runs set it).
@@ -29,7 +34,7 @@ done
 
 prefix="$scratch/prefix"
 cleanup() {
-  WINEPREFIX="$prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX="$scratch/prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -63,9 +68,20 @@ installed_x86="$drive_c/Program Files (x86)/$product"
 
 # One Wine program, bounded in time; then every Wine process of the prefix
 # is waited for (and ended if it hangs), so the registry is on disk and the
-# next step starts afresh. Returns the program's exit code.
+# next step starts afresh. Returns the program's exit code. With wine=10 the
+# same, all inside one run of scripts/wine10.sh: its wineserver lives in that
+# run's own /tmp, where no later run finds it.
+wine=8
 wine_step() {
   local rc=0
+  if [ "$wine" = 10 ]; then
+    timeout 300 scripts/wine10.sh /bin/sh -c '
+      rc=0
+      timeout 180 wine "$@" || rc=$?
+      timeout 60 wineserver -w || { wineserver -k || true; }
+      exit $rc' wine_step "$@" || rc=$?
+    return $rc
+  fi
   timeout 180 wine "$@" || rc=$?
   timeout 60 wineserver -w || { wineserver -k || true; }
   return $rc
@@ -115,13 +131,15 @@ same_files() { diff -r "$1" "$2" >/dev/null; }
 # a per-machine shortcut into the installing user's.
 shortcut() { find "$drive_c/ProgramData" "$drive_c/users" -name "$product.lnk" 2>/dev/null; }
 one_shortcut() { [ "$(shortcut | grep -c .)" -eq 1 ]; }
+# The program tests of a build (given) check the tool installed in a folder
+# of drive C (given: "Program Files" or "Program Files (x86)").
 installed_tool_works() {
-  local lnk
+  local tests=$1 folder=$2 lnk
   lnk=$(shortcut)
   [ "$(echo "$lnk" | grep -c .)" -eq 1 ] || { echo "  shortcuts: ${lnk:-none}"; return 1; }
   lnk="C:${lnk#"$drive_c"}"
-  QRT48_INSTALLED_TOOL="C:\\Program Files\\$product\\QRT48Settings.exe" QRT48_INSTALLED_SHORTCUT="${lnk//\//\\}" \
-    wine_step "$build_x64/bin/program_tests.exe" --gtest_filter='InstalledTool.*' --gtest_brief=1 \
+  QRT48_INSTALLED_TOOL="C:\\$folder\\$product\\QRT48Settings.exe" QRT48_INSTALLED_SHORTCUT="${lnk//\//\\}" \
+    wine_step "$tests" --gtest_filter='InstalledTool.*' --gtest_brief=1 \
     >"$scratch/installed-tool.log" 2>&1 ||
     { sed 's/\r$//' "$scratch/installed-tool.log"; return 1; }
   # Both cases ran (not skipped).
@@ -180,7 +198,8 @@ check "one Apps & features entry, with the release's name, version and publisher
 check "Apps & features shows the tool's icon" product_icon
 check "every file of the release in Program Files, the older README replaced" \
   same_files "$scratch/release-x64/$name" "$installed_x64"
-check "the shortcut opens the installed tool, which finds the device and reads its firmware" installed_tool_works
+check "the shortcut opens the installed tool, which finds the device and reads its firmware" \
+  installed_tool_works "$build_x64/bin/program_tests.exe" "Program Files"
 snapshot "$scratch/installed"
 check "the older package over the release is refused with its message" refused_as_older
 check "and leaves the installation as it was" as_before "$scratch/installed"
@@ -196,5 +215,28 @@ replaced_by_x64() { one_entry 64 && same_files "$scratch/release-x64/$name" "$in
 check "and replaces it: one entry, the x64 files, no x86 folder" replaced_by_x64
 check "the x64 package uninstalls again" msiexec_step "$scratch/uninstall-again.log" /x "$current_x64"
 check "nothing of either is left" as_before "$scratch/before"
+
+# The x86 package under Wine 10, whose x86 tool runs: a scratch copy of the
+# x86 build's Wine 10 prefix (made first when the x86 tests have not made it).
+wine=10
+prefix="$scratch/prefix-10"
+drive_c="$prefix/drive_c"
+installed_x86="$drive_c/Program Files (x86)/$product"
+export WINEPREFIX="$prefix"
+if [ ! -f "$build_x86/wineprefix-10/.qrt48-ready" ]; then
+  timeout 600 scripts/wine10.sh scripts/wine-prefix.sh "$build_x86/wineprefix-10" >/dev/null
+fi
+cp -a "$build_x86/wineprefix-10" "$prefix"
+wine_step "$build_x86/bin/program_tests.exe" --gtest_list_tests >/dev/null
+snapshot "$scratch/before-10"
+
+check "under Wine 10, the x86 package installs" msiexec_step "$scratch/install-x86-10.log" /i "$current_x86"
+check "one Apps & features entry, in the 32-bit view" one_entry 32
+check "Apps & features shows the tool's icon" product_icon
+check "every file of the x86 release in Program Files (x86)" same_files "$scratch/release-x86/$name" "$installed_x86"
+check "the shortcut opens the installed x86 tool, which finds the device and reads its firmware" \
+  installed_tool_works "$build_x86/bin/program_tests.exe" "Program Files (x86)"
+check "the x86 package uninstalls" msiexec_step "$scratch/uninstall-x86-10.log" /x "$current_x86"
+check "nothing of it is left" as_before "$scratch/before-10"
 
 finish

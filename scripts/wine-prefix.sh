@@ -5,8 +5,11 @@
 #   scripts/wine-prefix.sh [PREFIX]      by default $WINEPREFIX, else build/wineprefix
 # The last step leaves PREFIX/.qrt48-ready, naming the Wine that made it.
 set -euo pipefail
+# Wine takes only an absolute prefix path; a relative one is the caller's.
+prefix=${1:-${WINEPREFIX:-}}
+[ -z "$prefix" ] || prefix=$(realpath -m "$prefix")
 cd "$(dirname "$0")/.."
-export WINEPREFIX=${1:-${WINEPREFIX:-$PWD/build/wineprefix}}
+export WINEPREFIX=${prefix:-$PWD/build/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$(dirname "$WINEPREFIX")"
 

@@ -136,9 +136,10 @@ set(_scsi_search "GetBridgeCDROMHandle")
 
 set(QRT48_STAND_IN_SHAPES
   # The list of another type: std::vector<int> &, CArray<void *, void *> &
-  # (its second argument a back reference), int *, struct HandleList &.
+  # (both of its arguments written out, as an MSVC-ABI compiler writes
+  # them), int *, struct HandleList &.
   "list-vector-int|P2pdSCSICommon|?${_scsi_search}@@YAX${_reference}V?$vector@HV?$allocator@H@std@@@std@@@Z = ${_scsi_search}|${_plain_scsi_transfers}"
-  "list-carray|P2pdSCSICommon|?${_scsi_search}@@YAX${_reference}V?$CArray@${_void_pointer}0@@@Z = ${_scsi_search}|${_plain_scsi_transfers}"
+  "list-carray|P2pdSCSICommon|?${_scsi_search}@@YAX${_reference}V?$CArray@${_void_pointer}${_void_pointer}@@@Z = ${_scsi_search}|${_plain_scsi_transfers}"
   "list-int-pointer|P2pdSCSICommon|?${_scsi_search}@@YAX${_pointer}H@Z = ${_scsi_search}|${_plain_scsi_transfers}"
   "list-struct|P2pdSCSICommon|?${_scsi_search}@@YAX${_reference}UHandleList@@@Z = ${_scsi_search}|${_plain_scsi_transfers}"
   # A list type nested thousands of templates deep.

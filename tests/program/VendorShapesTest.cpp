@@ -32,7 +32,8 @@ std::string Narrow(const std::wstring& text) {
 }
 
 // How a naming's folder calls itself, and how its list functions' exports
-// look on x64 with `prefix`, with the signature the trace gives them.
+// look with `prefix`, with the signature the trace gives them (in the terms
+// of ForThisBuild).
 struct Naming {
     const wchar_t* folder;  // "plain": bin/ itself under Bridge
     const wchar_t* listDecoration;
@@ -41,10 +42,10 @@ struct Naming {
 
 const Naming kPlain{L"plain", nullptr, nullptr};
 const Naming kStdcall{L"stdcall", nullptr, nullptr};
-const Naming kCPtrArray{L"cpp-cptrarray", L"AEAVCPtrArray@@", L"class CPtrArray & __ptr64"};
-const Naming kVector{L"cpp-vector", L"AEAV?$vector@PEAXV?$allocator@PEAX@std@@@std@@",
-                     L"class std::vector<void * __ptr64,class std::allocator<void * __ptr64> > & __ptr64"};
-const Naming kVoidPointer{L"cpp-voidpointer", L"PEAX", L"void * __ptr64"};
+const Naming kCPtrArray{L"cpp-cptrarray", L"A{E}AVCPtrArray@@", L"class CPtrArray &{ptr64}"};
+const Naming kVector{L"cpp-vector", L"A{E}AV?$vector@P{E}AXV?$allocator@P{E}AX@std@@@std@@",
+                     L"class std::vector<void *{ptr64},class std::allocator<void *{ptr64}> > &{ptr64}"};
+const Naming kVoidPointer{L"cpp-voidpointer", L"P{E}AX", L"void *{ptr64}"};
 
 // What the trace says the list function's export is, after "Get*CDROMHandle is ".
 std::wstring ExpectedExport(const Naming& naming, const std::wstring& prefix, bool uvc) {
@@ -53,13 +54,13 @@ std::wstring ExpectedExport(const Naming& naming, const std::wstring& prefix, bo
         return name + L", plain name";
     }
     if (std::wstring(naming.folder) == kStdcall.folder) {
-        const std::wstring bytes = uvc ? L"24" : L"8";
-        return L"_" + name + L"@" + bytes + L", __stdcall, " + bytes + L" bytes of arguments";
+        const std::wstring bytes = uvc ? L"{3 slots}" : L"{1 slots}";
+        return ForThisBuild(L"_" + name + L"@" + bytes + L", __stdcall, " + bytes + L" bytes of arguments");
     }
-    const std::wstring ids = uvc ? L"PEBD1" : L"";
-    const std::wstring idTexts = uvc ? L",char const * __ptr64,char const * __ptr64" : L"";
-    return L"?" + name + L"@@YAX" + naming.listDecoration + ids + L"@Z, void __cdecl " + name + L"(" +
-           naming.listText + idTexts + L")";
+    const std::wstring ids = uvc ? L"P{E}BD1" : L"";
+    const std::wstring idTexts = uvc ? L",char const *{ptr64},char const *{ptr64}" : L"";
+    return ForThisBuild(L"?" + name + L"@@YAX" + naming.listDecoration + ids + L"@Z, void __cdecl " + name +
+                        L"(" + naming.listText + idTexts + L")");
 }
 
 struct Shape {
@@ -235,7 +236,8 @@ struct MixedShape : named_cases::NamedCase {
     const wchar_t* uvcFolder;
     bool uvc;  // the transport the device is attached over
     sim::ListFill list;
-    std::vector<std::pair<std::wstring, std::size_t>> lines;  // trace lines, each whole, and how often
+    // Trace lines, each whole (in the terms of ForThisBuild), and how often.
+    std::vector<std::pair<std::wstring, std::size_t>> lines;
 };
 
 const MixedShape kMixedShapes[] = {
@@ -256,9 +258,9 @@ const MixedShape kMixedShapes[] = {
      L"shapes\\wide-ids",
      true,
      sim::ListFill::PtrArray,
-     {{L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle is ?GetTarn7UVCHandle@@YAXAEAVCPtrArray@@PEB_W1@Z, void "
-       L"__cdecl GetTarn7UVCHandle(class CPtrArray & __ptr64,wchar_t const * __ptr64,wchar_t const * "
-       L"__ptr64); it is given the IDs as UTF-16 texts\n",
+     {{L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle is ?GetTarn7UVCHandle@@YAXA{E}AVCPtrArray@@P{E}B_W1@Z, void "
+       L"__cdecl GetTarn7UVCHandle(class CPtrArray &{ptr64},wchar_t const *{ptr64},wchar_t const *{ptr64}); "
+       L"it is given the IDs as UTF-16 texts\n",
        1},
       {L"QRT48: UVC search: 1 device, the list was a CPtrArray\n", 3}}},
 };
@@ -272,7 +274,7 @@ TEST_P(MixedVendorShapeTest, TheToolFindsReadsAndWritesTheDevice) {
 
     ExpectTheToolFindsReadsAndWrites();
     for (const auto& [line, count] : shape.lines) {
-        EXPECT_EQ(LinesWith(line), count) << Narrow(line) << "\n" << All();
+        EXPECT_EQ(LinesWith(ForThisBuild(line)), count) << Narrow(ForThisBuild(line)) << "\n" << All();
     }
 }
 
@@ -286,7 +288,7 @@ struct RefusedShape : named_cases::NamedCase {
     const wchar_t* uvcFolder;
     bool uvc;
     sim::ListFill list;
-    std::vector<std::wstring> parts;  // of one trace line
+    std::vector<std::wstring> parts;  // of one trace line, in the terms of ForThisBuild
     const wchar_t* unused;            // the line that says the library is not used, if any
 };
 
@@ -306,8 +308,8 @@ const RefusedShape kRefusedShapes[] = {
      false,
      sim::ListFill::Vector,
      {kScsiSearchIs,
-      L"?GetBridgeCDROMHandle@@YAXAEAV?$vector@HV?$allocator@H@std@@@std@@@Z, void __cdecl "
-      L"GetBridgeCDROMHandle(class std::vector<int,class std::allocator<int> > & __ptr64)",
+      L"?GetBridgeCDROMHandle@@YAXA{E}AV?$vector@HV?$allocator@H@std@@@std@@@Z, void __cdecl "
+      L"GetBridgeCDROMHandle(class std::vector<int,class std::allocator<int> > &{ptr64})",
       kNotTheListType},
      kScsiNotUsed},
     {"CArray",
@@ -315,7 +317,9 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::PtrArray,
-     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXAEAV?$CArray@PEAX0@@@Z, void __cdecl GetBridgeCDROMHandle(",
+     {kScsiSearchIs,
+      L"?GetBridgeCDROMHandle@@YAXA{E}AV?$CArray@P{E}AXP{E}AX@@@Z, void __cdecl GetBridgeCDROMHandle(class "
+      L"CArray<void *{ptr64},void *{ptr64}> &{ptr64})",
       kNotTheListType},
      kScsiNotUsed},
     {"IntPointer",
@@ -323,7 +327,7 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::Plain,
-     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXPEAH@Z, void __cdecl GetBridgeCDROMHandle(int * __ptr64)",
+     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXP{E}AH@Z, void __cdecl GetBridgeCDROMHandle(int *{ptr64})",
       L", which does not fit the call: parameter 1, the handle list, must be a reference or pointer to a "
       L"CPtrArray or a std::vector<void *>, or a void *\n"},
      kScsiNotUsed},
@@ -333,8 +337,8 @@ const RefusedShape kRefusedShapes[] = {
      false,
      sim::ListFill::Plain,
      {kScsiSearchIs,
-      L"?GetBridgeCDROMHandle@@YAXAEAUHandleList@@@Z, void __cdecl GetBridgeCDROMHandle(struct HandleList & "
-      L"__ptr64)",
+      L"?GetBridgeCDROMHandle@@YAXA{E}AUHandleList@@@Z, void __cdecl GetBridgeCDROMHandle(struct HandleList "
+      L"&{ptr64})",
       kNotTheListType},
      kScsiNotUsed},
     {"ThousandsOfTemplatesDeep",
@@ -342,7 +346,7 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::Plain,
-     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXAEAV?$D@V?$D@V?$D@",
+     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXA{E}AV?$D@V?$D@V?$D@",
       L" characters), a name too long to undecorate, which does not fit the call: its decorated name nests "
       L"types deeper than the tool reads (24 levels)\n"},
      kScsiNotUsed},
@@ -351,9 +355,9 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::Plain,
-     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is ?Scsi_I2CM_Read@@YAHVCDevice@@EEIGPEAE@Z, int __cdecl "
+     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is ?Scsi_I2CM_Read@@YAHVCDevice@@EEIGP{E}AE@Z, int __cdecl "
       L"Scsi_I2CM_Read(class CDevice,",
-      L", which does not fit the call: parameter 1, the handle, must be a data pointer or a 64-bit "
+      L", which does not fit the call: parameter 1, the handle, must be a data pointer or a {bits} "
       L"integer\n"},
      L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Scsi_I2CM_Read safely"},
     {"SevenParameters",
@@ -361,7 +365,7 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::Plain,
-     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is ?Scsi_I2CM_Read@@YAHPEAXEEIGPEAEH@Z, int __cdecl "
+     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is ?Scsi_I2CM_Read@@YAHP{E}AXEEIGP{E}AEH@Z, int __cdecl "
       L"Scsi_I2CM_Read(",
       L", which does not fit the call: it takes 7 parameters; the tool passes 6\n"},
      L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Scsi_I2CM_Read safely"},
@@ -370,8 +374,8 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::Plain,
-     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is _Scsi_I2CM_Read@40, __stdcall, which does not fit the "
-      L"call: its name counts 40 bytes of arguments, where the tool passes 48\n"},
+     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is _Scsi_I2CM_Read@{5 slots}, __stdcall, which does not "
+      L"fit the call: its name counts {5 slots} bytes of arguments, where the tool passes {6 slots}\n"},
      L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Scsi_I2CM_Read safely"},
     // Two search functions, and a UVC library of a third prefix, the empty one.
     {"TwoPrefixesUnsettled",
@@ -397,7 +401,7 @@ const RefusedShape kRefusedShapes[] = {
      L"shapes\\cstring-ids",
      true,
      sim::ListFill::PtrArray,
-     {L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle is ?GetBridgeUVCHandle@@YAXAEAVCPtrArray@@V?$CStringT@",
+     {L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle is ?GetBridgeUVCHandle@@YAXA{E}AVCPtrArray@@V?$CStringT@",
       L", which does not fit the call: parameter 2, the vendor ID, is a class (such as CString or "
       L"std::string), "
       L"which the tool cannot make for the library's runtime\n"},
@@ -443,10 +447,10 @@ TEST_P(RefusedVendorShapeTest, IsNoDeviceAndTheTraceSaysWhy) {
     EXPECT_TRUE(ComIsReleased());
 
     std::size_t lines = 0;
-    for (const std::wstring& text : capture_.TextsWith(shape.parts.front())) {
+    for (const std::wstring& text : capture_.TextsWith(ForThisBuild(shape.parts.front()))) {
         bool all = true;
         for (const std::wstring& part : shape.parts) {
-            all = all && text.find(part) != std::wstring::npos;
+            all = all && text.find(ForThisBuild(part)) != std::wstring::npos;
         }
         lines += all ? 1 : 0;
     }

@@ -153,7 +153,7 @@ const RefusedCase kRefused[] = {
     // Lists of other types.
     {"VectorOfInts", "YAXAAV?$vector@HV?$allocator@H@std@@@std@@@Z", Role::ScsiSearch, 4,
      "parameter 1, the handle list, is a list of another type"},
-    {"CArray", "YAXAEAV?$CArray@PEAX0@@@Z", Role::ScsiSearch, 8,
+    {"CArray", "YAXAEAV?$CArray@PEAXPEAX@@@Z", Role::ScsiSearch, 8,
      "parameter 1, the handle list, is a list of another type"},
     {"VendorsOwnStruct", "YAXAAUHandleList@@@Z", Role::UvcClose, 4,
      "parameter 1, the handle list, is a list of another type"},
