@@ -12,7 +12,7 @@ namespace fw {
 // work; the cursor before it comes back at its end, on every path.
 class WaitCursor {
 public:
-    WaitCursor() : m_previous(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
+    WaitCursor();
     ~WaitCursor() { ::SetCursor(m_previous); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
@@ -21,8 +21,8 @@ public:
     // in the middle of the work, which the user answers before it goes on.
     class Lifted {
     public:
-        Lifted() { ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW)); }
-        ~Lifted() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
+        Lifted();
+        ~Lifted();
         Lifted(const Lifted&) = delete;
         Lifted& operator=(const Lifted&) = delete;
     };

@@ -10,14 +10,18 @@
 
 namespace fw {
 
-// Narrows the box's margins, where its own leave no room for `widest` with
-// the caret after it, to what makes that room, down to one pixel a side;
-// margins that leave the room are kept. The box's size stays as it is. Call
-// it once the box has its font (after WM_SETFONT, which resets the margins).
-void FitEditMargins(HWND edit, std::wstring_view widest);
+// Narrows the box's margins, where its own leave no room for a text
+// `textWidth` pixels wide with the caret after it, to what makes that room,
+// down to one pixel a side; margins that leave the room are kept. The box's
+// size stays as it is. Call it once the box has its font (WM_SETFONT resets
+// the margins).
+void FitEditMargins(HWND edit, int textWidth);
 
-// The widest text of `count` digits in the box's font: its widest digit,
-// `count` times.
-std::wstring WidestDigits(HWND edit, int count);
+// The width of `text` in the font of `control`.
+int TextWidthIn(HWND control, std::wstring_view text);
+
+// The width of the widest text of `count` digits in the font of `control`:
+// its widest digit, `count` times.
+int WidestDigitsWidth(HWND control, int count);
 
 }  // namespace fw

@@ -100,7 +100,9 @@ BOOL KeyPreviewDlg::OnInitDialog() {
     m_spinMargin.SendMessage(UDM_SETPOS32, 0, 4);
     // The widest reading of the plane is wider than the box, whatever its
     // margins: the narrowest leave it, and every shorter one, the most room.
-    fw::FitEditMargins(GetDlgItem(IDC_KP_UNDER_MOUSE), PlaneReading({255, 255, 255}, {255, 255, 255}, false));
+    HWND underMouse = GetDlgItem(IDC_KP_UNDER_MOUSE);
+    fw::FitEditMargins(underMouse,
+                       fw::TextWidthIn(underMouse, PlaneReading({255, 255, 255}, {255, 255, 255}, false)));
 
     m_page.SetKeyBoxObserver([this] { PostFollowPage(); });
     FollowPage();

@@ -65,9 +65,8 @@ void RGBSET_Page::DoDataExchange(fw::CDataExchange& dx) {
 }
 
 BOOL RGBSET_Page::OnInitDialog() {
-    for (const fw::CEdit* edit : {&m_editR, &m_editG, &m_editB}) {
-        pages::MakeRoomForThreeDigits(*edit);
-    }
+    const fw::CWnd* boxes[] = {&m_editR, &m_editG, &m_editB};
+    pages::MakeRoomForThreeDigits(boxes);
     // The two notes wrap into more lines than their boxes hold at the
     // font's own line spacing.
     fw::FitLabelLinesOf(m_hWnd);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "device/DeviceSessions.h"
 #include "device/ResultTexts.h"
@@ -177,13 +178,15 @@ BOOL CQuorvinDlg::OnInitDialog() {
             (this->*slider).SetRange(kTrackbarMin, kTrackbarMax, true);
         }
     }
+    std::vector<const fw::CWnd*> boxes;
     for (const GroupControls* group : {&kReferenceGroup, &kBottomGroup, &kTopGroup}) {
-        for (const auto* boxes : {&group->ycbcr, &group->rgb}) {
-            for (fw::CEdit CQuorvinDlg::*box : *boxes) {
-                pages::MakeRoomForThreeDigits(this->*box);
+        for (const auto* members : {&group->ycbcr, &group->rgb}) {
+            for (fw::CEdit CQuorvinDlg::*box : *members) {
+                boxes.push_back(&(this->*box));
             }
         }
     }
+    pages::MakeRoomForThreeDigits(boxes);
     ResetDisplays();
     return TRUE;  // the framework places the initial focus
 }

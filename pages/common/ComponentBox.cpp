@@ -15,8 +15,14 @@ std::uint8_t ComponentOf(const fw::CWnd& box) {
     return static_cast<std::uint8_t>(static_cast<unsigned>(ValueOf(box)) & 0xFFu);
 }
 
-void MakeRoomForThreeDigits(const fw::CWnd& box) {
-    fw::FitEditMargins(box.GetSafeHwnd(), fw::WidestDigits(box.GetSafeHwnd(), 3));
+void MakeRoomForThreeDigits(std::span<const fw::CWnd* const> boxes) {
+    if (boxes.empty()) {
+        return;
+    }
+    const int width = fw::WidestDigitsWidth(boxes.front()->GetSafeHwnd(), 3);
+    for (const fw::CWnd* box : boxes) {
+        fw::FitEditMargins(box->GetSafeHwnd(), width);
+    }
 }
 
 int ApplyFocusLoss(const fw::CWnd& box, settings::EmptyText empty) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "framework/Window.h"
 #include "settings/FocusLoss.h"
@@ -17,10 +18,11 @@ int ValueOf(const fw::CWnd& box);
 // text of any length gives a component too.
 std::uint8_t ComponentOf(const fw::CWnd& box);
 
-// Gives the box's text the room for three digits, the most a component the
+// Gives each box's text the room for three digits, the most a component the
 // program writes has: the layout's 18-unit boxes are too narrow for them
-// with the margins the system gives an edit box (fw::FitEditMargins).
-void MakeRoomForThreeDigits(const fw::CWnd& box);
+// with the margins the system gives an edit box (fw::FitEditMargins). The
+// boxes share one font.
+void MakeRoomForThreeDigits(std::span<const fw::CWnd* const> boxes);
 
 // Rewrites the box as settings::TextAfterFocusLoss says, touching it only when the text
 // changes (so the caret and the selection stay where they are otherwise).
