@@ -96,7 +96,8 @@ SessionResult DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
         CallVendor(scsi->findDevices, &list);
         const HandleFound found = FindHandle(list, scsi->listLayouts, L"SCSI", g_usedDevice);
         if (found.handle != nullptr) {
-            return Transfer(Transport::Scsi, {scsi->read, scsi->write}, found, request, buffer, afterTransfer);
+            return Transfer(Transport::Scsi, {scsi->read, scsi->write}, found, request, buffer,
+                            afterTransfer);
         }
         if (found.count > 0) {
             // Found over SCSI, so UVC is not searched, as for the first device.
