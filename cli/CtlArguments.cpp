@@ -194,6 +194,23 @@ ArgumentsResult FileCommand(Action action, std::span<const std::wstring_view> re
     return Accepted(std::move(command));
 }
 
+ArgumentsResult Cameras(std::span<const std::wstring_view> rest) {
+    Command command;
+    command.action = Action::Cameras;
+    for (const std::wstring_view argument : rest) {
+        if (argument == L"--json" && !command.json) {
+            command.json = true;
+        } else if (argument == L"--json") {
+            return Refused("cameras: --json is given twice", usage::kCameras);
+        } else {
+            return Refused(
+                "cameras: " + Quoted(argument) + " is not an option of cameras; its only option is --json",
+                usage::kCameras);
+        }
+    }
+    return Accepted(std::move(command));
+}
+
 }  // namespace
 
 ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments) {
@@ -232,6 +249,9 @@ ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments) 
     }
     if (word == L"fit") {
         return ParseFitArguments(rest);
+    }
+    if (word == L"cameras") {
+        return Cameras(rest);
     }
     return Refused(Quoted(word) + " is not a command of qrt48ctl; " + std::string(kSeeHelp), usage::kHelp);
 }

@@ -23,19 +23,32 @@ inline constexpr std::string_view kLoad = "qrt48ctl load FILE [--dry-run]";
 inline constexpr std::string_view kHelp = "qrt48ctl --help | --version";
 }  // namespace usage
 
-enum class Action { Status, Get, SetChroma, SetButton, SetBackground, Save, Load, Key, Fit, Help, Version };
+enum class Action {
+    Status,
+    Get,
+    SetChroma,
+    SetButton,
+    SetBackground,
+    Save,
+    Load,
+    Key,
+    Fit,
+    Cameras,
+    Help,
+    Version
+};
 
 struct Command {
     Action action = Action::Help;
     std::optional<device::SettingsBlock> block;  // get: the block read, or none for all
-    bool json = false;                           // get --json
+    bool json = false;                           // get, key, fit and cameras --json
     settings::ChromaKeyBounds chromaKey{};       // set chroma: Bottom, then Top, each 0 to 255
     device::ButtonMode buttonMode = device::ButtonMode::Normal;                       // set button
     device::BackgroundMode backgroundMode = device::BackgroundMode::FollowChromaKey;  // set background
     settings::Rgb backgroundRgb{};  // set background: R, G, B as typed, each 0 to 255
     std::wstring file;              // save, load
     bool dryRun = false;            // load --dry-run
-    KeyCommand key;                 // key, fit (their --json is `json`)
+    KeyCommand key;                 // key, fit
 
     bool operator==(const Command&) const = default;
 };

@@ -64,6 +64,7 @@ std::chrono::milliseconds LeastDuration(const Command& command) {
             return command.key.range ? std::chrono::milliseconds(0) : Sessions(1);
         case Action::Fit:
             return command.key.set ? kFirmwareReadWait + Sessions(1) : std::chrono::milliseconds(0);
+        case Action::Cameras:
         case Action::Help:
         case Action::Version:
             break;
@@ -133,7 +134,17 @@ std::string HelpText() {
         AtLeastSet() +
         ").\n"
         "      Pictures: PNG, JPEG, BMP, GIF, TIFF, at most 100 megapixels. The stored\n"
-        "      R, G, B is what is keyed; alpha is ignored.\n";
+        "      R, G, B is what is keyed; alpha is ignored.\n"
+        "      --camera takes one frame of the camera NAME (its name or device path, as\n"
+        "      cameras lists them), or of the QRT48-LMX7's own camera without a name,\n"
+        "      after --skip N frames (" +
+        std::to_string(kDefaultSkip) +
+        " by default) so that its exposure settles; --save-frame\n"
+        "      keeps that frame as a PNG file.\n";
+    text += "  " + std::string(usage::kCameras) + "\n";
+    text +=
+        "      The cameras of the PC: each one's name and device path, and whether it is\n"
+        "      the QRT48-LMX7's own.\n";
     text += "  " + std::string(usage::kHelp) + "\n";
     text +=
         "\n"
@@ -153,8 +164,10 @@ std::string HelpText() {
         "or a bad settings file; 3 a transfer failed; 4 the output could not be written\n"
         "(a full disk, a closed pipe: what was printed is incomplete, though the device\n"
         "may have been written). Only 0 means the command did all it says.\n"
-        "For key and fit, 2 is also a picture that cannot be read (nothing is sent),\n"
-        "and 4 also a --mask file that could not be written.\n";
+        "For key and fit, 2 is also a picture that cannot be read, or no camera, no\n"
+        "such camera or none that gave a frame (nothing is sent), and 4 also a --mask\n"
+        "or --save-frame file that could not be written. cameras exits 2 where the PC\n"
+        "has no camera support.\n";
     return text;
 }
 

@@ -16,7 +16,15 @@ std::string FileText(const std::wstring& file, bool json) {
 
 nlohmann::ordered_json PictureJson(const PictureShown& picture, bool json) {
     nlohmann::ordered_json object;
-    object["file"] = FileText(picture.file, json);
+    if (picture.camera.empty()) {
+        object["file"] = FileText(picture.file, json);
+    } else {
+        object["camera"] = FileText(picture.camera, json);
+        object["frame"] = picture.frame;
+        if (!picture.saved.empty()) {
+            object["saved"] = FileText(picture.saved, json);
+        }
+    }
     object["width"] = picture.width;
     object["height"] = picture.height;
     return object;
