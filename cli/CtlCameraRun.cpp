@@ -28,8 +28,8 @@ ExitCode Refuse(ExitCode code, const std::string& message) {
 }
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                  TRUE) == CSTR_EQUAL;
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 // The cameras, or nothing with the complaint written.
@@ -45,8 +45,8 @@ std::optional<std::vector<capture::Camera>> Cameras(ExitCode& code) {
 // The camera `name` names (its friendly name or device path, in any letter
 // case), or without a name the QRT48-LMX7's own; nothing, with the complaint
 // written, when there is none or the name fits several.
-std::optional<capture::Camera> ChooseCamera(const std::vector<capture::Camera>& cameras, const std::wstring& name,
-                                            ExitCode& code) {
+std::optional<capture::Camera> ChooseCamera(const std::vector<capture::Camera>& cameras,
+                                            const std::wstring& name, ExitCode& code) {
     const std::string cameraList = " (qrt48ctl cameras lists them).";
     if (cameras.empty()) {
         code = Refuse(ExitCode::UsageOrBadFile, std::string("no camera found on this PC.") + kNothingSent);
@@ -61,11 +61,11 @@ std::optional<capture::Camera> ChooseCamera(const std::vector<capture::Camera>& 
         }
     }
     if (fitting.empty()) {
-        const std::string count = std::to_string(cameras.size()) + (cameras.size() == 1 ? " camera" : " cameras");
         code = Refuse(ExitCode::UsageOrBadFile,
-                      name.empty() ? "the QRT48-LMX7's camera is not among the " + count +
-                                         " of this PC; plug the device in, or name another camera with "
-                                         "--camera NAME" +
+                      name.empty() ? "the QRT48-LMX7's camera is not among the cameras of this PC (" +
+                                         std::to_string(cameras.size()) +
+                                         " found); plug the device in, or name another camera with --camera "
+                                         "NAME" +
                                          cameraList + kNothingSent
                                    : "no camera is named " + Quoted(name) + cameraList + kNothingSent);
         return std::nullopt;
@@ -90,7 +90,8 @@ ExitCode RunCameras(const Command& command) {
     }
     std::vector<CameraShown> shown;
     for (const capture::Camera& camera : *cameras) {
-        shown.push_back(CameraShown{camera.name, camera.devicePath, settings::IsQrt48CameraPath(camera.devicePath)});
+        shown.push_back(
+            CameraShown{camera.name, camera.devicePath, settings::IsQrt48CameraPath(camera.devicePath)});
     }
     WriteOut(FormatCameras(shown, command.json));
     return ExitCode::Done;
@@ -119,9 +120,9 @@ std::optional<ShownPicture> TakeCameraFrame(const KeyCommand& key, ExitCode& cod
                                   kNothingSent);
                 return std::nullopt;
             case capture::CameraStream::Wait::TimedOut:
-                code = Refuse(ExitCode::UsageOrBadFile,
-                              named + " sent no frame within " + std::to_string(kFrameTimeoutMs / 1000) + " s." +
-                                  kNothingSent);
+                code = Refuse(ExitCode::UsageOrBadFile, named + " sent no frame within " +
+                                                            std::to_string(kFrameTimeoutMs / 1000) + " s." +
+                                                            kNothingSent);
                 return std::nullopt;
         }
     }
@@ -129,7 +130,8 @@ std::optional<ShownPicture> TakeCameraFrame(const KeyCommand& key, ExitCode& cod
     ShownPicture taken;
     taken.picture = capture::PictureOfFrame(frame);
     if (taken.picture.width == 0) {
-        code = Refuse(ExitCode::UsageOrBadFile, named + " sent a frame shorter than its format." + kNothingSent);
+        code =
+            Refuse(ExitCode::UsageOrBadFile, named + " sent a frame shorter than its format." + kNothingSent);
         return std::nullopt;
     }
     taken.shown = PictureShown{{}, taken.picture.width, taken.picture.height, camera->name, frame.number, {}};

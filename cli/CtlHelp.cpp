@@ -139,8 +139,8 @@ std::string HelpText() {
         "      cameras lists them), or of the QRT48-LMX7's own camera without a name,\n"
         "      after --skip N frames (" +
         std::to_string(kDefaultSkip) +
-        " by default) so that its exposure settles; --save-frame\n"
-        "      keeps that frame as a PNG file.\n";
+        " by default), so that its exposure settles;\n"
+        "      --save-frame keeps that frame as a PNG file.\n";
     text += "  " + std::string(usage::kCameras) + "\n";
     text +=
         "      The cameras of the PC: each one's name and device path, and whether it is\n"

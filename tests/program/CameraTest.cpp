@@ -146,11 +146,13 @@ TEST_F(CameraTest, FramesNotTakenAreReplacedByTheNewest) {
 
 // A window is told of a new frame once, however many arrive before it takes one.
 TEST_F(CameraTest, AWindowIsToldOnceWhileAFrameWaits) {
-    const HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    const HWND window =
+        ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     constexpr UINT kFrameMessage = WM_APP + 7;
     {
-        capture::CameraStream stream(m_camera, {capture::PixelFormat::Nv12, 1280, 720, 60}, {window, kFrameMessage});
+        capture::CameraStream stream(m_camera, {capture::PixelFormat::Nv12, 1280, 720, 60},
+                                     {window, kFrameMessage});
         capture::VideoFrame frame;
         ASSERT_EQ(stream.WaitForFrame(frame, kFrameTimeoutMs), capture::CameraStream::Wait::Frame);
         // The first frame's notice, which the wait made needless.
@@ -212,6 +214,7 @@ TEST_F(CameraTest, StoppingEndsTheStreamAndLetsGoOfTheCamera) {
 
 // Without any camera registered DirectShow answers an empty list, not a failure.
 TEST(Cameras, NoneRegisteredIsAnEmptyList) {
+    ASSERT_EQ(sim::UnregisterCamera(), L"");
     ASSERT_FALSE(sim::CameraRegistered());
     const capture::CameraListing listing = capture::ListCameras();
     EXPECT_EQ(listing.outcome, capture::CameraListing::Outcome::Listed);
@@ -230,10 +233,11 @@ TEST(Cameras, WithoutDirectShowThereIsNoCameraSupport) {
 
     EXPECT_EQ(listing.outcome, capture::CameraListing::Outcome::NoSupport);
     EXPECT_TRUE(listing.cameras.empty());
-    EXPECT_EQ(listing.message.rfind(L"no camera support on this PC: Windows' DirectShow (quartz.dll) could not be "
-                                    L"loaded",
-                                    0),
-              0u)
+    EXPECT_EQ(
+        listing.message.rfind(L"no camera support on this PC: Windows' DirectShow (quartz.dll) could not be "
+                              L"loaded",
+                              0),
+        0u)
         << std::string(listing.message.begin(), listing.message.end());
     EXPECT_EQ(wait, capture::CameraStream::Wait::Ended);
     EXPECT_EQ(stream.EndText(), listing.message);

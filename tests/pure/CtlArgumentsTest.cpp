@@ -103,6 +103,14 @@ TEST(CtlArguments, ReadsEveryCommandOfTheGrammar) {
          FileOf(Action::Load, L"scene.json", true)},
         {"--help", {L"--help"}, Make(Action::Help)},
         {"--version", {L"--version"}, Make(Action::Version)},
+        {"cameras", {L"cameras"}, Make(Action::Cameras)},
+        {"cameras as JSON",
+         {L"cameras", L"--json"},
+         [] {
+             Command command = Make(Action::Cameras);
+             command.json = true;
+             return command;
+         }()},
     };
     for (const GoodLine& c : cases) {
         SCOPED_TRACE(c.why);
@@ -190,6 +198,11 @@ TEST(CtlArguments, RefusesWhatIsNotInTheGrammarSayingWhatToType) {
          "its only option is --dry-run (a file of that name can be given as",
          usage::kLoad},
         {{L"load", L"a.json", L"--dry-run", L"--dry-run"}, "--dry-run is given twice", usage::kLoad},
+        // cameras
+        {{L"cameras", L"--json", L"--json"}, "cameras: --json is given twice", usage::kCameras},
+        {{L"cameras", L"USB"},
+         "\"USB\" is not an option of cameras; its only option is --json",
+         usage::kCameras},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.words_in_message);
