@@ -60,7 +60,8 @@ CameraListing Failure(CameraListing::Outcome outcome, std::wstring message) {
 
 }  // namespace
 
-CameraListing ListCamerasHere(const DirectShowModule& directShow, std::vector<fw::ComPtr<IMoniker>>* monikers) {
+CameraListing ListCamerasHere(const DirectShowModule& directShow,
+                              std::vector<fw::ComPtr<IMoniker>>* monikers) {
     fw::ComPtr<ICreateDevEnum> devices;
     HRESULT result = ::CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER,
                                         IID_ICreateDevEnum, devices.PutVoid());
@@ -105,8 +106,8 @@ CameraListing ListCameras() {
     const fw::ScopedCom com;
     if (!com.Usable()) {
         return Failure(CameraListing::Outcome::Failed,
-                       L"The cameras could not be listed: COM did not start (" + directShow.ErrorText(com.Result()) +
-                           L").");
+                       L"The cameras could not be listed: COM did not start (" +
+                           directShow.ErrorText(com.Result()) + L").");
     }
     return ListCamerasHere(directShow);
 }

@@ -29,7 +29,9 @@ struct Offer {
     int preference = kCompressed;
     DeclaredSize size;
 
-    double Rate() const { return size.frameInterval > 0 ? 1e7 / static_cast<double>(size.frameInterval) : 0.0; }
+    double Rate() const {
+        return size.frameInterval > 0 ? 1e7 / static_cast<double>(size.frameInterval) : 0.0;
+    }
 };
 
 // Sorts before `other` by the order CaptureGraph.h gives.
@@ -140,10 +142,12 @@ fw::ComPtr<IPin> CapturePinOf(IBaseFilter& source) {
 
 // "NV12 picture of 1280 x 720 at 30 frames a second", of what was asked.
 std::wstring RequestText(const StreamRequest& request) {
-    std::wstring text = request.pixels ? std::wstring(PixelFormatName(*request.pixels)) + L" picture" : L"picture";
+    std::wstring text =
+        request.pixels ? std::wstring(PixelFormatName(*request.pixels)) + L" picture" : L"picture";
     if (request.width != 0 || request.height != 0) {
         text += L" of " + (request.width != 0 ? std::to_wstring(request.width) : std::wstring(L"any width")) +
-                L" x " + (request.height != 0 ? std::to_wstring(request.height) : std::wstring(L"any height"));
+                L" x " +
+                (request.height != 0 ? std::to_wstring(request.height) : std::wstring(L"any height"));
     }
     if (request.framesPerSecond != 0) {
         text += L" at " + std::to_wstring(request.framesPerSecond) + L" frames a second";
@@ -159,9 +163,9 @@ std::wstring CaptureGraph::Start(const DirectShowModule& directShow, IMoniker& c
     HRESULT result = ::CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                         m_graph.PutVoid());
     if (FAILED(result)) {
-        return IsMissingClass(result) ? NoSupportText(L"filter graph", result)
-                                      : L"The camera's graph could not be made: " + directShow.ErrorText(result) +
-                                            L".";
+        return IsMissingClass(result)
+                   ? NoSupportText(L"filter graph", result)
+                   : L"The camera's graph could not be made: " + directShow.ErrorText(result) + L".";
     }
     result = camera.BindToObject(nullptr, nullptr, IID_IBaseFilter, m_source.PutVoid());
     if (FAILED(result) || !m_source) {

@@ -31,8 +31,9 @@ DirectShowModule::DirectShowModule() {
     m_quartz = fw::LoadSystemLibrary(name != nullptr ? name : L"quartz.dll");
     if (!Loaded()) {
         const DWORD error = ::GetLastError();
-        m_problem = std::wstring(kNoCameraSupport) + L": Windows' DirectShow (quartz.dll) could not be loaded (" +
-                    fw::SystemMessage(error) + L"). " + kMissingAdvice;
+        m_problem = std::wstring(kNoCameraSupport) +
+                    L": Windows' DirectShow (quartz.dll) could not be loaded (" + fw::SystemMessage(error) +
+                    L"). " + kMissingAdvice;
     }
 }
 
@@ -46,8 +47,8 @@ std::wstring DirectShowModule::ErrorText(HRESULT result) const {
             text.assign(buffer, length);
         }
     }
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
-                             text.back() == L'.')) {
+    while (!text.empty() &&
+           (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.')) {
         text.pop_back();
     }
     if (text.empty()) {

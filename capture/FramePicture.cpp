@@ -120,8 +120,9 @@ fw::Picture PictureOfFrame(const VideoFrame& frame) {
                                  : format.pixels == PixelFormat::Rgb32 ? width * 4
                                                                        : width;
     // Y'CbCr comes in pairs of pixels (NV12: pairs of rows too) that share their chroma.
-    const bool oddSize = format.pixels != PixelFormat::Rgb32 &&
-                        (format.width % 2 != 0 || (format.pixels == PixelFormat::Nv12 && format.height % 2 != 0));
+    const bool oddSize =
+        format.pixels != PixelFormat::Rgb32 &&
+        (format.width % 2 != 0 || (format.pixels == PixelFormat::Nv12 && format.height % 2 != 0));
     if (format.width <= 0 || format.height <= 0 || oddSize || format.stride < rowBytes ||
         frame.bytes.size() < format.FrameBytes()) {
         return picture;
@@ -131,7 +132,7 @@ fw::Picture PictureOfFrame(const VideoFrame& frame) {
     picture.bgra.resize(picture.Stride() * picture.height);
     const bool studio = RangeOf(format) == ColourRange::Studio;
     const Coefficients& c = MatrixOf(format) == ColourMatrix::Bt709 ? (studio ? kBt709Studio : kBt709Full)
-                                                                     : (studio ? kBt601Studio : kBt601Full);
+                                                                    : (studio ? kBt601Studio : kBt601Full);
     switch (format.pixels) {
         case PixelFormat::Nv12:
             FromNv12(frame, c, picture);

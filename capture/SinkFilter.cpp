@@ -24,19 +24,6 @@ constexpr wchar_t kFormatChanged[] =
     L"The camera changed its picture format while streaming; the stream ended.";
 constexpr wchar_t kStoppedSending[] = L"The camera stopped sending pictures; the stream ended.";
 
-HRESULT CopyText(const wchar_t* text, LPWSTR* out) {
-    if (out == nullptr) {
-        return E_POINTER;
-    }
-    const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
-    *out = static_cast<LPWSTR>(::CoTaskMemAlloc(bytes));
-    if (*out == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    std::memcpy(*out, text, bytes);
-    return S_OK;
-}
-
 }  // namespace
 
 class SinkFilter::InputPin final : public IPin, public IMemInputPin {
@@ -73,7 +60,7 @@ public:
             return VFW_E_INVALID_DIRECTION;
         }
         const std::optional<VideoFormat> format = VideoFormatOf(*type);
-        const std::lock_guard<std::mutex> lock(m_filter.m_lock);
+        const std::lock_guard<std::recursive_mutex> lock(m_filter.m_lock);
         if (m_filter.m_connected) {
             return VFW_E_ALREADY_CONNECTED;
         }
@@ -91,7 +78,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Disconnect() override {
-        const std::lock_guard<std::mutex> lock(m_filter.m_lock);
+        const std::lock_guard<std::recursive_mutex> lock(m_filter.m_lock);
         if (m_filter.m_state != State_Stopped) {
             return VFW_E_NOT_STOPPED;
         }
@@ -104,45 +91,18 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ConnectedTo(IPin** pin) override {
-        if (pin == nullptr) {
-            return E_POINTER;
-        }
-        const std::lock_guard<std::mutex> lock(m_filter.m_lock);
-        *pin = m_filter.m_connected.Get();
-        if (*pin == nullptr) {
-            return VFW_E_NOT_CONNECTED;
-        }
-        (*pin)->AddRef();
-        return S_OK;
+        const std::lock_guard<std::recursive_mutex> lock(m_filter.m_lock);
+        return AnswerConnectedTo(m_filter.m_connected.Get(), pin);
     }
     HRESULT STDMETHODCALLTYPE ConnectionMediaType(AM_MEDIA_TYPE* type) override {
-        if (type == nullptr) {
-            return E_POINTER;
-        }
-        *type = AM_MEDIA_TYPE{};
-        const std::lock_guard<std::mutex> lock(m_filter.m_lock);
-        if (!m_filter.m_connected) {
-            return VFW_E_NOT_CONNECTED;
-        }
-        return CopyMediaTypeContents(m_filter.m_type.Get(), *type) ? S_OK : E_OUTOFMEMORY;
+        const std::lock_guard<std::recursive_mutex> lock(m_filter.m_lock);
+        return AnswerConnectionType(m_filter.m_connected ? &m_filter.m_type.Get() : nullptr, type);
     }
     HRESULT STDMETHODCALLTYPE QueryPinInfo(PIN_INFO* info) override {
-        if (info == nullptr) {
-            return E_POINTER;
-        }
-        info->pFilter = &m_filter;
-        m_filter.AddRef();
-        info->dir = PINDIR_INPUT;
-        std::wcsncpy(info->achName, kPinName, MAX_PIN_NAME - 1);
-        info->achName[MAX_PIN_NAME - 1] = L'\0';
-        return S_OK;
+        return FillPinInfo(m_filter, PINDIR_INPUT, kPinName, info);
     }
     HRESULT STDMETHODCALLTYPE QueryDirection(PIN_DIRECTION* direction) override {
-        if (direction == nullptr) {
-            return E_POINTER;
-        }
-        *direction = PINDIR_INPUT;
-        return S_OK;
+        return AnswerDirection(PINDIR_INPUT, direction);
     }
     HRESULT STDMETHODCALLTYPE QueryId(LPWSTR* id) override { return CopyText(kPinName, id); }
     // While connected, only the format it has: a change in mid-stream ends the stream instead.
@@ -151,7 +111,7 @@ public:
             return E_POINTER;
         }
         const std::optional<VideoFormat> format = VideoFormatOf(*type);
-        const std::lock_guard<std::mutex> lock(m_filter.m_lock);
+        const std::lock_guard<std::recursive_mutex> lock(m_filter.m_lock);
         if (!format || (m_filter.m_format && *format != *m_filter.m_format)) {
             return S_FALSE;
         }
@@ -169,7 +129,7 @@ public:
     HRESULT STDMETHODCALLTYPE EndOfStream() override {
         bool streaming = false;
         {
-            const std::lock_guard<std::mutex> lock(m_filter.m_lock);
+            const std::lock_guard<std::recursive_mutex> lock(m_filter.m_lock);
             streaming = m_filter.m_state != State_Stopped && !m_filter.m_flushing;
         }
         if (streaming) {
@@ -201,7 +161,7 @@ public:
         const std::lock_guard<std::mutex> receiving(m_receiving);
         std::optional<VideoFormat> format;
         {
-            const std::lock_guard<std::mutex> lock(m_filter.m_lock);
+            const std::lock_guard<std::recursive_mutex> lock(m_filter.m_lock);
             if (m_filter.m_state == State_Stopped) {
                 return VFW_E_WRONG_STATE;
             }
@@ -250,7 +210,7 @@ public:
 
 private:
     HRESULT SetFlushing(bool flushing) {
-        const std::lock_guard<std::mutex> lock(m_filter.m_lock);
+        const std::lock_guard<std::recursive_mutex> lock(m_filter.m_lock);
         m_filter.m_flushing = flushing;
         return S_OK;
     }
@@ -277,7 +237,9 @@ fw::ComPtr<SinkFilter> SinkFilter::Create(std::shared_ptr<NewestFrame> frames) {
 }
 
 SinkFilter::SinkFilter(std::shared_ptr<NewestFrame> frames)
-    : m_frames(std::move(frames)), m_pin(std::make_unique<InputPin>(*this)) {}
+    : OnePinFilter(kSinkClassId, kFilterName, kPinName),
+      m_frames(std::move(frames)),
+      m_pin(std::make_unique<InputPin>(*this)) {}
 
 SinkFilter::~SinkFilter() = default;
 
@@ -285,135 +247,38 @@ IPin* SinkFilter::Pin() {
     return m_pin.get();
 }
 
-std::optional<VideoFormat> SinkFilter::Format() const {
-    const std::lock_guard<std::mutex> lock(m_lock);
+IPin& SinkFilter::OnePin() {
+    return *m_pin;
+}
+
+std::optional<VideoFormat> SinkFilter::Format() {
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
     return m_format;
 }
 
 void SinkFilter::SetDecodedFromMjpeg() {
-    const std::lock_guard<std::mutex> lock(m_lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (m_format) {
         m_format->decodedFromMjpeg = true;
     }
 }
 
-HRESULT STDMETHODCALLTYPE SinkFilter::QueryInterface(REFIID id, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    if (id == IID_IUnknown || id == IID_IPersist || id == IID_IMediaFilter || id == IID_IBaseFilter) {
-        *object = static_cast<IBaseFilter*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE SinkFilter::AddRef() {
-    return ++m_references;
-}
-
-ULONG STDMETHODCALLTYPE SinkFilter::Release() {
-    const ULONG left = --m_references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
-HRESULT STDMETHODCALLTYPE SinkFilter::GetClassID(CLSID* id) {
-    if (id == nullptr) {
-        return E_POINTER;
-    }
-    *id = kSinkClassId;
-    return S_OK;
-}
-
 HRESULT STDMETHODCALLTYPE SinkFilter::Stop() {
-    const std::lock_guard<std::mutex> lock(m_lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_state = State_Stopped;
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE SinkFilter::Pause() {
-    const std::lock_guard<std::mutex> lock(m_lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_state = State_Paused;
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE SinkFilter::Run(REFERENCE_TIME) {
-    const std::lock_guard<std::mutex> lock(m_lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_state = State_Running;
     return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE SinkFilter::GetState(DWORD, FILTER_STATE* state) {
-    if (state == nullptr) {
-        return E_POINTER;
-    }
-    const std::lock_guard<std::mutex> lock(m_lock);
-    *state = m_state;
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE SinkFilter::SetSyncSource(IReferenceClock* clock) {
-    const std::lock_guard<std::mutex> lock(m_lock);
-    m_clock = fw::ComPtr<IReferenceClock>::Share(clock);
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE SinkFilter::GetSyncSource(IReferenceClock** clock) {
-    if (clock == nullptr) {
-        return E_POINTER;
-    }
-    const std::lock_guard<std::mutex> lock(m_lock);
-    *clock = m_clock.Get();
-    if (*clock != nullptr) {
-        (*clock)->AddRef();
-    }
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE SinkFilter::EnumPins(IEnumPins** pins) {
-    return EnumerateOnePin(*Pin(), pins);
-}
-
-HRESULT STDMETHODCALLTYPE SinkFilter::FindPin(LPCWSTR id, IPin** pin) {
-    if (id == nullptr || pin == nullptr) {
-        return E_POINTER;
-    }
-    if (std::wcscmp(id, kPinName) != 0) {
-        *pin = nullptr;
-        return VFW_E_NOT_FOUND;
-    }
-    *pin = Pin();
-    (*pin)->AddRef();
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE SinkFilter::QueryFilterInfo(FILTER_INFO* info) {
-    if (info == nullptr) {
-        return E_POINTER;
-    }
-    std::wcsncpy(info->achName, kFilterName, MAX_FILTER_NAME - 1);
-    info->achName[MAX_FILTER_NAME - 1] = L'\0';
-    const std::lock_guard<std::mutex> lock(m_lock);
-    info->pGraph = m_graph;
-    if (m_graph != nullptr) {
-        m_graph->AddRef();
-    }
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE SinkFilter::JoinFilterGraph(IFilterGraph* graph, LPCWSTR) {
-    const std::lock_guard<std::mutex> lock(m_lock);
-    m_graph = graph;
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE SinkFilter::QueryVendorInfo(LPWSTR*) {
-    return E_NOTIMPL;
 }
 
 }  // namespace capture

@@ -6,6 +6,7 @@
 #include "framework/ModulePath.h"
 #include "framework/SystemMessage.h"
 #include "sim/CameraIdentity.h"
+#include "sim/camera/CameraInstance.h"
 
 namespace sim {
 namespace {
@@ -43,7 +44,8 @@ std::wstring Regsvr32(bool unregister) {
     if (code != 0) {
         // regsvr32's own codes: 3 the DLL did not load, 5 its function failed.
         return L"regsvr32 " + std::wstring(unregister ? L"/u " : L"") + dll + L" exited with " +
-               std::to_wstring(code) + (code == 5 && !unregister ? L" (are the rights to register it lacking?)" : L"");
+               std::to_wstring(code) +
+               (code == 5 && !unregister ? L" (are the rights to register it lacking?)" : L"");
     }
     return {};
 }
@@ -60,7 +62,8 @@ std::wstring UnregisterCamera() {
 
 bool CameraRegistered() {
     HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, kCameraInstanceKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, CameraInstanceKey(kCameraClassText).c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
         return false;
     }
     ::RegCloseKey(key);

@@ -37,7 +37,8 @@ settings::Rgb LitAt(int x, int width) {
 }
 
 settings::Rgb Shaded(settings::Rgb lit) {
-    return settings::Rgb{lit.r * kShadowPercent / 100, lit.g * kShadowPercent / 100, lit.b * kShadowPercent / 100};
+    return settings::Rgb{lit.r * kShadowPercent / 100, lit.g * kShadowPercent / 100,
+                         lit.b * kShadowPercent / 100};
 }
 
 settings::YCbCr YCbCrOf(settings::Rgb rgb) {
@@ -53,10 +54,10 @@ std::uint8_t Byte(int value) {
 SceneLayout LayoutAt(int width, int height, double seconds) {
     const double middle = kMiddle + kSway * std::sin(2.0 * kPi * seconds / kPeriodSeconds);
     SceneLayout layout;
-    layout.shirt = {At(width, middle - kShirtHalfWidth), At(height, kShirtTop), At(width, middle + kShirtHalfWidth),
-                    height};
-    layout.head = {At(width, middle - kHeadHalfWidth), At(height, kHeadTop), At(width, middle + kHeadHalfWidth),
-                   At(height, kShirtTop)};
+    layout.shirt = {At(width, middle - kShirtHalfWidth), At(height, kShirtTop),
+                    At(width, middle + kShirtHalfWidth), height};
+    layout.head = {At(width, middle - kHeadHalfWidth), At(height, kHeadTop),
+                   At(width, middle + kHeadHalfWidth), At(height, kShirtTop)};
     layout.shadow = {layout.shirt.right, At(height, kShadowTop),
                      At(width, middle + kShirtHalfWidth + kShadowWidth), height};
     return layout;

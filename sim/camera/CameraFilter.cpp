@@ -12,6 +12,7 @@
 #include "capture/ComEnumerators.h"
 #include "capture/MediaType.h"
 #include "sim/CameraIdentity.h"
+#include "sim/CameraRegistration.h"
 #include "sim/CameraScene.h"
 #include "sim/camera/CameraFormats.h"
 
@@ -26,29 +27,6 @@ constexpr DWORD kHighResolutionTimer = 0x00000002;  // CREATE_WAITABLE_TIMER_HIG
 constexpr LONGLONG kPlugCheckMs = 100;
 // The allocator's buffers: one being filled, one being received, one spare.
 constexpr long kBuffers = 3;
-
-HRESULT CopyText(const wchar_t* text, LPWSTR* out) {
-    if (out == nullptr) {
-        return E_POINTER;
-    }
-    const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
-    *out = static_cast<LPWSTR>(::CoTaskMemAlloc(bytes));
-    if (*out == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    std::memcpy(*out, text, bytes);
-    return S_OK;
-}
-
-// The camera is plugged in while its instance is registered.
-bool Plugged() {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, kCameraInstanceKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return false;
-    }
-    ::RegCloseKey(key);
-    return true;
-}
 
 LONGLONG Now(LONGLONG frequency) {
     LARGE_INTEGER counter;
@@ -73,7 +51,8 @@ struct Streaming {
 void Stream(Streaming streaming) {
     const CameraFormat& format = streaming.format;
     SceneDrawer drawer(format.width, format.height);
-    fw::KernelHandle timer(::CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS));
+    fw::KernelHandle timer(
+        ::CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS));
     if (!timer.IsOpen()) {
         timer = fw::KernelHandle(::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
     }
@@ -102,7 +81,7 @@ void Stream(Streaming streaming) {
         now = Now(frequency.QuadPart);
         if (now >= nextPlugCheck) {
             nextPlugCheck = now + kPlugCheckMs * 10'000;
-            if (!Plugged()) {
+            if (!CameraRegistered()) {
                 if (streaming.events != nullptr) {
                     streaming.events->Notify(EC_DEVICE_LOST, reinterpret_cast<LONG_PTR>(streaming.filter), 0);
                 }
@@ -215,47 +194,20 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ConnectedTo(IPin** pin) override {
-        if (pin == nullptr) {
-            return E_POINTER;
-        }
         const std::lock_guard<std::recursive_mutex> lock(m_filter.m_lock);
-        *pin = m_connected.Get();
-        if (*pin == nullptr) {
-            return VFW_E_NOT_CONNECTED;
-        }
-        (*pin)->AddRef();
-        return S_OK;
+        return capture::AnswerConnectedTo(m_connected.Get(), pin);
     }
     HRESULT STDMETHODCALLTYPE ConnectionMediaType(AM_MEDIA_TYPE* type) override {
-        if (type == nullptr) {
-            return E_POINTER;
-        }
-        *type = AM_MEDIA_TYPE{};
         const std::lock_guard<std::recursive_mutex> lock(m_filter.m_lock);
-        if (!m_offer) {
-            return VFW_E_NOT_CONNECTED;
-        }
-        return capture::CopyMediaTypeContents(CameraMediaTypes()[*m_offer].Get(), *type) ? S_OK : E_OUTOFMEMORY;
+        return capture::AnswerConnectionType(m_offer ? &CameraMediaTypes()[*m_offer].Get() : nullptr, type);
     }
     HRESULT STDMETHODCALLTYPE QueryPinInfo(PIN_INFO* info) override {
-        if (info == nullptr) {
-            return E_POINTER;
-        }
-        info->pFilter = &m_filter;
-        m_filter.AddRef();
-        info->dir = PINDIR_OUTPUT;
-        std::wcsncpy(info->achName, kPinName, MAX_PIN_NAME - 1);
-        info->achName[MAX_PIN_NAME - 1] = L'\0';
-        return S_OK;
+        return capture::FillPinInfo(m_filter, PINDIR_OUTPUT, kPinName, info);
     }
     HRESULT STDMETHODCALLTYPE QueryDirection(PIN_DIRECTION* direction) override {
-        if (direction == nullptr) {
-            return E_POINTER;
-        }
-        *direction = PINDIR_OUTPUT;
-        return S_OK;
+        return capture::AnswerDirection(PINDIR_OUTPUT, direction);
     }
-    HRESULT STDMETHODCALLTYPE QueryId(LPWSTR* id) override { return CopyText(kPinName, id); }
+    HRESULT STDMETHODCALLTYPE QueryId(LPWSTR* id) override { return capture::CopyText(kPinName, id); }
     HRESULT STDMETHODCALLTYPE QueryAccept(const AM_MEDIA_TYPE* type) override {
         if (type == nullptr) {
             return E_POINTER;
@@ -371,7 +323,9 @@ public:
     // With the filter's lock held.
     bool Connected() const { return m_connected.Get() != nullptr; }
     HRESULT Commit() { return m_allocator ? m_allocator->Commit() : S_OK; }
-    fw::ComPtr<IMemAllocator> Allocator() const { return fw::ComPtr<IMemAllocator>::Share(m_allocator.Get()); }
+    fw::ComPtr<IMemAllocator> Allocator() const {
+        return fw::ComPtr<IMemAllocator>::Share(m_allocator.Get());
+    }
     Streaming StreamingSetup() const {
         Streaming streaming;
         streaming.allocator = fw::ComPtr<IMemAllocator>::Share(m_allocator.Get());
@@ -392,8 +346,8 @@ private:
         fw::ComPtr<IMemAllocator> allocator;
         result = receiver.QueryInterface(IID_IMemInputPin, input.PutVoid());
         if (SUCCEEDED(result) && (FAILED(input->GetAllocator(allocator.Put())) || !allocator)) {
-            result = ::CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
-                                        allocator.PutVoid());
+            result = ::CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID_IMemAllocator, allocator.PutVoid());
         }
         if (SUCCEEDED(result)) {
             ALLOCATOR_PROPERTIES wanted{kBuffers, static_cast<long>(format.FrameBytes()), 1, 0};
@@ -437,7 +391,13 @@ CameraFilter* CameraFilter::Create() {
 }
 
 CameraFilter::CameraFilter()
-    : m_pin(std::make_unique<CapturePin>(*this)), m_stopStreaming(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    : OnePinFilter(kCameraClassId, kCameraName, kPinName),
+      m_pin(std::make_unique<CapturePin>(*this)),
+      m_stopStreaming(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+IPin& CameraFilter::OnePin() {
+    return *m_pin;
+}
 
 CameraFilter::~CameraFilter() {
     std::unique_lock<std::recursive_mutex> lock(m_lock);
@@ -461,7 +421,8 @@ void CameraFilter::StopStreaming(std::unique_lock<std::recursive_mutex>& lock) {
     ::SetEvent(m_stopStreaming.Get());
     std::thread streaming = std::move(m_streaming);
     // The thread may be waiting for a buffer: it gets none once decommitted.
-    const fw::ComPtr<IMemAllocator> allocator = m_state == State_Stopped ? m_pin->Allocator() : fw::ComPtr<IMemAllocator>();
+    const fw::ComPtr<IMemAllocator> allocator =
+        m_state == State_Stopped ? m_pin->Allocator() : fw::ComPtr<IMemAllocator>();
     lock.unlock();
     if (allocator) {
         allocator->Decommit();
@@ -470,39 +431,6 @@ void CameraFilter::StopStreaming(std::unique_lock<std::recursive_mutex>& lock) {
         streaming.join();
     }
     lock.lock();
-}
-
-HRESULT STDMETHODCALLTYPE CameraFilter::QueryInterface(REFIID id, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    if (id == IID_IUnknown || id == IID_IPersist || id == IID_IMediaFilter || id == IID_IBaseFilter) {
-        *object = static_cast<IBaseFilter*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE CameraFilter::AddRef() {
-    return ++m_references;
-}
-
-ULONG STDMETHODCALLTYPE CameraFilter::Release() {
-    const ULONG left = --m_references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
-HRESULT STDMETHODCALLTYPE CameraFilter::GetClassID(CLSID* id) {
-    if (id == nullptr) {
-        return E_POINTER;
-    }
-    *id = kCameraClassId;
-    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CameraFilter::Stop() {
@@ -536,82 +464,10 @@ HRESULT STDMETHODCALLTYPE CameraFilter::Run(REFERENCE_TIME) {
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CameraFilter::GetState(DWORD, FILTER_STATE* state) {
-    if (state == nullptr) {
-        return E_POINTER;
-    }
-    const std::lock_guard<std::recursive_mutex> lock(m_lock);
-    *state = m_state;
+HRESULT STDMETHODCALLTYPE CameraFilter::GetState(DWORD timeout, FILTER_STATE* state) {
+    const HRESULT result = OnePinFilter::GetState(timeout, state);
     // A live source has nothing to show before it runs.
-    return m_state == State_Paused ? VFW_S_CANT_CUE : S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CameraFilter::SetSyncSource(IReferenceClock* clock) {
-    const std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_clock = fw::ComPtr<IReferenceClock>::Share(clock);
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CameraFilter::GetSyncSource(IReferenceClock** clock) {
-    if (clock == nullptr) {
-        return E_POINTER;
-    }
-    const std::lock_guard<std::recursive_mutex> lock(m_lock);
-    *clock = m_clock.Get();
-    if (*clock != nullptr) {
-        (*clock)->AddRef();
-    }
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CameraFilter::EnumPins(IEnumPins** pins) {
-    return capture::EnumerateOnePin(*m_pin, pins);
-}
-
-HRESULT STDMETHODCALLTYPE CameraFilter::FindPin(LPCWSTR id, IPin** pin) {
-    if (id == nullptr || pin == nullptr) {
-        return E_POINTER;
-    }
-    if (std::wcscmp(id, kPinName) != 0) {
-        *pin = nullptr;
-        return VFW_E_NOT_FOUND;
-    }
-    *pin = m_pin.get();
-    (*pin)->AddRef();
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CameraFilter::QueryFilterInfo(FILTER_INFO* info) {
-    if (info == nullptr) {
-        return E_POINTER;
-    }
-    std::wcsncpy(info->achName, kCameraName, MAX_FILTER_NAME - 1);
-    info->achName[MAX_FILTER_NAME - 1] = L'\0';
-    const std::lock_guard<std::recursive_mutex> lock(m_lock);
-    info->pGraph = m_graph;
-    if (m_graph != nullptr) {
-        m_graph->AddRef();
-    }
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CameraFilter::JoinFilterGraph(IFilterGraph* graph, LPCWSTR) {
-    const std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_graph = graph;
-    m_events = nullptr;
-    // The graph's event sink, not counted: a count would keep the graph alive
-    // through the filter it holds.
-    IMediaEventSink* events = nullptr;
-    if (graph != nullptr && SUCCEEDED(graph->QueryInterface(IID_IMediaEventSink, reinterpret_cast<void**>(&events))) &&
-        events != nullptr) {
-        m_events = events;
-        events->Release();
-    }
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CameraFilter::QueryVendorInfo(LPWSTR*) {
-    return E_NOTIMPL;
+    return SUCCEEDED(result) && *state == State_Paused ? VFW_S_CANT_CUE : result;
 }
 
 }  // namespace sim

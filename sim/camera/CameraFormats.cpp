@@ -14,7 +14,8 @@ constexpr DWORD kYuy2 = MAKEFOURCC('Y', 'U', 'Y', '2');
 capture::MediaType TypeOf(const CameraFormat& format) {
     VIDEOINFOHEADER header{};
     header.AvgTimePerFrame = format.Interval();
-    header.dwBitRate = static_cast<DWORD>(format.FrameBytes() * 8 * static_cast<std::size_t>(format.framesPerSecond));
+    header.dwBitRate =
+        static_cast<DWORD>(format.FrameBytes() * 8 * static_cast<std::size_t>(format.framesPerSecond));
     header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     header.bmiHeader.biWidth = format.width;
     header.bmiHeader.biHeight = format.height;
@@ -89,7 +90,8 @@ std::optional<std::size_t> OfferOf(const AM_MEDIA_TYPE& type) {
             return i;
         }
         // A height below zero asks for the same rows from the top, which Y'CbCr always is.
-        const LONG height = header->bmiHeader.biHeight < 0 ? -header->bmiHeader.biHeight : header->bmiHeader.biHeight;
+        const LONG height =
+            header->bmiHeader.biHeight < 0 ? -header->bmiHeader.biHeight : header->bmiHeader.biHeight;
         if (header->bmiHeader.biWidth == format.width && height == format.height &&
             (header->AvgTimePerFrame == 0 || header->AvgTimePerFrame == format.Interval())) {
             return i;
@@ -109,7 +111,8 @@ VIDEO_STREAM_CONFIG_CAPS CapsOf(const CameraFormat& format) {
     caps.MinOutputSize = caps.MaxOutputSize = caps.InputSize;
     caps.OutputGranularityX = caps.OutputGranularityY = 1;
     caps.MinFrameInterval = caps.MaxFrameInterval = format.Interval();
-    const LONG bits = static_cast<LONG>(format.FrameBytes() * 8 * static_cast<std::size_t>(format.framesPerSecond));
+    const LONG bits =
+        static_cast<LONG>(format.FrameBytes() * 8 * static_cast<std::size_t>(format.framesPerSecond));
     caps.MinBitsPerSecond = caps.MaxBitsPerSecond = bits;
     return caps;
 }

@@ -22,7 +22,8 @@ struct CameraFormat {
     REFERENCE_TIME Interval() const { return 10'000'000 / framesPerSecond; }
     std::size_t Stride() const { return static_cast<std::size_t>(width) * (nv12 ? 1 : 2); }
     std::size_t FrameBytes() const {
-        return nv12 ? Stride() * static_cast<std::size_t>(height) * 3 / 2 : Stride() * static_cast<std::size_t>(height);
+        return nv12 ? Stride() * static_cast<std::size_t>(height) * 3 / 2
+                    : Stride() * static_cast<std::size_t>(height);
     }
 };
 

@@ -3,8 +3,6 @@
 // devsim unplug run regsvr32 /s on it).
 #include <windows.h>
 #include <olectl.h>
-#include <strmif.h>
-#include <uuids.h>
 
 #include <atomic>
 #include <new>
@@ -15,6 +13,7 @@
 #include "framework/ScopedCom.h"
 #include "sim/CameraIdentity.h"
 #include "sim/camera/CameraFilter.h"
+#include "sim/camera/CameraInstance.h"
 
 namespace {
 
@@ -62,29 +61,12 @@ std::wstring ModulePath() {
     }
 }
 
-bool SetText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value) {
-    HKEY opened = nullptr;
-    if (::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr) !=
-        ERROR_SUCCESS) {
-        return false;
-    }
-    const LSTATUS status =
-        ::RegSetValueExW(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(opened);
-    return status == ERROR_SUCCESS;
+bool SetText(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+    return ::RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), name, REG_SZ, value.c_str(),
+                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 const std::wstring kClassKey = std::wstring(L"CLSID\\") + sim::kCameraClassText;
-
-fw::ComPtr<IFilterMapper2> Mapper() {
-    fw::ComPtr<IFilterMapper2> mapper;
-    if (FAILED(::CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                                  mapper.PutVoid()))) {
-        mapper.Reset();
-    }
-    return mapper;
-}
 
 }  // namespace
 
@@ -121,48 +103,24 @@ extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
 // instance carries the device path a camera of the device has.
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
     const std::wstring path = ModulePath();
-    if (path.empty() || !SetText(HKEY_CLASSES_ROOT, kClassKey, nullptr, sim::kCameraName) ||
-        !SetText(HKEY_CLASSES_ROOT, kClassKey + L"\\InprocServer32", nullptr, path) ||
-        !SetText(HKEY_CLASSES_ROOT, kClassKey + L"\\InprocServer32", L"ThreadingModel", L"Both")) {
+    if (path.empty() || !SetText(kClassKey, nullptr, sim::kCameraName) ||
+        !SetText(kClassKey + L"\\InprocServer32", nullptr, path) ||
+        !SetText(kClassKey + L"\\InprocServer32", L"ThreadingModel", L"Both")) {
         return SELFREG_E_CLASS;
     }
     const fw::ScopedCom com;
-    const fw::ComPtr<IFilterMapper2> mapper = Mapper();
-    if (!com.Usable() || !mapper) {
+    if (!com.Usable()) {
         return SELFREG_E_CLASS;
     }
-    REGPINTYPES types[] = {{&MEDIATYPE_Video, &MEDIASUBTYPE_NV12}, {&MEDIATYPE_Video, &MEDIASUBTYPE_YUY2}};
-    REGFILTERPINS2 pin{};
-    pin.dwFlags = REG_PINFLAG_B_OUTPUT;
-    pin.cInstances = 1;
-    pin.nMediaTypes = 2;
-    pin.lpMediaType = types;
-    pin.clsPinCategory = &PIN_CATEGORY_CAPTURE;
-    REGFILTER2 filter{};
-    filter.dwVersion = 2;
-    filter.dwMerit = MERIT_DO_NOT_USE;
-    filter.cPins2 = 1;
-    filter.rgPins2 = &pin;
-    const HRESULT result = mapper->RegisterFilter(sim::kCameraClassId, sim::kCameraName, nullptr,
-                                                  &CLSID_VideoInputDeviceCategory, sim::kCameraClassText, &filter);
-    if (FAILED(result)) {
-        return result;
-    }
-    return SetText(HKEY_CLASSES_ROOT, sim::kCameraInstanceKey, L"DevicePath", sim::kCameraDevicePath)
-               ? S_OK
-               : SELFREG_E_CLASS;
+    return sim::RegisterCameraInstance(sim::kCameraClassText, sim::kCameraName, sim::kCameraDevicePath);
 }
 
 // Both undone; a camera that is not registered is no failure.
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
     {
         const fw::ScopedCom com;
-        const fw::ComPtr<IFilterMapper2> mapper = Mapper();
-        if (mapper) {
-            mapper->UnregisterFilter(&CLSID_VideoInputDeviceCategory, sim::kCameraClassText, sim::kCameraClassId);
-        }
+        sim::UnregisterCameraInstance(sim::kCameraClassText);
     }
-    ::RegDeleteTreeW(HKEY_CLASSES_ROOT, sim::kCameraInstanceKey);
     const LSTATUS status = ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kClassKey.c_str());
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;
 }

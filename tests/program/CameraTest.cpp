@@ -27,18 +27,12 @@ namespace {
 // Far beyond a frame's time: the first frame comes within a graph's start.
 constexpr DWORD kFrameTimeoutMs = 10000;
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public CameraSuite {
 protected:
-    static void SetUpTestSuite() { s_camera = new RegisteredCamera(); }
-    static void TearDownTestSuite() {
-        delete s_camera;
-        s_camera = nullptr;
-    }
     void SetUp() override {
-        ASSERT_EQ(s_camera->Failure(), L"");
-        // A test that unplugged it plugs it back in.
-        if (!sim::CameraRegistered()) {
-            ASSERT_EQ(sim::RegisterCamera(), L"");
+        CameraSuite::SetUp();
+        if (HasFatalFailure()) {
+            return;
         }
         const std::optional<capture::Camera> camera = EmulatedCamera();
         ASSERT_TRUE(camera.has_value()) << "the emulated camera is not listed";
@@ -56,11 +50,8 @@ protected:
         }
     }
 
-    static RegisteredCamera* s_camera;
     capture::Camera m_camera;
 };
-
-RegisteredCamera* CameraTest::s_camera = nullptr;
 
 TEST_F(CameraTest, IsListedWithItsNameAndTheDevicesPath) {
     EXPECT_EQ(m_camera.name, sim::kCameraName);

@@ -1,13 +1,9 @@
 #include "CameraTestSupport.h"
 
-#include <strmif.h>
-#include <uuids.h>
-
 #include <cstdlib>
 
-#include "framework/ComPtr.h"
 #include "framework/ScopedCom.h"
-#include "sim/camera/CameraFilter.h"
+#include "sim/camera/CameraInstance.h"
 
 #include "sim/CameraIdentity.h"
 #include "sim/CameraRegistration.h"
@@ -20,44 +16,30 @@ RegisteredCamera::~RegisteredCamera() {
     sim::UnregisterCamera();
 }
 
+RegisteredCamera* CameraSuite::s_camera = nullptr;
+
+void CameraSuite::SetUp() {
+    ASSERT_NE(s_camera, nullptr);
+    ASSERT_EQ(s_camera->Failure(), L"");
+    if (!sim::CameraRegistered()) {
+        ASSERT_EQ(sim::RegisterCamera(), L"");
+    }
+}
+
 namespace {
 
 constexpr wchar_t kOtherInstance[] = L"qrt48-test-other-camera";
-
-fw::ComPtr<IFilterMapper2> Mapper() {
-    fw::ComPtr<IFilterMapper2> mapper;
-    if (FAILED(::CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                                  mapper.PutVoid()))) {
-        mapper.Reset();
-    }
-    return mapper;
-}
 
 }  // namespace
 
 OtherCamera::OtherCamera() {
     const fw::ScopedCom com;
-    const fw::ComPtr<IFilterMapper2> mapper = Mapper();
-    REGFILTER2 filter{};
-    filter.dwVersion = 2;
-    filter.dwMerit = MERIT_DO_NOT_USE;
-    if (!mapper || FAILED(mapper->RegisterFilter(sim::kCameraClassId, kName, nullptr,
-                                                 &CLSID_VideoInputDeviceCategory, kOtherInstance, &filter))) {
-        return;
-    }
-    const std::wstring key =
-        std::wstring(L"CLSID\\{860BB310-5D01-11d0-BD3B-00A0C911CE86}\\Instance\\") + kOtherInstance;
-    const std::wstring path = kPath;
-    m_registered =
-        ::RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), L"DevicePath", REG_SZ, path.c_str(),
-                          static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    m_registered = SUCCEEDED(sim::RegisterCameraInstance(kOtherInstance, kName, kPath));
 }
 
 OtherCamera::~OtherCamera() {
     const fw::ScopedCom com;
-    if (const fw::ComPtr<IFilterMapper2> mapper = Mapper()) {
-        mapper->UnregisterFilter(&CLSID_VideoInputDeviceCategory, kOtherInstance, sim::kCameraClassId);
-    }
+    sim::UnregisterCameraInstance(kOtherInstance);
 }
 
 std::optional<capture::Camera> EmulatedCamera() {

@@ -29,6 +29,21 @@ private:
     std::wstring m_failure;
 };
 
+// A suite of tests with the device's camera registered for all of them; a
+// test that unplugged it finds it plugged in again.
+class CameraSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_camera = new RegisteredCamera(); }
+    static void TearDownTestSuite() {
+        delete s_camera;
+        s_camera = nullptr;
+    }
+    void SetUp() override;
+
+private:
+    static RegisteredCamera* s_camera;
+};
+
 // Another camera, not the device's: the same filter registered once more
 // under the video input category, by another name and a webcam's device path.
 class OtherCamera {

@@ -37,7 +37,8 @@ struct TypeBlock {
 template <class Header>
 TypeBlock TypeOf(const GUID& subtype, const Header& header, std::size_t size = sizeof(Header)) {
     TypeBlock made;
-    made.block.assign(reinterpret_cast<const BYTE*>(&header), reinterpret_cast<const BYTE*>(&header) + sizeof header);
+    made.block.assign(reinterpret_cast<const BYTE*>(&header),
+                      reinterpret_cast<const BYTE*>(&header) + sizeof header);
     made.block.resize(size);
     made.type.majortype = MEDIATYPE_Video;
     made.type.subtype = subtype;
@@ -74,9 +75,9 @@ struct FormatCase : named_cases::NamedCase {
     std::optional<capture::VideoFormat> expected;
 };
 
-capture::VideoFormat Format(PixelFormat pixels, int width, int height, std::size_t stride, bool bottomUp = false,
-                            ColourMatrix matrix = ColourMatrix::Unknown, ColourRange range = ColourRange::Unknown,
-                            std::int64_t interval = 333333) {
+capture::VideoFormat Format(PixelFormat pixels, int width, int height, std::size_t stride,
+                            bool bottomUp = false, ColourMatrix matrix = ColourMatrix::Unknown,
+                            ColourRange range = ColourRange::Unknown, std::int64_t interval = 333333) {
     capture::VideoFormat format;
     format.pixels = pixels;
     format.width = width;
@@ -141,7 +142,9 @@ capture::VideoFrame Uniform(capture::VideoFormat format, int y, int cb, int cr) 
     const std::size_t lumaBytes = format.stride * static_cast<std::size_t>(format.height);
     for (std::size_t i = 0; i < frame.bytes.size(); ++i) {
         if (format.pixels == PixelFormat::Nv12) {
-            frame.bytes[i] = static_cast<std::uint8_t>(i < lumaBytes ? y : (i - lumaBytes) % 2 == 0 ? cb : cr);
+            frame.bytes[i] = static_cast<std::uint8_t>(i < lumaBytes              ? y
+                                                       : (i - lumaBytes) % 2 == 0 ? cb
+                                                                                  : cr);
         } else {
             const int kinds[] = {y, cb, y, cr};
             frame.bytes[i] = static_cast<std::uint8_t>(kinds[i % 4]);

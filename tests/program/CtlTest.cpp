@@ -603,24 +603,13 @@ std::wstring RectOf(const sim::SceneRect& rect) {
            std::to_wstring(rect.right - rect.left) + L" " + std::to_wstring(rect.bottom - rect.top);
 }
 
-class CtlCamera : public ::testing::Test {
+class CtlCamera : public CameraSuite {
 protected:
-    static void SetUpTestSuite() { s_camera = new RegisteredCamera(); }
-    static void TearDownTestSuite() {
-        delete s_camera;
-        s_camera = nullptr;
-    }
     void SetUp() override {
-        ASSERT_EQ(s_camera->Failure(), L"");
-        if (!sim::CameraRegistered()) {
-            ASSERT_EQ(sim::RegisterCamera(), L"");
-        }
+        CameraSuite::SetUp();
         SetDevice();
     }
-    static RegisteredCamera* s_camera;
 };
-
-RegisteredCamera* CtlCamera::s_camera = nullptr;
 
 TEST_F(CtlCamera, CamerasListsTheDevicesOwnAndAnyOther) {
     const OtherCamera other;
