@@ -4,6 +4,7 @@
 #include <dvdmedia.h>
 #include <uuids.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace capture {

@@ -3,13 +3,20 @@
 #include <amvideo.h>
 #include <uuids.h>
 
-#include <memory>
 
 namespace sim {
 namespace {
 
-constexpr DWORD kNv12 = MAKEFOURCC('N', 'V', '1', '2');
-constexpr DWORD kYuy2 = MAKEFOURCC('Y', 'U', 'Y', '2');
+// A format's four letters as BITMAPINFOHEADER's biCompression holds them.
+constexpr DWORD FourCc(const char (&code)[5]) {
+    return static_cast<DWORD>(static_cast<unsigned char>(code[0])) |
+           static_cast<DWORD>(static_cast<unsigned char>(code[1])) << 8 |
+           static_cast<DWORD>(static_cast<unsigned char>(code[2])) << 16 |
+           static_cast<DWORD>(static_cast<unsigned char>(code[3])) << 24;
+}
+
+constexpr DWORD kNv12 = FourCc("NV12");
+constexpr DWORD kYuy2 = FourCc("YUY2");
 
 capture::MediaType TypeOf(const CameraFormat& format) {
     VIDEOINFOHEADER header{};
