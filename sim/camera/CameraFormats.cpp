@@ -3,7 +3,6 @@
 #include <amvideo.h>
 #include <uuids.h>
 
-
 namespace sim {
 namespace {
 

@@ -41,8 +41,8 @@ HRESULT RegisterCameraInstance(const wchar_t* instance, const wchar_t* name, con
     filter.dwMerit = MERIT_DO_NOT_USE;
     filter.cPins2 = 1;
     filter.rgPins2 = &pin;
-    const HRESULT result =
-        mapper->RegisterFilter(kCameraClassId, name, nullptr, &CLSID_VideoInputDeviceCategory, instance, &filter);
+    const HRESULT result = mapper->RegisterFilter(kCameraClassId, name, nullptr,
+                                                  &CLSID_VideoInputDeviceCategory, instance, &filter);
     if (FAILED(result)) {
         return result;
     }
@@ -50,8 +50,8 @@ HRESULT RegisterCameraInstance(const wchar_t* instance, const wchar_t* name, con
     // DirectShow's property bag of the camera reads it.
     const std::wstring path = devicePath;
     const LSTATUS written =
-        ::RegSetKeyValueW(HKEY_CLASSES_ROOT, CameraInstanceKey(instance).c_str(), L"DevicePath", REG_SZ, path.c_str(),
-                          static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+        ::RegSetKeyValueW(HKEY_CLASSES_ROOT, CameraInstanceKey(instance).c_str(), L"DevicePath", REG_SZ,
+                          path.c_str(), static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
     return written == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(written);
 }
 

@@ -32,13 +32,9 @@ public:
         if (outer != nullptr) {
             return CLASS_E_NOAGGREGATION;
         }
-        sim::CameraFilter* filter = sim::CameraFilter::Create();
-        if (filter == nullptr) {
-            return E_OUTOFMEMORY;
-        }
-        const HRESULT result = filter->QueryInterface(id, object);
-        filter->Release();
-        return result;
+        fw::ComPtr<sim::CameraFilter> filter;
+        *filter.Put() = sim::CameraFilter::Create();
+        return filter ? filter->QueryInterface(id, object) : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
         g_locks += lock ? 1 : -1;
@@ -86,13 +82,9 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID id, REFIID interfac
     if (id != sim::kCameraClassId) {
         return CLASS_E_CLASSNOTAVAILABLE;
     }
-    Factory* factory = new (std::nothrow) Factory();
-    if (factory == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    const HRESULT result = factory->QueryInterface(interfaceId, object);
-    factory->Release();
-    return result;
+    fw::ComPtr<Factory> factory;
+    *factory.Put() = new (std::nothrow) Factory();
+    return factory ? factory->QueryInterface(interfaceId, object) : E_OUTOFMEMORY;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
