@@ -69,6 +69,7 @@ int main() {
     PumpMessages();
     bench::BenchStartup(report, creation);
     bench::BenchKey(report);
+    bench::BenchFrame(report);
     bench::BenchPictureRefusal(report);
 
     ::DeleteFileW(statePath.c_str());

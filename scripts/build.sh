@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds the Windows program, its emulated device and its tests.
-#   scripts/build.sh [x64]   into build/, and prepares the Wine prefix in build/wineprefix
-#   scripts/build.sh x86     into build-x86/: the 32-bit program, emulated device and
-#                            devsim; no tests (this machine cannot run 32-bit code: the
-#                            64-bit tests check these files' headers)
+#   scripts/build.sh [x64]   into build/, and prepares its Wine 8 prefix in build/wineprefix
+#   scripts/build.sh x86     into build-x86/
 #   scripts/build.sh x64 --run
 #                            only what ./run.sh starts: the tool, the emulated device's
 #                            libraries and devsim; no test is built
+# Keeps to the job limit (scripts/jobs.sh); the Windows test programs are
+# split into as many shards as that, up to 8 (QRT48_TEST_SHARDS to choose).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,18 +17,20 @@ if [ "${2:-}" = "--run" ]; then
 elif [ $# -gt 1 ]; then
   arch=usage
 fi
+jobs=$(scripts/jobs.sh)
+shards=${QRT48_TEST_SHARDS:-$((jobs < 8 ? jobs : 8))}
 
 case "$arch" in
 x64)
   cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DQRT48_X86_BIN_DIR="$PWD/build-x86/bin" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  cmake --build build -j"$(nproc)" "${targets[@]}"
-  scripts/wine-prefix.sh
+    -DQRT48_X86_BIN_DIR="$PWD/build-x86/bin" -DQRT48_TEST_SHARDS="$shards" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  cmake --build build -j"$jobs" "${targets[@]}"
+  scripts/wine-prefix.sh build/wineprefix
   ;;
 x86)
   cmake -S . -B build-x86 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DQRT48_TESTS=OFF >/dev/null
-  cmake --build build-x86 -j"$(nproc)" "${targets[@]}"
+    -DQRT48_TESTS=ON -DQRT48_TEST_SHARDS="$shards" >/dev/null
+  cmake --build build-x86 -j"$jobs" "${targets[@]}"
   ;;
 *)
   echo "usage: scripts/build.sh [x64|x86] [--run]" >&2

@@ -53,6 +53,14 @@ def clang_command(entry, cxx_folders):
     return command + kept + [entry["file"]]
 
 
+def job_limit():
+    # The same limit as the other scripts' (scripts/jobs.sh).
+    jobs = subprocess.run([os.path.join(ROOT, "scripts", "jobs.sh")], capture_output=True, text=True)
+    if jobs.returncode != 0:
+        sys.exit(jobs.stderr.strip())
+    return int(jobs.stdout)
+
+
 def is_program_source(path):
     path = os.path.realpath(path)
     return path.startswith(ROOT + os.sep) and path.endswith(".cpp") and "/build" not in path[len(ROOT) :]
@@ -77,7 +85,7 @@ def main():
         return entry["file"], result.returncode, result.stderr
 
     failed = 0
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    with ThreadPoolExecutor(max_workers=job_limit()) as pool:
         for path, code, errors in pool.map(check, unique.values()):
             if code != 0 or errors.strip():
                 failed += 1

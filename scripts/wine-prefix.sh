@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Makes the project's Wine prefix, build/wineprefix, ready for the tool and the
-# tests; does only what is not done yet.
+# Makes a Wine prefix ready for the tool and the tests; does only what is not
+# done yet. Uses whichever `wine` is on the PATH (the host's Wine 8, or Wine
+# 10 inside scripts/wine10.sh):
+#   scripts/wine-prefix.sh [PREFIX]      by default $WINEPREFIX, else build/wineprefix
+# The last step leaves PREFIX/.qrt48-ready, naming the Wine that made it.
 set -euo pipefail
+# Wine takes only an absolute prefix path; a relative one is the caller's.
+prefix=${1:-${WINEPREFIX:-}}
+[ -z "$prefix" ] || prefix=$(realpath -m "$prefix")
 cd "$(dirname "$0")/.."
-export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=${prefix:-$PWD/build/wineprefix}
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$(dirname "$WINEPREFIX")"
+
+# Test shards may ask for the same prefix at once.
+exec 9>"$WINEPREFIX.lock"
+flock -w 600 9
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "build: creating the Wine prefix (once)"
+  echo "wine-prefix: creating the Wine prefix $WINEPREFIX (once)"
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
 fi
@@ -28,3 +40,7 @@ for font in /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf; do
     cp "$font" "$fonts/"
   fi
 done
+version=$(wine --version 2>/dev/null || true)
+if [ "$(cat "$WINEPREFIX/.qrt48-ready" 2>/dev/null)" != "$version" ]; then
+  echo "$version" >"$WINEPREFIX/.qrt48-ready"
+fi

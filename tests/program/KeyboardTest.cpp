@@ -37,7 +37,7 @@ void PressKey(WPARAM key) {
         target = ::GetActiveWindow();
     }
     for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
-        MSG msg{target, message, key, message == WM_KEYUP ? 0xC0000001 : 1, 0, {}};
+        MSG msg{target, message, key, static_cast<LPARAM>(message == WM_KEYUP ? 0xC0000001u : 1u), 0, {}};
         if (!fw::CDialogEx::PreTranslateMessage(msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);

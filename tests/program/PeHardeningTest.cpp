@@ -1,8 +1,9 @@
 // The built files, of both builds, carry the exploit mitigations (a random
 // load address (ASLR), no execution of data (DEP), the stack protector), are
 // of their build's architecture, and import nothing but the system's own DLLs.
-// Read from the files' PE headers, as the loader reads them; the 32-bit files
-// are checked here too, since this machine cannot run them.
+// Read from the files' PE headers, as the loader reads them. Each build checks
+// its own files; the 64-bit one checks the 32-bit build's too, so that the
+// headers of both are held to the rules wherever only one runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -264,9 +265,11 @@ struct BuildCase : named_cases::NamedCase {
     WORD machine;
 };
 
-std::wstring X64Folder() {
-    return ExeFolder();
-}
+#ifdef _WIN64
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_AMD64;
+#else
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_I386;
+#endif
 
 class PeHardening : public ::testing::TestWithParam<BuildCase> {
 protected:
@@ -520,10 +523,16 @@ TEST_P(PeHardening, TheProgramsHoldNoCompleteListFunctionName) {
     EXPECT_TRUE(HoldsText(standIn, "CloseUVCHandle"));
 }
 
+#ifdef _WIN64
 INSTANTIATE_TEST_SUITE_P(Builds, PeHardening,
-                         ::testing::Values(BuildCase{"x64", X64Folder, IMAGE_FILE_MACHINE_AMD64},
+                         ::testing::Values(BuildCase{"x64", ExeFolder, IMAGE_FILE_MACHINE_AMD64},
                                            BuildCase{"x86", X86BinFolder, IMAGE_FILE_MACHINE_I386}),
                          named_cases::CaseName());
+#else
+INSTANTIATE_TEST_SUITE_P(Builds, PeHardening,
+                         ::testing::Values(BuildCase{"x86", ExeFolder, IMAGE_FILE_MACHINE_I386}),
+                         named_cases::CaseName());
+#endif
 
 // The checks themselves: a file without the flags, the protector and the
 // right machine must fail them, or the tests above prove nothing.
@@ -542,7 +551,8 @@ TEST(PeHardeningChecks, RejectAnUnhardenedImage) {
     file.NumberOfSections = 0;
     file.PointerToSymbolTable = 0;
     file.NumberOfSymbols = 0;
-    file.Machine = IMAGE_FILE_MACHINE_I386;
+    file.Machine =
+        kOwnMachine == IMAGE_FILE_MACHINE_AMD64 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
     std::memcpy(bare.data() + self.FileHeaderOffset(), &file, sizeof file);
     const WORD noFlags = 0;
     std::memcpy(bare.data() + self.DllCharacteristicsOffset(), &noFlags, sizeof noFlags);
@@ -551,7 +561,7 @@ TEST(PeHardeningChecks, RejectAnUnhardenedImage) {
     EXPECT_EQ(stripped.DllCharacteristics(), 0);
     EXPECT_FALSE(HasStackProtector(stripped));
     EXPECT_TRUE(stripped.ImportedDlls().empty());
-    EXPECT_NE(stripped.FileHeader().Machine, IMAGE_FILE_MACHINE_AMD64);
+    EXPECT_NE(stripped.FileHeader().Machine, kOwnMachine);
 }
 
 }  // namespace

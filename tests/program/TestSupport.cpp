@@ -108,6 +108,23 @@ std::wstring X86BinFolder() {
     return folder;
 }
 
+std::wstring ForThisBuild(std::wstring text) {
+    constexpr bool k64 = sizeof(void*) == 8;
+    const auto replace = [&text](const std::wstring& marker, const std::wstring& by) {
+        for (std::size_t at = text.find(marker); at != std::wstring::npos;
+             at = text.find(marker, at + by.size())) {
+            text.replace(at, marker.size(), by);
+        }
+    };
+    replace(L"{E}", k64 ? L"E" : L"");
+    replace(L"{ptr64}", k64 ? L" __ptr64" : L"");
+    replace(L"{bits}", k64 ? L"64-bit" : L"32-bit");
+    for (unsigned count = 1; count <= 9; ++count) {
+        replace(L"{" + std::to_wstring(count) + L" slots}", std::to_wstring(count * sizeof(void*)));
+    }
+    return text;
+}
+
 std::wstring ControlText(HWND window, int id) {
     std::wstring text(256, L'\0');
     DWORD_PTR length = 0;

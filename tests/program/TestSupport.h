@@ -56,6 +56,14 @@ inline LRESULT SendDeviceChange(const Main_page& window, UINT event, const void*
 // The 32-bit build's bin folder, or "" when the tests were built without one.
 std::wstring X86BinFolder();
 
+// `text` in this build's terms: in a C++ name as MSVC decorates it each {E}
+// becomes its __ptr64 mark ('E' on x64, nothing on x86); in what
+// UnDecorateSymbolName makes of it each {ptr64} becomes " __ptr64" (nothing
+// on x86); {bits} becomes "64-bit" or "32-bit", and {N slots} the bytes of N
+// arguments as the program passes them, one slot of the pointer's width each
+// (the N of an __stdcall name _NAME@N).
+std::wstring ForThisBuild(std::wstring text);
+
 // The prefixes besides Bridge that the stand-in libraries are built under
 // (sim/StandInNames.cmake), as their folders under bin/prefixes/ name them:
 // "none" is the empty prefix.

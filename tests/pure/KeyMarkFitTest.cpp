@@ -334,7 +334,7 @@ TEST(KeyMarkFit, ASubjectApartFromTheBackdropChangesNothing) {
 }
 
 // The same numbers on every architecture the tests run on (x64 natively and
-// under Wine, x86 under qemu): whole numbers decide, after the conversion.
+// under Wine, x86 under Wine): whole numbers decide, after the conversion.
 TEST(KeyMarkFit, GivesTheSameRangeEverywhere) {
     const struct {
         std::uint32_t seed;

@@ -91,13 +91,6 @@ const RangeCase kRanges[] = {
     {"everything, with bounds beyond the bytes", {{INT_MIN, -5, -300}, {INT_MAX, 300, 256}}},
 };
 
-// Natively and under Wine every R and G; under qemu, which emulates each
-// floating-point step, every 17th pair of them (with all 256 B each, and R
-// and G both running through all their values) keeps the run to seconds.
-#ifndef QRT48_KEY_PROOF_STEP
-#define QRT48_KEY_PROOF_STEP 1
-#endif
-
 std::uint32_t Length(BlueInterval blues) {
     return blues.first <= blues.last ? static_cast<std::uint32_t>(blues.last - blues.first + 1) : 0;
 }
@@ -111,7 +104,7 @@ TEST(KeyedColours, EqualsTheRuleForAllColours) {
         fast.emplace_back(c.range);
     }
     std::array<settings::YCbCr, 256> values;
-    for (int index = 0; index < 65536; index += QRT48_KEY_PROOF_STEP) {
+    for (int index = 0; index < 65536; ++index) {
         const int r = index >> 8;
         const int g = index & 0xFF;
         for (int b = 0; b < 256; ++b) {
