@@ -31,7 +31,7 @@ public:
     // The connection's frame format; nothing while not connected.
     std::optional<VideoFormat> Format();
     // The graph decoded the camera's MJPEG into the connection's format: its
-    // frames say so (FramePicture.h then takes them for full range).
+    // frames say so, and their range is then taken for full where the type is silent.
     void SetDecodedFromMjpeg();
 
     // IMediaFilter's state changes.

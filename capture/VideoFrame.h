@@ -17,7 +17,7 @@ enum class PixelFormat {
 };
 
 // What the media type says of how its Y'CbCr was made; Unknown where it is
-// silent, and the picture's size then decides (FramePicture.h).
+// silent, and the frame rule's defaults then decide (settings/key/VideoFrame.h).
 enum class ColourMatrix { Unknown, Bt601, Bt709 };
 enum class ColourRange { Unknown, Studio, Full };
 

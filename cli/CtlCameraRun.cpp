@@ -7,8 +7,8 @@
 
 #include "capture/CameraList.h"
 #include "capture/CameraStream.h"
-#include "capture/FramePicture.h"
 #include "cli/ArgumentText.h"
+#include "cli/CameraFrame.h"
 #include "cli/ConsoleOutput.h"
 #include "cli/CtlCameraOutput.h"
 #include "settings/DeviceIdentity.h"
@@ -128,10 +128,10 @@ std::optional<ShownPicture> TakeCameraFrame(const KeyCommand& key, ExitCode& cod
     }
     stream.Stop();
     ShownPicture taken;
-    taken.picture = capture::PictureOfFrame(frame);
+    taken.picture = PictureOfFrame(frame);
     if (taken.picture.width == 0) {
-        code =
-            Refuse(ExitCode::UsageOrBadFile, named + " sent a frame shorter than its format." + kNothingSent);
+        code = Refuse(ExitCode::UsageOrBadFile,
+                      named + " sent a frame that does not hold its format." + kNothingSent);
         return std::nullopt;
     }
     taken.shown = PictureShown{{}, taken.picture.width, taken.picture.height, camera->name, frame.number, {}};
