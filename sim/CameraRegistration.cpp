@@ -13,6 +13,8 @@ namespace {
 
 // regsvr32 loads the DLL and calls one function: far within this.
 constexpr DWORD kRegsvr32TimeoutMs = 60000;
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryMs = 200;
 
 std::wstring Regsvr32(bool unregister) {
     wchar_t system[MAX_PATH];
@@ -29,9 +31,21 @@ std::wstring Regsvr32(bool unregister) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                          nullptr, &startup, &started)) {
-        return L"regsvr32 did not start: " + fw::SystemMessage(::GetLastError());
+    // Wine, on a loaded machine, has been seen to refuse one start of a
+    // program with "Internal error" and take the next: a start is tried three
+    // times before the camera is given up.
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+        if (::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                             nullptr, &startup, &started)) {
+            error = ERROR_SUCCESS;
+            break;
+        }
+        error = ::GetLastError();
+        ::Sleep(kStartRetryMs);
+    }
+    if (error != ERROR_SUCCESS) {
+        return L"regsvr32 did not start: " + fw::SystemMessage(error);
     }
     const fw::KernelHandle process(started.hProcess);
     const fw::KernelHandle thread(started.hThread);
