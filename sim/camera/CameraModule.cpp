@@ -10,6 +10,7 @@
 
 #include "capture/ComObject.h"
 #include "framework/ComPtr.h"
+#include "framework/ModulePath.h"
 #include "framework/ScopedCom.h"
 #include "sim/CameraIdentity.h"
 #include "sim/camera/CameraFilter.h"
@@ -41,21 +42,6 @@ public:
         return S_OK;
     }
 };
-
-std::wstring ModulePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(g_module, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 bool SetText(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
     return ::RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), name, REG_SZ, value.c_str(),
@@ -94,7 +80,7 @@ extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
 // The filter's class, then the filter as a video input device, whose
 // instance carries the device path a camera of the device has.
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-    const std::wstring path = ModulePath();
+    const std::wstring path = fw::ModulePath(g_module);
     if (path.empty() || !SetText(kClassKey, nullptr, sim::kCameraName) ||
         !SetText(kClassKey + L"\\InprocServer32", nullptr, path) ||
         !SetText(kClassKey + L"\\InprocServer32", L"ThreadingModel", L"Both")) {
