@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::uint8_t kThirdArgument = 1;
 
+std::uint32_t g_usedDevice = 0;
+
 std::wstring Describe(const SessionRequest& request) {
     return std::wstring(request.direction == Direction::Read ? L"read" : L"write") + L" of register " +
            HexByte(request.index) + L", " + std::to_wstring(request.length) + L" bytes";
@@ -48,9 +50,10 @@ std::uint64_t CallTransfer(const TransferEntry& transfer, void* handle, const Se
                                                  request.index, request.length, buffer));
 }
 
-SessionResult Transfer(Transport transport, const Transfers& transfers, void* handle,
+SessionResult Transfer(Transport transport, const Transfers& transfers, const HandleFound& found,
                        const SessionRequest& request, std::uint8_t* buffer,
                        const std::function<void(SessionOutcome)>& afterTransfer) {
+    void* const handle = found.handle;
     SessionWait(kSessionWaitMs);
     g_pfnI2CRead = transfers.read.function;
     g_pfnI2CWrite = transfers.write.function;
@@ -65,10 +68,18 @@ SessionResult Transfer(Transport transport, const Transfers& transfers, void* ha
     if (afterTransfer) {
         afterTransfer(outcome);
     }
-    return {outcome, transport};
+    return {outcome, transport, found.count};
 }
 
 }  // namespace
+
+void UseDevice(std::uint32_t index) {
+    g_usedDevice = index;
+}
+
+std::uint32_t UsedDevice() {
+    return g_usedDevice;
+}
 
 SessionResult DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
                             const std::function<void(SessionOutcome)>& afterTransfer) {
@@ -81,33 +92,43 @@ SessionResult DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
         // as SCSI handles have no close operation in the vendor library.
         HandleListBuffer list{};
         CallVendor(scsi->findDevices, &list);
-        if (void* handle = FirstHandleFound(list, scsi->listLayouts, L"SCSI")) {
-            return Transfer(Transport::Scsi, {scsi->read, scsi->write}, handle, request, buffer,
+        const HandleFound found = FindHandle(list, scsi->listLayouts, L"SCSI", g_usedDevice);
+        if (found.handle != nullptr) {
+            return Transfer(Transport::Scsi, {scsi->read, scsi->write}, found, request, buffer,
                             afterTransfer);
+        }
+        if (found.count > 0) {
+            // Found over SCSI, so UVC is not searched, as for the first device.
+            Trace(Describe(request) + L" not made");
+            return {SessionOutcome::NotFound, Transport::Scsi, found.count};
         }
     }
 
     HandleListBuffer list{};
     const fw::ScopedCom com(COINIT_APARTMENTTHREADED);
     const UvcLibrary* uvc = LoadUvcLibrary();
-    void* handle = nullptr;
+    HandleFound found;
     if (uvc != nullptr) {
         if (uvc->findDevicesWide != nullptr) {
             CallVendor(uvc->findDevicesWide, &list, kUvcVendorIdWide, kUvcProductIdWide);
         } else {
             CallVendor(uvc->findDevices, &list, kUvcVendorIdText, kUvcProductIdText);
         }
-        handle = FirstHandleFound(list, uvc->listLayouts, L"UVC");
+        found = FindHandle(list, uvc->listLayouts, L"UVC", g_usedDevice);
     }
-    if (handle == nullptr) {
+    if (found.handle == nullptr) {
         if (uvc != nullptr && !IsUntouched(list)) {
             CallVendor(uvc->closeDevices, &list);  // whatever it opened, it gets back
+        }
+        if (found.count > 0) {
+            Trace(Describe(request) + L" not made");
+            return {SessionOutcome::NotFound, Transport::Uvc, found.count};
         }
         Trace(L"no device over SCSI or UVC: " + Describe(request) + L" not made");
         return {};
     }
     const SessionResult result =
-        Transfer(Transport::Uvc, {uvc->read, uvc->write}, handle, request, buffer, afterTransfer);
+        Transfer(Transport::Uvc, {uvc->read, uvc->write}, found, request, buffer, afterTransfer);
     CallVendor(uvc->closeDevices, &list);
     return result;  // COM is uninitialised as `com` goes out of scope, after the close
 }

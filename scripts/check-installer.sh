@@ -128,6 +128,25 @@ one_entry() {
   actual=$(entries)
   [ "$actual" = "$view|$product|$version|Quorvin" ] || { echo "  the entries are: ${actual:-none}"; return 1; }
 }
+# The entry's README, the installed one, and its line of what the tool is,
+# as "Readme|Comments", in the registry view given (value names are read in
+# any case: Wine writes "ReadMe").
+readme_and_comments() {
+  wine_step reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:"$1" 2>/dev/null |
+    tr -d '\r' | awk -v product="$product" '
+      function flush() { if (name == product) print readme "|" comments; name = readme = comments = "" }
+      /^HKEY_/ { flush() }
+      $1 == "DisplayName" { sub(/^ *DisplayName +REG_SZ +/, ""); name = $0 }
+      tolower($1) == "readme" { sub(/^ *[Rr]ead[Mm]e +REG_SZ +/, ""); readme = $0 }
+      $1 == "Comments" { sub(/^ *Comments +REG_SZ +/, ""); comments = $0 }
+      END { flush() }'
+}
+readme_points_at() {
+  local view=$1 folder=$2 actual
+  actual=$(readme_and_comments "$view")
+  [[ "$actual" == "$folder\README.md|Reads and writes the settings of the QRT48-LMX7"* ]] ||
+    { echo "  Readme|Comments: ${actual:-none}"; return 1; }
+}
 # Apps & features shows the icon that Windows Installer keeps for the product
 # (ProductIcon), which must be the tool's.
 product_icon() {
@@ -208,6 +227,8 @@ check "an older package installs" msiexec_step "$scratch/older.log" /i "$scratch
 check "the release's x64 package installs over it" msiexec_step "$scratch/upgrade.log" /i "$current_x64"
 check "one Apps & features entry, with the release's name, version and publisher" one_entry 64
 check "Apps & features shows the tool's icon" product_icon
+check "and the installed README, with a line of what the tool is" \
+  readme_points_at 64 "C:\\Program Files\\$product"
 check "every file of the release in Program Files, the older README replaced" \
   same_files "$scratch/release-x64/$name" "$installed_x64"
 check "the shortcut opens the installed tool, which finds the device and reads its firmware" \
@@ -220,6 +241,7 @@ check "nothing of it is left" as_before "$scratch/before"
 
 check "the x86 package installs" msiexec_step "$scratch/install-x86.log" /i "$current_x86"
 check "one Apps & features entry, in the 32-bit view" one_entry 32
+check "with the README of Program Files (x86)" readme_points_at 32 "C:\\Program Files (x86)\\$product"
 check "every file of the x86 release in Program Files (x86)" same_files "$scratch/release-x86/$name" "$installed_x86"
 check "with its shortcut" one_shortcut
 check "the x64 package of the same version installs over it" msiexec_step "$scratch/swap.log" /i "$current_x64"

@@ -112,7 +112,7 @@ TEST(VendorReturnTypeCtl, StatusTellsSuccessFromFailure) {
     };
     const Run runs[] = {
         {"int64 above int32", L"shapes\\returns-int64", kAboveInt32, false, 0,
-         "device: found\ntransport: SCSI\nfirmware: 0x0a\n"},
+         "device: found\ntransport: SCSI\nfirmware: 0x0a\ndevices: 1\n"},
         {"int64 negative", L"shapes\\returns-int64", kNegativeWithZeroLowHalf, false, 3, ""},
         {"bool false", L"shapes\\returns-bool", 0, true, 3, ""},
     };
