@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/CtlOutput.h"
 #include "settings/SettingsJson.h"
 #include "settings/Utf8.h"
 
@@ -17,7 +18,7 @@ std::string FormatCameras(const std::vector<CameraShown>& cameras, bool json) {
             entry["device"] = camera.device;
             list.push_back(entry);
         }
-        nlohmann::ordered_json object;
+        nlohmann::ordered_json object = OutputDocument(true);
         object["cameras"] = list;
         return object.dump(2) + "\n";
     }

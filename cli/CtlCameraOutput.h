@@ -14,8 +14,8 @@ struct CameraShown {
 };
 
 // cameras (how many); camera.N.name, .path, .device for each, N from 1 in the
-// order DirectShow lists them. JSON: "cameras", a list of objects with name,
-// path and device.
+// order DirectShow lists them. JSON: output_version first, then "cameras", a
+// list of objects with name, path and device.
 std::string FormatCameras(const std::vector<CameraShown>& cameras, bool json);
 
 }  // namespace cli

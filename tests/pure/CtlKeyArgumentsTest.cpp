@@ -369,7 +369,7 @@ TEST(CtlCameraOutput, ListsEachCameraWithItsPathAndWhetherItIsTheDevices) {
     EXPECT_NE(json.find("\"device\": true"), std::string::npos) << json;
     EXPECT_NE(json.find("\"Virtual\\u001b[2J\""), std::string::npos) << json;
     EXPECT_EQ(FormatCameras({}, false), "cameras: 0\n");
-    EXPECT_EQ(FormatCameras({}, true), "{\n  \"cameras\": []\n}\n");
+    EXPECT_EQ(FormatCameras({}, true), "{\n  \"output_version\": 1,\n  \"cameras\": []\n}\n");
 }
 
 }  // namespace
