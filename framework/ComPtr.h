@@ -22,6 +22,16 @@ public:
     ComPtr(const ComPtr&) = delete;
     ComPtr& operator=(const ComPtr&) = delete;
 
+    // A reference of its own to an object the caller holds one to (null: none).
+    static ComPtr Share(Interface* pointer) {
+        ComPtr shared;
+        if (pointer != nullptr) {
+            pointer->AddRef();
+            shared.m_pointer = pointer;
+        }
+        return shared;
+    }
+
     Interface* Get() const { return m_pointer; }
     Interface* operator->() const { return m_pointer; }
     explicit operator bool() const { return m_pointer != nullptr; }
