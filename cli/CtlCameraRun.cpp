@@ -8,7 +8,7 @@
 #include "capture/CameraList.h"
 #include "capture/CameraStream.h"
 #include "cli/ArgumentText.h"
-#include "cli/CameraFrame.h"
+#include "capture/key/CameraFrame.h"
 #include "cli/ConsoleOutput.h"
 #include "cli/CtlCameraOutput.h"
 #include "settings/DeviceIdentity.h"
@@ -128,7 +128,7 @@ std::optional<ShownPicture> TakeCameraFrame(const KeyCommand& key, ExitCode& cod
     }
     stream.Stop();
     ShownPicture taken;
-    taken.picture = PictureOfFrame(frame);
+    taken.picture = capture::PictureOfFrame(frame);
     if (taken.picture.width == 0) {
         code = Refuse(ExitCode::UsageOrBadFile,
                       named + " sent a frame that does not hold its format." + kNothingSent);

@@ -31,9 +31,12 @@ BELOW = {
     "pages/chroma": ["pages/common"],
     "pages/button": ["pages/common"],
     "pages/background": ["pages/common"],
-    "app/keypreview": ["pages/chroma", "settings/key"],
+    # A captured frame as the frame rule reads it: for qrt48ctl and the key
+    # preview alike, on both of what it joins.
+    "capture/key": ["capture", "settings/key"],
+    "app/keypreview": ["pages/chroma", "capture/key"],
     "app": ["app/keypreview", "pages/button", "pages/background"],
-    "cli": ["settings/key", "capture"],
+    "cli": ["capture/key"],
     # The emulated camera is a DirectShow filter too: it shares the capture
     # layer's media types and COM objects.
     "sim": ["settings", "capture"],

@@ -14,7 +14,7 @@
 #include "capture/CameraStream.h"
 #include "capture/ComObject.h"
 #include "capture/DirectShowModule.h"
-#include "cli/CameraFrame.h"
+#include "capture/key/CameraFrame.h"
 #include "settings/DeviceIdentity.h"
 #include "sim/CameraIdentity.h"
 #include "sim/CameraRegistration.h"
@@ -82,11 +82,11 @@ TEST_P(CameraFormat, FramesArriveInTheFormatAskedForAndShowTheScene) {
     EXPECT_EQ(frame.format.frameInterval, 10'000'000 / request.framesPerSecond);
     EXPECT_EQ(stream.Format(), frame.format);
     // The camera declares no colour space: HD is BT.709, in studio range.
-    const settings::FrameColourSpace space = settings::ColourSpaceOf(cli::FrameView(frame));
+    const settings::FrameColourSpace space = settings::ColourSpaceOf(capture::FrameView(frame));
     EXPECT_EQ(space.matrix, settings::ColourMatrix::Bt709);
     EXPECT_EQ(space.range, settings::ColourRange::Studio);
 
-    const fw::Picture picture = cli::PictureOfFrame(frame);
+    const fw::Picture picture = capture::PictureOfFrame(frame);
     ASSERT_EQ(picture.width, static_cast<std::uint32_t>(request.width));
     ASSERT_EQ(picture.height, static_cast<std::uint32_t>(request.height));
     const sim::StillRegions regions = sim::StillRegionsOf(request.width, request.height);

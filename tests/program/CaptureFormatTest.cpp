@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "capture/MediaFormat.h"
-#include "cli/CameraFrame.h"
+#include "capture/key/CameraFrame.h"
 #include "settings/ColourConversion.h"
 #include "tests/NamedCase.h"
 
@@ -178,7 +178,7 @@ class FramePicture : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(FramePicture, ConvertsByTheFramesMatrixAndRange) {
     const ColourCase& c = GetParam();
-    const fw::Picture picture = cli::PictureOfFrame(Uniform(c.format, c.y, c.cb, c.cr));
+    const fw::Picture picture = capture::PictureOfFrame(Uniform(c.format, c.y, c.cb, c.cr));
     ASSERT_EQ(picture.width, static_cast<std::uint32_t>(c.format.width));
     ASSERT_EQ(picture.height, static_cast<std::uint32_t>(c.format.height));
     ExpectNear(PixelAt(picture, 0, 0), c.expected, c.tolerance);
@@ -233,7 +233,7 @@ TEST(FramePicture, Rgb32RowsFromTheBottomComeOutFromTheTop) {
     frame.format = Format(PixelFormat::Rgb32, 2, 2, 8, true);
     // Stored bottom row first: blue, green; then the top row: red, white; alpha 0.
     frame.bytes = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 255, 255, 255, 0};
-    const fw::Picture picture = cli::PictureOfFrame(frame);
+    const fw::Picture picture = capture::PictureOfFrame(frame);
     ASSERT_EQ(picture.width, 2u);
     EXPECT_EQ(PixelAt(picture, 0, 0), (settings::Rgb{255, 0, 0}));
     EXPECT_EQ(PixelAt(picture, 1, 0), (settings::Rgb{255, 255, 255}));
@@ -246,10 +246,10 @@ TEST(FramePicture, AFrameShorterThanItsFormatGivesNoPicture) {
     for (const PixelFormat pixels : {PixelFormat::Nv12, PixelFormat::Yuy2, PixelFormat::Rgb32}) {
         capture::VideoFrame frame = Uniform(Sd(pixels), 128, 128, 128);
         frame.bytes.pop_back();
-        EXPECT_EQ(cli::PictureOfFrame(frame).width, 0u);
+        EXPECT_EQ(capture::PictureOfFrame(frame).width, 0u);
         frame.format.stride = 2;  // less than a row
         frame.bytes.resize(frame.format.FrameBytes());
-        EXPECT_EQ(cli::PictureOfFrame(frame).width, 0u);
+        EXPECT_EQ(capture::PictureOfFrame(frame).width, 0u);
     }
 }
 

@@ -1,13 +1,15 @@
 // A camera's frame as the frame rule reads it (settings/key/VideoFrame.h),
-// and as the picture that key and fit take: the capture layer knows the media
-// type and the sample, the settings the colour space and the conversion.
+// and as the picture that qrt48ctl's key and fit and the key preview's frozen
+// frame take: the capture layer knows the media type and the sample, the
+// settings the colour space and the conversion. The one mapping between the
+// two, below both of the programs that need it.
 #pragma once
 
 #include "capture/VideoFrame.h"
 #include "framework/Picture.h"
 #include "settings/key/VideoFrame.h"
 
-namespace cli {
+namespace capture {
 
 // A view of `frame`'s bytes, which must outlive it.
 settings::VideoFrame FrameView(const capture::VideoFrame& frame);
@@ -15,4 +17,4 @@ settings::VideoFrame FrameView(const capture::VideoFrame& frame);
 // Opaque, rows from the top; empty (no pixels) for a frame the rule cannot read.
 fw::Picture PictureOfFrame(const capture::VideoFrame& frame);
 
-}  // namespace cli
+}  // namespace capture

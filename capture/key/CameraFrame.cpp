@@ -1,11 +1,11 @@
-#include "cli/CameraFrame.h"
+#include "capture/key/CameraFrame.h"
 
 #include <cstring>
 #include <vector>
 
 #include "settings/key/KeyFrame.h"
 
-namespace cli {
+namespace capture {
 namespace {
 
 settings::FrameFormat FormatOf(capture::PixelFormat pixels) {
@@ -77,4 +77,4 @@ fw::Picture PictureOfFrame(const capture::VideoFrame& frame) {
     return picture;
 }
 
-}  // namespace cli
+}  // namespace capture
