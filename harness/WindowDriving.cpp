@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "framework/Window.h"
 
 namespace testing_support {
@@ -14,6 +16,20 @@ void PumpMessages() {
             ::DispatchMessageW(&message);
         }
     }
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    while (!done()) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= deadline) {
+            return false;
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                                    static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)), QS_ALLINPUT);
+        PumpMessages();
+    }
+    return true;
 }
 
 void Notify(const fw::CDialogEx& page, int id, WORD code) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "framework/Dialog.h"
@@ -15,6 +16,9 @@ namespace testing_support {
 // Handles the messages waiting in this thread's queue (paints included), with
 // the dialogs' keyboard handling as the program's own loop does it.
 void PumpMessages();
+// The same, again and again as messages arrive, until `done` holds (true) or
+// `timeoutMs` have passed (false).
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
 
 // The notification control `id` sends its page.
 void Notify(const fw::CDialogEx& page, int id, WORD code);

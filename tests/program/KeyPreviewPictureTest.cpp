@@ -30,33 +30,14 @@ using namespace key_preview_testing;
 using chroma_testing::kBottom;
 using chroma_testing::kTop;
 using testing_support::FileBytes;
+using testing_support::FileList;
+using testing_support::GlobalOf;
 using testing_support::ModalWatcher;
 using testing_support::PicturePath;
 using testing_support::PumpMessages;
 using testing_support::WriteBytes;
 
 namespace {
-
-// A global memory block holding `bytes`, as the clipboard and a drop hand them over.
-HGLOBAL GlobalOf(const void* bytes, std::size_t size) {
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    if (memory != nullptr) {
-        std::memcpy(::GlobalLock(memory), bytes, size);
-        ::GlobalUnlock(memory);
-    }
-    return memory;
-}
-
-// A file list as Explorer makes it for a drop or a copy.
-HGLOBAL FileList(const std::wstring& path) {
-    std::vector<std::uint8_t> bytes(sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t), 0);
-    DROPFILES header{};
-    header.pFiles = sizeof(DROPFILES);
-    header.fWide = TRUE;
-    std::memcpy(bytes.data(), &header, sizeof(header));
-    std::memcpy(bytes.data() + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
-    return GlobalOf(bytes.data(), bytes.size());
-}
 
 // A file list that another program may put on the clipboard or drop: its
 // wide names from `offset` on, 16 bytes of them and no NUL, so that the list

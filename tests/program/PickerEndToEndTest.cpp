@@ -86,20 +86,6 @@ private:
     HWND m_hWnd = nullptr;
 };
 
-// Handles this thread's messages until `done` holds or the time is up.
-template <class Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (::GetTickCount64() >= deadline) {
-            return false;
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        testing_support::PumpMessages();
-    }
-    return true;
-}
-
 class PickerEndToEnd : public picker_testing::PickingPageTest {
 protected:
     CountingCursorCalls counting_;
@@ -129,7 +115,7 @@ TEST_F(PickerEndToEnd, ALeftClickOnTheDesktopPicksThePixelUnderTheCursor) {
     clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ASSERT_EQ(::SendInput(2, clicks, sizeof(INPUT)), 2u);
 
-    ASSERT_TRUE(PumpUntil([] { return !g_bPicking; }, 5000)) << "no raw left press arrived";
+    ASSERT_TRUE(testing_support::PumpUntil([] { return !g_bPicking; }, 5000)) << "no raw left press arrived";
     const std::wstring rgb =
         Triple(GetRValue(kTargetColour), GetGValue(kTargetColour), GetBValue(kTargetColour));
     EXPECT_EQ(RgbOf(kReference), rgb);
