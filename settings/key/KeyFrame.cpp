@@ -118,6 +118,19 @@ void FrameToBgra(const VideoFrame& frame, std::vector<std::uint32_t>& bgra) {
     }
 }
 
+std::optional<Rgb> FramePixelColour(const VideoFrame& frame, int x, int y) {
+    if (!IsReadable(frame) || x < 0 || y < 0 || x >= frame.width || y >= frame.height) {
+        return std::nullopt;
+    }
+    // The whole row, as the picture decodes it: a chroma pair and the frame's
+    // own rounding, exactly as every other pixel of it.
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(frame.width));
+    RowDecoder(frame).Decode(static_cast<std::size_t>(y), row.data());
+    const std::uint32_t pixel = row[static_cast<std::size_t>(x)];
+    return Rgb{static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF),
+               static_cast<int>(pixel & 0xFF)};
+}
+
 std::uint64_t MarkKeyedFramePixels(const KeyedColours& keyed, const VideoFrame& frame,
                                    std::vector<std::uint8_t>& mask) {
     if (!IsReadable(frame)) {

@@ -14,8 +14,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "settings/ColourConversion.h"
 #include "settings/key/KeyedColours.h"
 #include "settings/key/VideoFrame.h"
 
@@ -23,6 +25,11 @@ namespace settings {
 
 // The frame as a picture, without the key.
 void FrameToBgra(const VideoFrame& frame, std::vector<std::uint32_t>& bgra);
+
+// One pixel of that picture, (x, y) from the top left: what the key preview
+// reads out under the mouse. Nothing outside the frame or for a frame that is
+// not readable.
+std::optional<Rgb> FramePixelColour(const VideoFrame& frame, int x, int y);
 
 // How many of the frame's pixels are keyed, and `mask` made one byte a
 // pixel: 1 keyed, 0 not.
