@@ -56,6 +56,8 @@ using MessageMap = std::span<const MessageEntry>;
 #define ON_BN_CLICKED(id, handler) {WM_COMMAND, BN_CLICKED, (id), FW_HANDLER(target.handler(); return 0;)},
 #define ON_EN_KILLFOCUS(id, handler) {WM_COMMAND, EN_KILLFOCUS, (id), FW_HANDLER(target.handler(); return 0;)},
 #define ON_EN_CHANGE(id, handler) {WM_COMMAND, EN_CHANGE, (id), FW_HANDLER(target.handler(); return 0;)},
+#define ON_CBN_SELCHANGE(id, handler) {WM_COMMAND, CBN_SELCHANGE, (id), FW_HANDLER(target.handler(); return 0;)},
+#define ON_CBN_DROPDOWN(id, handler) {WM_COMMAND, CBN_DROPDOWN, (id), FW_HANDLER(target.handler(); return 0;)},
 // handler(NMHDR* header, LRESULT* result)
 #define ON_NOTIFY(code, id, handler)                                                         \
     {WM_NOTIFY, static_cast<UINT>(code), (id), FW_HANDLER(LRESULT result = 0;                \
@@ -81,6 +83,9 @@ using MessageMap = std::span<const MessageEntry>;
 #define ON_WM_DEVICECHANGE()                                                                       \
     {WM_DEVICECHANGE, 0, 0,                                                                        \
      FW_HANDLER(return target.OnDeviceChange(static_cast<UINT>(wParam), static_cast<DWORD_PTR>(lParam));)},
+// OnShowWindow(bool show, UINT status): status is 0 for a ShowWindow call, else why (SW_PARENTCLOSING, ...)
+#define ON_WM_SHOWWINDOW() \
+    {WM_SHOWWINDOW, 0, 0, FW_HANDLER(target.OnShowWindow(wParam != FALSE, static_cast<UINT>(lParam)); return 0;)},
 // OnDestroy()
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, FW_HANDLER(target.OnDestroy(); return 0;)},
 // OnDropFiles(HDROP drop)

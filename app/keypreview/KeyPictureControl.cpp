@@ -5,6 +5,7 @@
 
 #include "app/keypreview/WideText.h"
 #include "framework/Gdi.h"
+#include "settings/key/KeyFrame.h"
 #include "settings/key/KeyPicture.h"
 #include "settings/key/KeyPlaneImage.h"
 
@@ -29,14 +30,66 @@ void KeyPictureControl::SetPicture(const fw::Picture* picture) {
     m_pictureTally.reset();
     m_dragFrom.reset();
     m_sourceStale = true;
-    app::WideText name;
-    name << L"Picture";
-    if (picture != nullptr) {
-        name << L", " << picture->width << L" x " << picture->height << L" pixels";
-    }
-    SetWindowText(name.Text());
+    m_frameWidth = 0;
+    m_frameHeight = 0;
+    std::vector<std::uint32_t>().swap(m_drawnFrame);  // a frame's 8 MB go with it
+    SetName();
     m_marks.clear();
     MarksChanged();
+}
+
+// What a screen reader calls the view: its size, once there is something in it.
+void KeyPictureControl::SetName() {
+    app::WideText name;
+    name << L"Picture";
+    if (ShownWidth() > 0) {
+        name << L", " << ShownWidth() << L" x " << ShownHeight() << L" pixels";
+    }
+    SetWindowText(name.Text());
+}
+
+std::uint64_t KeyPictureControl::ShowFrame(const settings::VideoFrame& frame,
+                                           const settings::KeyedColours& keyed) {
+    if (m_picture != nullptr) {
+        SetPicture(nullptr);
+    }
+    const bool resized = frame.width != m_frameWidth || frame.height != m_frameHeight;
+    const RECT client = GetClientRect();
+    const settings::ViewPlacement place =
+        settings::PlacePicture(frame.width, frame.height, client.right, client.bottom);
+    // The checkerboard is drawn in the frame's pixels: squares that the view
+    // shows as large as a picture's squares, at the view's scale.
+    const std::int64_t side = Scaled(kCheckerPixels);
+    const int square = place.width > 0 ? static_cast<int>(std::max<std::int64_t>(
+                                             1, (side * frame.width + place.width / 2) / place.width))
+                                       : 1;
+    const std::uint64_t count = settings::DrawKeyedFrame(keyed, frame, square, m_drawnFrame);
+    m_frameWidth = m_drawnFrame.empty() ? 0 : frame.width;
+    m_frameHeight = m_drawnFrame.empty() ? 0 : frame.height;
+    if (resized) {
+        SetName();
+    }
+    m_viewStale = true;
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return count;
+}
+
+void KeyPictureControl::SetEmptyText(const std::wstring& text) {
+    if (text == m_emptyText) {
+        return;
+    }
+    m_emptyText = text;
+    if (m_picture == nullptr && !ShowsFrame()) {
+        Invalidate(false);
+    }
+}
+
+int KeyPictureControl::ShownWidth() const {
+    return m_picture != nullptr ? static_cast<int>(m_picture->width) : m_frameWidth;
+}
+
+int KeyPictureControl::ShownHeight() const {
+    return m_picture != nullptr ? static_cast<int>(m_picture->height) : m_frameHeight;
 }
 
 void KeyPictureControl::ClearMarks() {
@@ -47,6 +100,9 @@ void KeyPictureControl::ClearMarks() {
 
 void KeyPictureControl::SetKey(const settings::KeyedColours* keyed) {
     m_keyed = keyed;
+    if (ShowsFrame()) {
+        return;  // a frame is keyed as it comes: the next one shows the new key
+    }
     m_viewStale = true;
     Invalidate(false);
 }
@@ -60,16 +116,14 @@ settings::BgraPixels KeyPictureControl::Pixels() const {
 }
 
 settings::ViewPlacement KeyPictureControl::Placement() const {
-    const settings::BgraPixels pixels = Pixels();
     const RECT client = GetClientRect();
-    return settings::PlacePicture(pixels.width, pixels.height, client.right, client.bottom);
+    return settings::PlacePicture(ShownWidth(), ShownHeight(), client.right, client.bottom);
 }
 
 KeyPictureControl::Pixel KeyPictureControl::PixelAt(POINT point) const {
     const settings::ViewPlacement place = Placement();
-    const settings::BgraPixels pixels = Pixels();
-    return Pixel{settings::PictureColumnAt(place, pixels.width, point.x),
-                 settings::PictureRowAt(place, pixels.height, point.y)};
+    return Pixel{settings::PictureColumnAt(place, ShownWidth(), point.x),
+                 settings::PictureRowAt(place, ShownHeight(), point.y)};
 }
 
 bool KeyPictureControl::HoldsPoint(POINT point) const {
@@ -80,13 +134,14 @@ bool KeyPictureControl::HoldsPoint(POINT point) const {
 
 POINT KeyPictureControl::PointOf(Pixel pixel) const {
     const settings::ViewPlacement place = Placement();
-    const settings::BgraPixels pixels = Pixels();
-    return POINT{(settings::ViewXOfColumn(place, pixels.width, pixel.x) +
-                  settings::ViewXOfColumn(place, pixels.width, pixel.x + 1)) /
-                     2,
-                 (settings::ViewYOfRow(place, pixels.height, pixel.y) +
-                  settings::ViewYOfRow(place, pixels.height, pixel.y + 1)) /
-                     2};
+    const int width = ShownWidth();
+    const int height = ShownHeight();
+    return POINT{
+        (settings::ViewXOfColumn(place, width, pixel.x) +
+         settings::ViewXOfColumn(place, width, pixel.x + 1)) /
+            2,
+        (settings::ViewYOfRow(place, height, pixel.y) + settings::ViewYOfRow(place, height, pixel.y + 1)) /
+            2};
 }
 
 // A tally takes a byte a pixel while it is made: without that memory, the
@@ -150,19 +205,35 @@ void KeyPictureControl::MarksChanged() {
     }
 }
 
+void KeyPictureControl::PaintText(HDC dc, const RECT& client, const std::wstring& text) const {
+    fw::FillSolidRect(dc, 0, 0, client.right, client.bottom, ::GetSysColor(COLOR_BTNFACE));
+    const fw::SelectGuard font(dc, DialogFont());
+    const int previousMode = ::SetBkMode(dc, TRANSPARENT);
+    const COLORREF previousText = ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    RECT area = client;
+    ::InflateRect(&area, -Scaled(8), -Scaled(8));
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+                DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    ::SetTextColor(dc, previousText);
+    ::SetBkMode(dc, previousMode);
+}
+
 void KeyPictureControl::Paint(HDC dc, const RECT& client) {
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    if (m_picture == nullptr || m_keyed == nullptr) {
-        fw::FillSolidRect(dc, 0, 0, client.right, client.bottom, face);
-        const fw::SelectGuard font(dc, DialogFont());
-        const int previousMode = ::SetBkMode(dc, TRANSPARENT);
-        const COLORREF previousText = ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-        RECT text = client;
-        ::InflateRect(&text, -Scaled(8), -Scaled(8));
-        ::DrawTextW(dc, L"Open, paste (Ctrl+V) or drop a picture here, or capture the screen.", -1, &text,
-                    DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-        ::SetTextColor(dc, previousText);
-        ::SetBkMode(dc, previousMode);
+    if (ShowsFrame()) {
+        if (m_viewStale) {
+            const settings::BgraPixels drawn{reinterpret_cast<const std::uint8_t*>(m_drawnFrame.data()),
+                                             m_frameWidth, m_frameHeight,
+                                             static_cast<std::size_t>(m_frameWidth) * 4};
+            settings::ShowDrawnPicture(drawn, Placement(), client.right, client.bottom, DibPixelOf(face),
+                                       m_view);
+            m_viewStale = false;
+        }
+        PaintDib(dc, client);
+    } else if (m_picture == nullptr || m_keyed == nullptr) {
+        PaintText(dc, client,
+                  m_emptyText.empty() ? L"Open, paste (Ctrl+V) or drop a picture here, or capture the screen."
+                                      : m_emptyText);
     } else {
         if (m_sourceStale) {
             m_source = settings::PlaceView(Pixels(), Placement(), client.right, client.bottom, &m_area,
@@ -174,21 +245,28 @@ void KeyPictureControl::Paint(HDC dc, const RECT& client) {
             settings::PaintView(*m_keyed, m_source, Scaled(kCheckerPixels), DibPixelOf(face), m_view);
             m_viewStale = false;
         }
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = client.right;
-        info.bmiHeader.biHeight = -client.bottom;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(client.right), static_cast<DWORD>(client.bottom), 0,
-                            0, 0, static_cast<UINT>(client.bottom), m_view.data(), &info, DIB_RGB_COLORS);
+        PaintDib(dc, client);
         PaintMarks(dc);
     }
     if (HasFocus()) {
         RECT frame = client;
         ::DrawFocusRect(dc, &frame);
     }
+}
+
+void KeyPictureControl::PaintDib(HDC dc, const RECT& client) const {
+    if (m_view.size() != static_cast<std::size_t>(client.right) * static_cast<std::size_t>(client.bottom)) {
+        return;  // drawn for another size; the next paint draws it anew
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(client.right), static_cast<DWORD>(client.bottom), 0, 0,
+                        0, static_cast<UINT>(client.bottom), m_view.data(), &info, DIB_RGB_COLORS);
 }
 
 // Dashes of the kind's colour and white, which show on every picture; the
@@ -219,10 +297,10 @@ void KeyPictureControl::PaintMarks(HDC dc) const {
 }
 
 void KeyPictureControl::OnMouseMove(POINT point, bool leftButtonDown) {
-    if (m_picture == nullptr) {
+    if (m_picture == nullptr && !ShowsFrame()) {
         return;
     }
-    if (m_dragFrom && leftButtonDown) {
+    if (m_picture != nullptr && m_dragFrom && leftButtonDown) {
         const Pixel to = PixelAt(point);
         SetLast(settings::SelectionBetween(m_dragFrom->x, m_dragFrom->y, to.x, to.y));
     }

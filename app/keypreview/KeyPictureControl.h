@@ -7,6 +7,11 @@
 // picture, the arrow keys move it (the first press starts one at the top
 // left), Shift with them changes its size; Insert starts another, Delete
 // removes it.
+//
+// Or a camera's frames, live: each keyed and drawn at its own size as the
+// frame rule draws it, then shown scaled as a picture is; no rectangles then.
+// Without either, a line of text in its middle says what to do, or what the
+// camera does.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/CustomControl.h"
@@ -23,6 +29,7 @@
 #include "settings/key/KeyPictureView.h"
 #include "settings/key/KeyedColours.h"
 #include "settings/key/SampleArea.h"
+#include "settings/key/VideoFrame.h"
 
 class KeyPictureControl : public fw::CustomControl {
 public:
@@ -50,6 +57,15 @@ public:
     void SetPicture(const fw::Picture* picture);
     void SetKey(const settings::KeyedColours* keyed);
 
+    // A camera's frame keyed with `keyed`, in place of any picture, and
+    // painted before this returns; it stays shown until the next frame or a
+    // picture. Returns how many of its pixels are keyed; none, and nothing
+    // shown, for a frame the rule cannot read.
+    std::uint64_t ShowFrame(const settings::VideoFrame& frame, const settings::KeyedColours& keyed);
+    bool ShowsFrame() const { return m_frameWidth > 0; }
+    // Neither picture nor frame: the text shown instead (empty: how to get a picture).
+    void SetEmptyText(const std::wstring& text);
+
     // The rectangles, in the order drawn; the last is the one the keys work on.
     const std::vector<Mark>& Marks() const { return m_marks; }
     std::optional<settings::SampleRect> Selection() const {
@@ -71,6 +87,9 @@ public:
 
     // The picture's pixels, as the key's rules take them; none without a picture.
     settings::BgraPixels Pixels() const;
+    // The size shown, the picture's or the frame's; 0 x 0 for neither.
+    int ShownWidth() const;
+    int ShownHeight() const;
 
     // The control's point in the middle of the picture's pixel (x, y), for a
     // selection made by the program (a test's drag).
@@ -94,6 +113,9 @@ private:
     void AddMark(const settings::SampleRect& rect);
     void MarksChanged();
     void PaintMarks(HDC dc) const;
+    void PaintText(HDC dc, const RECT& client, const std::wstring& text) const;
+    void PaintDib(HDC dc, const RECT& client) const;
+    void SetName();
 
     const fw::Picture* m_picture = nullptr;
     const settings::KeyedColours* m_keyed = nullptr;
@@ -106,6 +128,11 @@ private:
     mutable std::optional<settings::ColourTally> m_pictureTally;  // made when first asked for
     mutable std::optional<settings::ColourTally> m_backdropTally;
     mutable std::optional<settings::ColourTally> m_subjectTally;
+    // The frame shown, as DrawKeyedFrame drew it at its own size.
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    std::vector<std::uint32_t> m_drawnFrame;
+    std::wstring m_emptyText;
     MarkKind m_drawKind = MarkKind::Backdrop;
     std::optional<Pixel> m_dragFrom;  // while the left button drags the last rectangle
 };

@@ -4,8 +4,12 @@
 #include <string>
 
 #include "app/keypreview/WideText.h"
+#include "capture/BackgroundStop.h"
+#include "capture/key/CameraFrame.h"
 #include "framework/EditMargins.h"
+#include "pages/chroma/ColourPicker.h"
 #include "res/resource.h"
+#include "settings/key/KeyFrame.h"
 #include "settings/key/KeyPreviewStart.h"
 #include "settings/key/KeyRule.h"
 #include "settings/key/KeyShare.h"
@@ -36,6 +40,7 @@ KeyPreviewDlg::KeyPreviewDlg(CQuorvinDlg& page, PictureFileChooser choosePicture
 KeyPreviewDlg::~KeyPreviewDlg() {
     DestroyWindow();  // while this class's handlers can still run
     m_page.SetKeyBoxObserver(nullptr);
+    capture::WaitForBackgroundStops();  // no camera is left held as the tool ends
 }
 
 BEGIN_MESSAGE_MAP(KeyPreviewDlg)
@@ -47,9 +52,16 @@ ON_BN_CLICKED(IDC_KP_FIT, OnBnClickedFit)
 ON_BN_CLICKED(IDC_KP_DRAW_BACKDROP, OnBnClickedDrawBackdrop)
 ON_BN_CLICKED(IDC_KP_DRAW_SUBJECT, OnBnClickedDrawSubject)
 ON_BN_CLICKED(IDC_KP_CLEAR_MARKS, OnBnClickedClearMarks)
+ON_BN_CLICKED(IDC_KP_SOURCE_PICTURE, OnBnClickedSourcePicture)
+ON_BN_CLICKED(IDC_KP_SOURCE_CAMERA, OnBnClickedSourceCamera)
+ON_BN_CLICKED(IDC_KP_FREEZE, OnBnClickedFreeze)
+ON_CBN_SELCHANGE(IDC_KP_CAMERA, OnCameraChosen)
+ON_CBN_DROPDOWN(IDC_KP_CAMERA, OnCameraListOpened)
 ON_WM_DROPFILES()
 ON_WM_TIMER()
 ON_APP_MESSAGE(KeyPreviewDlg::kFollowPageMessage, FollowPage)
+ON_APP_MESSAGE(KeyPreviewDlg::kCameraFrameMessage, OnCameraFrame)
+ON_WM_SHOWWINDOW()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -80,6 +92,8 @@ void KeyPreviewDlg::DoDataExchange(fw::CDataExchange& dx) {
     fw::DDX_Control(dx, IDC_KP_HOLES, m_editHoles);
     fw::DDX_Control(dx, IDC_KP_MARGIN_SPIN, m_spinMargin);
     fw::DDX_Control(dx, IDC_KP_FIT, m_btnFit);
+    fw::DDX_Control(dx, IDC_KP_CAMERA, m_cameraList);
+    fw::DDX_Control(dx, IDC_KP_FREEZE, m_btnFreeze);
     m_plane.AttachControl(::GetDlgItem(dx.Dialog(), IDC_KP_PLANE));
     m_picture.AttachControl(::GetDlgItem(dx.Dialog(), IDC_KP_PICTURE));
     m_namedColours.AttachControl(::GetDlgItem(dx.Dialog(), IDC_KP_NAMED_STRIP));
@@ -96,6 +110,7 @@ BOOL KeyPreviewDlg::OnInitDialog() {
     m_editTrim.SetWindowText(L"1");
     m_editHoles.SetWindowText(L"0.1");
     ::CheckRadioButton(m_hWnd, IDC_KP_DRAW_BACKDROP, IDC_KP_DRAW_SUBJECT, IDC_KP_DRAW_BACKDROP);
+    ::CheckRadioButton(m_hWnd, IDC_KP_SOURCE_PICTURE, IDC_KP_SOURCE_CAMERA, IDC_KP_SOURCE_PICTURE);
     m_spinMargin.SendMessage(UDM_SETRANGE32, 0, 255);
     m_spinMargin.SendMessage(UDM_SETPOS32, 0, 4);
     // The widest reading of the plane is wider than the box, whatever its
@@ -118,6 +133,8 @@ BOOL KeyPreviewDlg::OnInitDialog() {
 
 void KeyPreviewDlg::OnDestroy() {
     m_page.SetKeyBoxObserver(nullptr);
+    // The camera is let go with the window; opened again, it shows the picture.
+    LetGoOfCamera();
     // What the window showed goes with it, so that one opened again shows
     // every text, as a first one does, whatever the page's range.
     m_picture.SetKey(nullptr);
@@ -128,6 +145,16 @@ void KeyPreviewDlg::OnDestroy() {
         m_capturing = false;
         ::ShowWindow(::GetWindow(m_hWnd, GW_OWNER), SW_RESTORE);
     }
+}
+
+// "Pen" minimises the main window out of the way of the colour to pick, and
+// the system hides its owned windows with it. This one stays: its picture,
+// live or still, is there to be picked from like any other pixel on screen.
+void KeyPreviewDlg::OnShowWindow(bool show, UINT status) {
+    if (!show && status == SW_PARENTCLOSING && g_bPicking) {
+        return;
+    }
+    Default();
 }
 
 // Beside the main window, so that the page and the preview are seen together;
@@ -223,22 +250,29 @@ void KeyPreviewDlg::ShowPlanePoint(std::optional<KeyPlaneControl::Cell> cell) {
 }
 
 void KeyPreviewDlg::ShowPicturePoint(std::optional<KeyPictureControl::Pixel> pixel) {
-    const fw::Picture* picture = ShownPicture();
-    if (!pixel || picture == nullptr || !m_keyed || pixel->x < 0 || pixel->y < 0 ||
-        static_cast<std::uint32_t>(pixel->x) >= picture->width ||
-        static_cast<std::uint32_t>(pixel->y) >= picture->height) {
+    std::optional<settings::Rgb> rgb;
+    if (pixel && m_keyed) {
+        if (m_picture.ShowsFrame()) {
+            rgb = settings::FramePixelColour(capture::FrameView(m_frame), pixel->x, pixel->y);
+        } else if (const fw::Picture* picture = ShownPicture();
+                   picture != nullptr && pixel->x >= 0 && pixel->y >= 0 &&
+                   static_cast<std::uint32_t>(pixel->x) < picture->width &&
+                   static_cast<std::uint32_t>(pixel->y) < picture->height) {
+            const std::uint8_t* p = &picture->bgra[static_cast<std::size_t>(pixel->y) * picture->Stride() +
+                                                   static_cast<std::size_t>(pixel->x) * 4];
+            rgb = settings::Rgb{p[2], p[1], p[0]};
+        }
+    }
+    if (!rgb) {
         SetItemText(IDC_KP_UNDER_MOUSE, L"");
         return;
     }
-    const std::uint8_t* p = &picture->bgra[static_cast<std::size_t>(pixel->y) * picture->Stride() +
-                                           static_cast<std::size_t>(pixel->x) * 4];
-    const settings::Rgb rgb{p[2], p[1], p[0]};
-    const settings::YCbCr value = settings::RgbToYCbCr(rgb.r, rgb.g, rgb.b);
+    const settings::YCbCr value = settings::RgbToYCbCr(rgb->r, rgb->g, rgb->b);
     WideText text;
     text << L"Pixel " << pixel->x << L", " << pixel->y << L": ";
-    Triple(text, L"R", rgb.r, L"G", rgb.g, L"B", rgb.b) << L" = ";
+    Triple(text, L"R", rgb->r, L"G", rgb->g, L"B", rgb->b) << L" = ";
     Triple(text, L"Y", value.y, L"Cb", value.cb, L"Cr", value.cr)
-        << (m_keyed->IsKeyed(rgb.r, rgb.g, rgb.b) ? L": keyed" : L": not keyed");
+        << (m_keyed->IsKeyed(rgb->r, rgb->g, rgb->b) ? L": keyed" : L": not keyed");
     SetItemText(IDC_KP_UNDER_MOUSE, text.Text());
 }
 

@@ -2,23 +2,30 @@
 // the device. It follows the page's Bottom and Top as they stand, which is
 // what the page's Set sends, at every change of one of its boxes; shows the
 // keyed colours on the Cb-Cr plane, their share of all colours and the named
-// colours they take; checks a picture against them; and fits a range to a
-// selection of the picture, into the page's boxes.
+// colours they take; checks a picture, or a camera's live picture frame by
+// frame, against them; and fits a range to a selection of the picture or of
+// a frozen frame, into the page's boxes.
 #pragma once
 
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/keypreview/KeyPictureControl.h"
 #include "app/keypreview/KeyPlaneControl.h"
 #include "app/keypreview/NamedColourStrip.h"
+#include "capture/CameraStream.h"
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "framework/Picture.h"
 #include "pages/chroma/QuorvinDlg.h"
+#include "settings/key/FrameRate.h"
 #include "settings/key/KeyedColours.h"
 
 class KeyPreviewDlg : public fw::CDialogEx {
@@ -38,8 +45,23 @@ public:
     // selection", which types into them, follows.
     void FollowPageEnabled();
 
-    // The picture shown, if any.
-    const fw::Picture* ShownPicture() const { return m_pictureShown ? &*m_pictureShown : nullptr; }
+    // The picture shown, if any: the still picture, or with the camera
+    // chosen the frame frozen. None while the camera's frames show live.
+    const fw::Picture* ShownPicture() const;
+
+    // The camera's frames shown live since it was chosen, and what its sink
+    // counted meanwhile: the frames it delivered, of which the ones replaced
+    // before they were taken went unshown.
+    struct LiveCounts {
+        std::uint64_t shown = 0;
+        capture::FrameCounts sink;
+    };
+    LiveCounts LiveFrameCounts() const;
+    // The camera's frame shown last, live or frozen; without bytes before the first.
+    const capture::VideoFrame& LiveFrame() const { return m_frame; }
+    // Told of each live frame as it is shown: its number in its stream and
+    // the range it was keyed with.
+    std::function<void(std::uint64_t number, const settings::ChromaKeyBounds& range)> onFrameShown;
 
     KeyPlaneControl m_plane;
     KeyPictureControl m_picture;
@@ -55,7 +77,12 @@ protected:
 
 private:
     static constexpr UINT kFollowPageMessage = WM_APP + 1;
+    static constexpr UINT kCameraFrameMessage = WM_APP + 2;
     static constexpr UINT_PTR kCaptureTimer = 1;
+    static constexpr UINT_PTR kFrameRateTimer = 2;
+    static constexpr UINT_PTR kCatchUpTimer = 3;
+
+    enum class Source { Picture, Camera };
 
     // Following the page and the plane (KeyPreviewDlg.cpp)
     void PostFollowPage();
@@ -67,10 +94,12 @@ private:
     void PlaceBeside(HWND owner);
     void SetItemText(int id, const std::wstring& text) const;
     void OnHScroll(UINT code, UINT position, HWND scrollBar);
+    void OnShowWindow(bool show, UINT status);
     void OnDestroy();
 
     // Pictures and the fit (KeyPreviewPicture.cpp)
     bool Busy() const { return m_capturing || m_choosingFile; }
+    const fw::Picture* StillPicture() const { return m_pictureShown ? &*m_pictureShown : nullptr; }
     void TakePicture(fw::PictureRead read, const std::wstring& name, const wchar_t* action);
     void ShowPictureTexts(const std::wstring& name);
     void ShowPictureShare();
@@ -83,6 +112,24 @@ private:
     void OnDropFiles(HDROP drop);
     void OnBnClickedFit();
     void Complain(const wchar_t* action, const std::wstring& text) const;
+
+    // The camera as the source (KeyPreviewCamera.cpp)
+    void OnBnClickedSourcePicture();
+    void OnBnClickedSourceCamera();
+    void OnCameraChosen();
+    void OnCameraListOpened();
+    void OnBnClickedFreeze();
+    void OnCameraFrame();
+    void ShowSourceControls();
+    void UsePictureSource();
+    void LetGoOfCamera();
+    void ListCameras();
+    void StartCamera(bool keepFrozen);
+    void StopCamera();
+    void ShowLiveFrame();
+    void YieldToTheUser();
+    void Freeze();
+    void ShowCameraTexts();
 
     // The backdrop and the subject marked on the picture (KeyPreviewMarks.cpp)
     void OnBnClickedDrawBackdrop();
@@ -103,9 +150,25 @@ private:
     bool m_capturing = false;
     bool m_choosingFile = false;
 
+    // The camera, when it is the source.
+    Source m_source = Source::Picture;
+    std::vector<capture::Camera> m_cameras;  // as the list shows them, the device's own first
+    std::wstring m_cameraProblem;            // why there is none to choose, when there is none
+    std::unique_ptr<capture::CameraStream> m_stream;
+    bool m_streamEndShown = false;        // its end, once it ended, is in the texts
+    capture::VideoFrame m_frame;          // the frame shown live last
+    std::optional<fw::Picture> m_frozen;  // the frame frozen, shown as a still picture
+    std::uint64_t m_frozenNumber = 0;
+    bool m_live = false;              // frames are shown as they come
+    std::uint64_t m_framesShown = 0;  // of this stream
+    settings::FrameRate m_frameRate;
+    double m_rateShownAt = 0.0;  // when the state line last said the rate
+
     fw::CSliderCtrl m_sliderY;
     fw::CEdit m_editTrim;
     fw::CEdit m_editHoles;
     fw::CWnd m_spinMargin;
     fw::CButton m_btnFit;
+    fw::CWnd m_cameraList;
+    fw::CButton m_btnFreeze;
 };

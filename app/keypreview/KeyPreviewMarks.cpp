@@ -94,7 +94,7 @@ std::wstring KeyPreviewDlg::MarksText() const {
 // What the range keys of each kind marked: it follows the range and the marks.
 void KeyPreviewDlg::ShowMarkShares() {
     const settings::SampleArea& area = m_picture.Area();
-    if (!m_pictureShown || !m_keyed || (area.BackdropPixels() == 0 && area.SubjectPixels() == 0)) {
+    if (ShownPicture() == nullptr || !m_keyed || (area.BackdropPixels() == 0 && area.SubjectPixels() == 0)) {
         SetItemText(IDC_KP_MARK_SHARES, L"Draw the backdrop and the subject on the picture.");
         return;
     }

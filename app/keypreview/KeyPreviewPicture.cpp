@@ -39,11 +39,18 @@ void KeyPreviewDlg::Complain(const wchar_t* action, const std::wstring& text) co
     ::MessageBoxW(m_hWnd, text.c_str(), action, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// A picture that cannot be read changes nothing: the one shown stays.
+// A picture that cannot be read changes nothing: the one shown stays. One
+// that can is shown, also when it came (dropped, pasted) with the camera as
+// the source: the user wants to see it.
 void KeyPreviewDlg::TakePicture(fw::PictureRead read, const std::wstring& name, const wchar_t* action) {
     if (!read.picture) {
-        Complain(action, read.message + (m_pictureShown ? L"\n\nThe picture shown before stays." : L""));
+        Complain(action, read.message + (ShownPicture() != nullptr || m_picture.ShowsFrame()
+                                             ? L"\n\nThe picture shown before stays."
+                                             : L""));
         return;
+    }
+    if (m_source == Source::Camera) {
+        UsePictureSource();
     }
     m_picture.SetPicture(nullptr);  // never a moment with a view of a freed picture
     m_pictureShown = std::move(read.picture);
@@ -53,7 +60,9 @@ void KeyPreviewDlg::TakePicture(fw::PictureRead read, const std::wstring& name, 
 }
 
 void KeyPreviewDlg::ShowPictureTexts(const std::wstring& name) {
-    if (m_pictureShown) {
+    if (m_source == Source::Camera) {
+        ShowCameraTexts();
+    } else if (m_pictureShown) {
         // The file's name without its folder, which would push the size out of sight.
         const std::size_t slash = name.find_last_of(L"\\/");
         const std::wstring_view shortName =
@@ -69,11 +78,15 @@ void KeyPreviewDlg::ShowPictureTexts(const std::wstring& name) {
 }
 
 void KeyPreviewDlg::ShowPictureShare() {
-    if (!m_pictureShown || !m_keyed) {
+    if (m_picture.ShowsFrame()) {
+        return;  // each frame says it as it is shown
+    }
+    const fw::Picture* shown = ShownPicture();
+    if (shown == nullptr || !m_keyed) {
         SetItemText(IDC_KP_PICTURE_SHARE, L"No picture");
         return;
     }
-    const std::uint64_t pixels = static_cast<std::uint64_t>(m_pictureShown->width) * m_pictureShown->height;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(shown->width) * shown->height;
     const std::uint64_t keyed = m_picture.CountKeyedPixels(*m_keyed);
     SetItemText(IDC_KP_PICTURE_SHARE, (WideText() << settings::PictureShareText(keyed, pixels)).Text());
     ShowMarkShares();
@@ -81,8 +94,9 @@ void KeyPreviewDlg::ShowPictureShare() {
 
 void KeyPreviewDlg::ShowSelection() {
     const std::optional<settings::SampleRect>& selection = m_picture.Selection();
-    if (!m_pictureShown) {
-        SetItemText(IDC_KP_SELECTION, L"None");
+    if (ShownPicture() == nullptr) {
+        SetItemText(IDC_KP_SELECTION,
+                    m_picture.ShowsFrame() ? L"None: Freeze the camera's picture to mark it" : L"None");
     } else if (!selection) {
         SetItemText(IDC_KP_SELECTION, L"None: drag a rectangle on the picture (Ctrl+A there: all of it)");
     } else {
@@ -95,7 +109,7 @@ void KeyPreviewDlg::ShowSelection() {
 // A fit goes into the page's boxes as if typed, which only a user of a
 // device the page takes can do: without one they are disabled.
 bool KeyPreviewDlg::CanFit() const {
-    return m_pictureShown.has_value() && HasBackdrop() && m_page.RangeControlsEnabled();
+    return ShownPicture() != nullptr && HasBackdrop() && m_page.RangeControlsEnabled();
 }
 
 void KeyPreviewDlg::FollowPageEnabled() {
@@ -167,6 +181,14 @@ void KeyPreviewDlg::OnBnClickedCapture() {
 }
 
 void KeyPreviewDlg::OnTimer(UINT_PTR id) {
+    if (id == kFrameRateTimer) {
+        ShowCameraTexts();
+        return;
+    }
+    if (id == kCatchUpTimer) {
+        OnCameraFrame();
+        return;
+    }
     if (id != kCaptureTimer || !m_capturing) {
         return;
     }
@@ -184,7 +206,8 @@ void KeyPreviewDlg::OnBnClickedFit() {
     if (!m_page.RangeControlsEnabled()) {
         return;  // greyed: nothing, whoever sends the click
     }
-    if (!m_pictureShown || !HasBackdrop()) {
+    const fw::Picture* shown = ShownPicture();
+    if (shown == nullptr || !HasBackdrop()) {
         Complain(kAction,
                  m_picture.Marks().empty()
                      ? L"Drag a rectangle on the picture first: the range is fitted to the pixels in it."
@@ -211,8 +234,8 @@ void KeyPreviewDlg::OnBnClickedFit() {
                  L"decimals: 0.1, 0 or 2.5.");
         return;
     }
-    const settings::MarkedKeyFit fit = settings::FitKeyToMarks(
-        PixelsOf(*m_pictureShown), app::MarksOf(m_picture), settings::FitOptions{*trim, *margin, *holes});
+    const settings::MarkedKeyFit fit = settings::FitKeyToMarks(PixelsOf(*shown), app::MarksOf(m_picture),
+                                                               settings::FitOptions{*trim, *margin, *holes});
     if (fit.outcome != settings::FitOutcome::Fitted) {
         Complain(kAction, fw::WideFromUtf8(settings::FitOutcomeText(fit.outcome)));
         return;

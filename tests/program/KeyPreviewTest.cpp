@@ -274,12 +274,14 @@ TEST_F(KeyPreviewWindow, TabReachesEveryControl) {
         PumpMessages();
     }
     // Fit stays out of the order until there is a backdrop to fit to; the
-    // two kinds to draw are one group, reached at the one chosen.
-    const std::vector<int> expected = {
-        IDC_KP_PLANE,     IDC_KP_PLANE_Y,       IDC_KP_UNDER_MOUSE, IDC_KP_COLOUR_SHARE,  IDC_KP_OPEN,
-        IDC_KP_PASTE,     IDC_KP_CAPTURE,       IDC_KP_PICTURE,     IDC_KP_PICTURE_SHARE, IDC_KP_MARK_SHARES,
-        IDC_KP_SELECTION, IDC_KP_DRAW_BACKDROP, IDC_KP_CLEAR_MARKS, IDC_KP_TRIM,          IDC_KP_MARGIN,
-        IDC_KP_HOLES,     IDC_KP_NAMED_TEXT};
+    // two sources and the two kinds to draw are a group each, reached at the
+    // one chosen; the camera's list and Freeze show only with the camera.
+    const std::vector<int> expected = {IDC_KP_PLANE,         IDC_KP_PLANE_Y,        IDC_KP_UNDER_MOUSE,
+                                       IDC_KP_COLOUR_SHARE,  IDC_KP_SOURCE_PICTURE, IDC_KP_OPEN,
+                                       IDC_KP_PASTE,         IDC_KP_CAPTURE,        IDC_KP_PICTURE,
+                                       IDC_KP_PICTURE_SHARE, IDC_KP_MARK_SHARES,    IDC_KP_SELECTION,
+                                       IDC_KP_DRAW_BACKDROP, IDC_KP_CLEAR_MARKS,    IDC_KP_TRIM,
+                                       IDC_KP_MARGIN,        IDC_KP_HOLES,          IDC_KP_NAMED_TEXT};
     EXPECT_EQ(reached, expected);
 }
 
