@@ -113,8 +113,9 @@ BOOL KeyPreviewDlg::OnInitDialog() {
     ::CheckRadioButton(m_hWnd, IDC_KP_SOURCE_PICTURE, IDC_KP_SOURCE_CAMERA, IDC_KP_SOURCE_PICTURE);
     m_spinMargin.SendMessage(UDM_SETRANGE32, 0, 255);
     m_spinMargin.SendMessage(UDM_SETPOS32, 0, 4);
-    // The widest reading of the plane is wider than the box, whatever its
-    // margins: the narrowest leave it, and every shorter one, the most room.
+    // The narrowest margins keep every reading that the box's width allows on
+    // its first line; the longest, wider than any margins leave, wrap onto
+    // the second.
     HWND underMouse = GetDlgItem(IDC_KP_UNDER_MOUSE);
     fw::FitEditMargins(underMouse,
                        fw::TextWidthIn(underMouse, PlaneReading({255, 255, 255}, {255, 255, 255}, false)));

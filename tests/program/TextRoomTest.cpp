@@ -1,8 +1,8 @@
 // Texts in the room their boxes give them: the layout fixes every box's size,
 // so what must show whole has to fit inside it as drawn. Three digits in each
 // 18-unit value box, focused or not; the key preview's readings under the
-// mouse, as far as the box's width allows; every line of the background
-// page's two notes.
+// mouse, the longest of the plane and of a picture included; every line of
+// the background page's two notes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@
 #include "ButtonBackgroundPageSupport.h"
 #include "KeyPreviewTestSupport.h"
 #include "TestSupport.h"
+#include "app/SettingsFileDialog.h"
 #include "framework/Gdi.h"
+#include "framework/Picture.h"
 #include "res/resource.h"
 #include "tests/NamedCase.h"
 
@@ -114,6 +116,81 @@ TEST_F(UnderTheMouse, AReadingShowsWholeWhereverTheBoxIsWideEnough) {
             EXPECT_LE(width, area.right - area.left) << "a reading that fits the box is cut off";
         }
     }
+}
+
+// Success when every character of an edit box's text lies within the area it
+// draws its text in: no line cut off at the right or below the bottom, and
+// nothing scrolled out of sight.
+::testing::AssertionResult ShowsWhole(HWND edit) {
+    const std::wstring text = TextOf(edit);
+    const RECT area = TextArea(edit);
+    if (::SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0) != 0) {
+        return ::testing::AssertionFailure() << "scrolled down";
+    }
+    TEXTMETRICW metrics{};
+    {
+        const fw::CClientDC dc(edit);
+        const fw::SelectGuard font(dc.GetSafeHdc(),
+                                   reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)));
+        ::GetTextMetricsW(dc.GetSafeHdc(), &metrics);
+    }
+    const auto positionOf = [&](std::size_t index) {
+        const LRESULT position = ::SendMessageW(edit, EM_POSFROMCHAR, index, 0);
+        return POINT{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    };
+    const LRESULT lines = ::SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT line = 0; line < lines; ++line) {
+        const LRESULT start = ::SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        const LRESULT length = ::SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+        if (start < 0 || length <= 0) {
+            continue;
+        }
+        const std::size_t last = static_cast<std::size_t>(start + length - 1);
+        const POINT first = positionOf(static_cast<std::size_t>(start));
+        const POINT end = positionOf(last);
+        const int right = end.x + TextWidth(edit, text.substr(last, 1));
+        if (first.x < area.left || right > area.right || end.y < area.top ||
+            end.y + metrics.tmHeight > area.bottom) {
+            return ::testing::AssertionFailure()
+                   << "line " << line << " takes " << first.x << " to " << right << " across and " << end.y
+                   << " to " << end.y + metrics.tmHeight << " down, in a text area of " << area.left << " to "
+                   << area.right << " and " << area.top << " to " << area.bottom;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The longest readings show whole: the plane's with three digits throughout,
+// and a picture's, whose pixel's place takes four digits each way besides.
+TEST_F(UnderTheMouse, TheLongestReadingsShowWhole) {
+    const TempFolder folder(L"qrt48_under_the_mouse");
+    static std::wstring s_picture;
+    s_picture = folder.Path() + L"\\white.png";
+    fw::Picture white;
+    white.width = 2000;
+    white.height = 2000;
+    white.bgra.assign(white.Stride() * white.height, 255);
+    std::wstring message;
+    ASSERT_TRUE(fw::WritePngFile(white, s_picture, message)) << testing::PrintToString(message);
+    const app::SettingsFileChooser previous = app::SetSettingsFileChooserForTests(
+        [](HWND, app::SettingsFileDialog) { return std::optional<std::wstring>(s_picture); });
+    OpenPreview();
+    HWND box = PreviewItem(IDC_KP_UNDER_MOUSE);
+
+    MovePlaneY(128);
+    Preview().m_plane.onPoint(KeyPlaneControl::Cell{128, 128});
+    EXPECT_EQ(PreviewText(IDC_KP_UNDER_MOUSE), L"Y 128, Cb 128, Cr 128 = R 130, G 130, B 130: not keyed");
+    EXPECT_TRUE(ShowsWhole(box));
+
+    Preview().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_KP_OPEN, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(PreviewItem(IDC_KP_OPEN)));
+    PumpMessages();
+    app::SetSettingsFileChooserForTests(previous);
+    ASSERT_NE(Preview().ShownPicture(), nullptr);
+    Preview().m_picture.onPoint(KeyPictureControl::Pixel{1999, 1999});
+    EXPECT_EQ(PreviewText(IDC_KP_UNDER_MOUSE),
+              L"Pixel 1999, 1999: R 255, G 255, B 255 = Y 235, Cb 128, Cr 128: not keyed");
+    EXPECT_TRUE(ShowsWhole(box));
 }
 
 // ---- The background page's notes ----------------------------------------------
