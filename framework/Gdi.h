@@ -1,6 +1,7 @@
 // Owners for GDI resources: each releases what it holds when it goes out of
-// scope, on every path. None of them can be copied; the owners of a handle can
-// be moved, the two that undo a step of drawing cannot.
+// scope, on every path. None of them can be copied. The owners of a handle
+// can be moved; the two that bracket a stretch of drawing (a paint, a
+// selection) cannot.
 #pragma once
 
 #include <windows.h>
