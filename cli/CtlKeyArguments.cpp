@@ -1,7 +1,6 @@
 #include "cli/CtlKeyArguments.h"
 
 #include <array>
-#include <limits>
 
 #include "cli/ArgumentText.h"
 #include "settings/key/FitText.h"
@@ -88,12 +87,12 @@ ArgumentsResult ParseKeyArguments(std::span<const std::wstring_view> rest) {
     bool haveMask = false;
     while (!reader.AtEnd()) {
         const std::wstring_view argument = reader.Next();
-        if (argument == L"--json") {
+        if (Is(argument, "--json")) {
             if (command.json) {
                 return reader.TwiceRefused(argument);
             }
             command.json = true;
-        } else if (argument == L"--range") {
+        } else if (Is(argument, "--range")) {
             if (key.range) {
                 return reader.TwiceRefused(argument);
             }
@@ -112,7 +111,7 @@ ArgumentsResult ParseKeyArguments(std::span<const std::wstring_view> rest) {
                 b[i] = *value;
             }
             key.range = settings::ChromaKeyBounds{{b[0], b[1], b[2]}, {b[3], b[4], b[5]}};
-        } else if (argument == L"--mask") {
+        } else if (Is(argument, "--mask")) {
             if (haveMask) {
                 return reader.TwiceRefused(argument);
             }
@@ -151,14 +150,15 @@ ArgumentsResult ParseFitArguments(std::span<const std::wstring_view> rest) {
     bool haveHoles = false;
     while (!reader.AtEnd()) {
         const std::wstring_view argument = reader.Next();
-        if (argument == L"--json" || argument == L"--set") {
-            bool& flag = argument == L"--json" ? command.json : key.set;
+        if (Is(argument, "--json") || Is(argument, "--set")) {
+            bool& flag = Is(argument, "--json") ? command.json : key.set;
             if (flag) {
                 return reader.TwiceRefused(argument);
             }
             flag = true;
-        } else if (argument == L"--rect" || argument == L"--keep") {
-            const std::string option = argument == L"--rect" ? "--rect" : "--keep";
+        } else if (Is(argument, "--rect") || Is(argument, "--keep")) {
+            const bool backdrop = Is(argument, "--rect");
+            const std::string option = backdrop ? "--rect" : "--keep";
             const auto values = reader.Values(4);
             if (!values) {
                 return reader.Refuse(" " + option + " needs four values, X Y W H");
@@ -167,28 +167,27 @@ ArgumentsResult ParseFitArguments(std::span<const std::wstring_view> rest) {
             std::array<int, 4> r{};
             for (std::size_t i = 0; i < 4; ++i) {
                 const std::optional<std::uint64_t> value =
-                    settings::ParseWholeNumber((*values)[i], std::numeric_limits<int>::max());
+                    settings::ParseWholeNumber((*values)[i], kLargestPixelValue);
                 if (!value) {
-                    return reader.Refuse(
-                        " " + option + ": " + std::string(kNames[i]) + " is " + Quoted((*values)[i]) +
-                        "; give each value as a whole number of pixels, in decimal or as 0x hex");
+                    return reader.Refuse(" " + option + ": " + std::string(kNames[i]) + " is " +
+                                         Quoted((*values)[i]) + "; " + PixelArgumentRule());
                 }
                 r[i] = static_cast<int>(*value);
             }
-            (argument == L"--rect" ? key.rects : key.keeps).push_back(PictureRect{r[0], r[1], r[2], r[3]});
-        } else if (argument == L"--trim") {
+            (backdrop ? key.rects : key.keeps).push_back(PictureRect{r[0], r[1], r[2], r[3]});
+        } else if (Is(argument, "--trim")) {
             if (auto refusal = reader.TakePercent(argument, haveTrim, settings::ParseTrimPercent,
                                                   "from 0 to below 50, with at most two decimals (0.5)",
                                                   key.trimPercent)) {
                 return std::move(*refusal);
             }
-        } else if (argument == L"--holes") {
+        } else if (Is(argument, "--holes")) {
             if (auto refusal =
                     reader.TakePercent(argument, haveHoles, settings::ParseHolesPercent,
                                        "from 0 to 100, with at most two decimals (0.1)", key.holesPercent)) {
                 return std::move(*refusal);
             }
-        } else if (argument == L"--margin") {
+        } else if (Is(argument, "--margin")) {
             if (haveMargin) {
                 return reader.TwiceRefused(argument);
             }

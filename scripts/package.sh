@@ -17,9 +17,28 @@ cd "$(dirname "$0")/.."
 build_x64=${BUILD_DIR:-build}
 build_x86=${BUILD_DIR_X86:-build-x86}
 dist=${DIST_DIR:-dist}
-[ -f "$build_x86/bin/QRT48Settings.exe" ] || { scripts/setup.sh; scripts/build.sh x86; }
-[ -f "$build_x64/bin/QRT48Settings.exe" ] || { scripts/setup.sh; scripts/build.sh x64; }
-command -v wixl >/dev/null || scripts/setup.sh
+scripts/setup.sh --run
+
+# Everything the packages hold is built first, whatever a build folder holds
+# so far (after ./run.sh, build/ lacks the libraries of names/) and however
+# old it is; a default folder not yet made is made with that alone.
+build_for_package() {
+  local arch=$1 build=$2 default=$3
+  if [ -f "$build/CMakeCache.txt" ]; then
+    # A folder configured before the target was made does not know it yet:
+    # then it is configured again (only then, as other packagings may be
+    # building from the same folder).
+    cmake --build "$build" -j"$(scripts/jobs.sh)" --target package_files ||
+      { cmake -S . -B "$build" >/dev/null && cmake --build "$build" -j"$(scripts/jobs.sh)" --target package_files; }
+  elif [ "$(realpath -m "$build")" = "$(realpath -m "$default")" ]; then
+    scripts/build.sh "$arch" --package
+  else
+    echo "package: $build is no build folder (scripts/build.sh $arch makes $default)" >&2
+    exit 1
+  fi
+}
+build_for_package x86 "$build_x86" build-x86
+build_for_package x64 "$build_x64" build
 
 name="QRT48-LMX7-Settings-Tool-$(scripts/version.sh)"
 stage=$(mktemp -d)

@@ -70,14 +70,23 @@ TEST_P(CtlCommand, ExitCodeOutputAndWhatReachesTheDevice) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
-    CommandCase{"status", kAttached, L"status", 0, "device: found\ntransport: SCSI\nfirmware: 0x0a\n", "", false},
+    CommandCase{"status", kAttached, L"status", 0, "device: found\ntransport: SCSI\nfirmware: 0x0a\ndevices: 1\n", "", false},
     CommandCase{"status_over_uvc", [](sim::State& s) { s.scsi = false; s.uvc = true; s.devices[0].firmware[2] = 0x0b; },
                 L"status", 0, "transport: UVC\nfirmware: 0x0b\n", "", false},
-    CommandCase{"status_no_device", kDetached, L"status", 1, "", "no QRT48-LMX7 found", false},
+    // A script that reads the output is told too, not only by the exit code.
+    CommandCase{"status_no_device", kDetached, L"status", 1, "device: not found\ndevices: 0\n", "no QRT48-LMX7 found", false},
+    CommandCase{"detect_no_device", kDetached, L"detect", 1, "devices: 0\n", "no QRT48-LMX7 found", false},
+    CommandCase{"detect_over_uvc", [](sim::State& s) { s.scsi = false; s.uvc = true; },
+                L"detect", 0, "devices: 1\ndevice 1: UVC, firmware 0x0a\n", "", false},
     CommandCase{"get_all", [](sim::State& s) { s.devices[0].buttonMode = {1}; s.devices[0].chromaKey = {1, 2, 3, 4, 5, 6}; },
                 L"get all", 0, "chroma.bottom.y: 1\n", "", false},
     CommandCase{"get_json", [](sim::State& s) { s.devices[0].buttonMode = {1}; },
-                L"get button --json", 0, "{\n  \"button\": {\n    \"mode\": \"loopback\"\n  }\n}\n", "", false},
+                L"get button --json", 0, "{\n  \"output_version\": 1,\n  \"button\": {\n    \"mode\": \"loopback\"\n  }\n}\n", "", false},
+    CommandCase{"keywords_in_any_case", [](sim::State& s) { s.devices[0].buttonMode = {1}; },
+                L"GET Button --JSON", 0, "\"mode\": \"loopback\"", "", false},
+    CommandCase{"json_before_the_command", [](sim::State& s) { s.devices[0].buttonMode = {1}; },
+                L"--json get button", 0, "\"mode\": \"loopback\"", "", false},
+    CommandCase{"set_button_in_capitals", kAttached, L"SET BUTTON Loopback", 0, "button.mode: loopback\n", "", true},
     CommandCase{"get_no_device", kDetached, L"get background", 1, "", "no QRT48-LMX7 found", false},
     CommandCase{"get_read_fails", [](sim::State& s) { s.failNext = 1; }, L"get button", 3, "", "did not take", false},
     CommandCase{"set_button", kAttached, L"set button loopback", 0, "button.mode: loopback\n", "", true},
@@ -99,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
     CommandCase{"letters_after_digits", kAttached, L"set background always 0 12ab 0", 2, "", "G is \"12ab\"", false},
     CommandCase{"full_width_digits", kAttached, L"set background always 0 \uff11 0", 2, "", "G is \"\xEF\xBC\x91\"", false},
     CommandCase{"help", kDetached, L"--help", 0, "qrt48ctl status", "", false},
+    CommandCase{"help_as_a_word", kDetached, L"help", 0, "  qrt48ctl detect ", "", false},
+    CommandCase{"help_as_h", kDetached, L"-h", 0, "Exit codes: 0 done", "", false},
+    CommandCase{"help_as_windows_asks", kDetached, L"/?", 0, "Exit codes: 0 done", "", false},
+    CommandCase{"help_of_a_command", kDetached, L"help get", 0, "  qrt48ctl get chroma|button|background|all [--json]\n", "", false},
+    CommandCase{"a_commands_own_help", kAttached, L"set button --help", 0, "  qrt48ctl set button normal|loopback ", "", false},
+    CommandCase{"device_out_of_range", kAttached, L"--device 0 status", 2, "", "--device: N is \"0\"; give the device's number", false},
     CommandCase{"version", kDetached, L"--version", 0, "qrt48ctl " QRT48_VERSION_TEXT, "", false}
 ), named_cases::CaseName());
 // clang-format on
@@ -174,9 +189,10 @@ TEST(Ctl, SaveBelowFirmware0x0aWritesNoFileAsTheToolsGreyedSaveDoes) {
     SetDevice([](sim::State& s) { s.devices[0].firmware[2] = 9; });
     const ProcessRun run = RunCtl(L"save \"" + file + L"\"");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_NE(run.err.find(
-                  "FW version is wrong (the device has 9, settings need 10 or later): no file was written"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find(
+            "FW version is wrong (the device has 0x09, settings need 0x0a or later): no file was written"),
+        std::string::npos)
         << run.err;
     EXPECT_EQ(::GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Transfers().size(), 1u) << "only the firmware read";
@@ -272,6 +288,66 @@ TEST(Ctl, ATransferFailingPartWayThroughALoadSaysWhatWasWritten) {
     EXPECT_EQ(TransfersOf(sim::Operation::Write).size(), 2u) << "the load went on after the failure";
 }
 
+// Several devices at once: each listed, and each chosen by its number; the
+// first without --device, as the tool takes.
+TEST(Ctl, SeveralDevicesAreListedAndEachCanBeChosenByItsNumber) {
+    const auto twoDevices = [](sim::State& s) {
+        s.second = true;
+        s.devices[1].firmware[2] = 0x0b;
+        s.devices[1].buttonMode = {1};
+    };
+    SetDevice(twoDevices);
+    ExpectRun(RunCtl(L"detect"), 0,
+              "devices: 2\ndevice 1: SCSI, firmware 0x0a\ndevice 2: SCSI, firmware 0x0b\n", "");
+    ExpectRun(RunCtl(L"status"), 0, "firmware: 0x0a\ndevices: 2\n", "");
+    ExpectRun(RunCtl(L"status --device 2"), 0, "firmware: 0x0b\ndevices: 2\n", "");
+
+    const auto devicesTransferredWith = [] {
+        std::vector<int> devices;
+        for (const sim::LogEntry& entry : Transfers()) {
+            devices.push_back(entry.device);
+        }
+        return devices;
+    };
+    SetDevice(twoDevices);
+    ExpectRun(RunCtl(L"get button"), 0, "button.mode: normal\n", "");
+    EXPECT_EQ(devicesTransferredWith(), std::vector<int>{0});
+
+    SetDevice(twoDevices);
+    ExpectRun(RunCtl(L"--device 2 get button"), 0, "button.mode: loopback\n", "");
+    EXPECT_EQ(devicesTransferredWith(), std::vector<int>{1});
+
+    SetDevice(twoDevices);
+    ExpectRun(RunCtl(L"set button loopback --device 2"), 0, "button.mode: loopback\n", "");
+    EXPECT_EQ(devicesTransferredWith(), (std::vector<int>{1, 1}));  // the firmware gate, then the write
+    EXPECT_EQ(sim::Load().devices[0].buttonMode, (std::array<std::uint8_t, 1>{0}));
+
+    SetDevice(twoDevices);
+    ExpectRun(RunCtl(L"--device 3 status"), 1, "device: not found\ndevices: 2\n",
+              "qrt48ctl: no device 3 found; qrt48ctl detect lists the QRT48-LMX7s found");
+    ExpectRun(RunCtl(L"--device 3 set button normal"), 1, "", "no device 3 found");
+    EXPECT_TRUE(Transfers().empty());
+}
+
+// The backup a user is told to make loads; what get --json prints is named
+// for what it is.
+TEST(Ctl, ABackupIsWhatSaveWritesAndGetsJsonIsToldApartFromIt) {
+    const TempFolder folder(L"qrt48_ctl_backup");
+    const std::wstring printed = folder.Path() + L"\\printed.json";
+    const std::wstring backup = folder.Path() + L"\\backup.json";
+    SetDevice([](sim::State& s) { s.devices[0].buttonMode = {1}; });
+    const ProcessRun get = RunCtl(L"get all --json");
+    ASSERT_EQ(get.exitCode, 0u) << get.err;
+    WriteBytes(printed, std::vector<std::uint8_t>(get.out.begin(), get.out.end()));
+    ExpectRun(
+        RunCtl(L"load \"" + printed + L"\" --dry-run"), 2, "",
+        "printed.json: line 1: format_version is missing: this is qrt48ctl's JSON output, not a settings "
+        "file; qrt48ctl save FILE or the tool's \"Save settings...\" writes one; nothing was sent");
+
+    ASSERT_EQ(RunCtl(L"save \"" + backup + L"\"").exitCode, 0u);
+    ExpectRun(RunCtl(L"load \"" + backup + L"\" --dry-run"), 0, "button.mode: loopback\n", "");
+}
+
 struct BadFileCase : named_cases::NamedCase {
     std::string text;
     const char* error;  // a part of the complaint: the field and its line
@@ -326,6 +402,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 8: button.mode"},
         BadFileCase{"unknown_key",
                     Replaced(GoodProfile(), "\"firmware\": 10,", "\"firmware\": 10, \"gain\": 3,"), "gain"},
+        BadFileCase{
+            "the_format_version_alone", "{\"format_version\": 1}",
+            "firmware is missing; a settings file must hold format_version, firmware, chroma, button and "
+            "background"},
         BadFileCase{"empty", "", "empty"}, BadFileCase{"huge", std::string(200 * 1024, ' '), "bytes long"},
         BadFileCase{"a_zero_byte_then_anything",
                     GoodProfile() + std::string(1, '\0') + "{\"format_version\": 9}",
@@ -379,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CtlKeyAndFit, ::testing::Values(
     KeyCase{"key_reads_the_devices_range", kGreenOnDevice, L"key " + TestPicture(L"palette.gif"), 0,
             "chroma.top.cr: 26\nkey.range: device\nkey.pixels: 8\nkey.keyed: 1\n", "", {0x11}},
     KeyCase{"key_as_json", kDetached, L"key --json " + TestPicture(L"rgb.tif") + kGreenOnly, 0,
-            "\"key\": {\n    \"range\": \"given\",\n    \"pixels\": 8,\n    \"keyed\": 1,\n    \"share\": \"12.50 %\"\n  }\n}\n",
+            "\"key\": {\n    \"range\": \"given\",\n    \"pixels\": 8,\n    \"keyed\": 1,\n    \"share\": 12.5\n  }\n}\n",
             "", {}},
     KeyCase{"key_without_a_device", kDetached, L"key " + TestPicture(L"rgb8.png"), 1, "", "no QRT48-LMX7 found", {}},
     KeyCase{"key_whose_read_fails", [](sim::State& s) { s.failNext = 1; }, L"key " + TestPicture(L"rgb8.png"), 3, "",
@@ -440,6 +520,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CtlKeyAndFit, ::testing::Values(
     KeyCase{"fit_with_holes_above_100", kAttached,
             L"fit " + TestPicture(L"studio-shadow.png") + kShirtAndTrousers + L" --holes 101 --set", 2, "",
             "fit --holes: P is \"101\"", {}},
+    KeyCase{"fit_with_a_rectangle_beyond_the_largest_value", kAttached,
+            L"fit " + TestPicture(L"rgb8.png") + L" --rect 0 0 2147483648 1", 2, "",
+            "fit --rect: W is \"2147483648\"; give each value as a whole number of pixels from 0 to 2147483647", {}},
     KeyCase{"fit_keep_with_three_values", kAttached, L"fit " + TestPicture(L"studio-shadow.png") + L" --keep 1 2 3", 2,
             "", "fit --keep needs four values, X Y W H", {}}
 ), named_cases::CaseName());

@@ -356,6 +356,29 @@ TEST_P(PeHardening, TheProgramsManifestNamesItsArchitecture) {
     EXPECT_TRUE(pe.Contains(expected));
 }
 
+// Settings files and pictures may lie in paths beyond MAX_PATH, which
+// Windows passes to a program only when its manifest says it takes them; and
+// each program is terminal-server aware, as MSVC's linker marks a program.
+TEST_P(PeHardening, TheProgramsTakeLongPathsAndAreTerminalServerAware) {
+    for (const auto& [path, pe] : BuiltFiles()) {
+        if (!path.ends_with(L".exe")) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        ASSERT_TRUE(pe.Valid());
+        EXPECT_TRUE(pe.DllCharacteristics() & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE)
+            << "--tsaware missing";
+    }
+    for (const wchar_t* program : {L"QRT48Settings.exe", L"qrt48ctl.exe"}) {
+        const PeFile pe(ReadWholeFile(GetParam().folder() + L"\\" + program));
+        ASSERT_TRUE(pe.Valid());
+        EXPECT_TRUE(pe.Contains(
+            "<longPathAware "
+            "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>"))
+            << testing::PrintToString(std::wstring(program));
+    }
+}
+
 // The libraries' entry points, and which of them carry the vendor's prefix.
 struct StandInLibrary {
     const wchar_t* file;

@@ -16,6 +16,7 @@
 
 #include "DebugOutputCapture.h"
 #include "TestSupport.h"
+#include "VendorShapeSupport.h"
 #include "device/DeviceSessions.h"
 #include "device/ResultTexts.h"
 #include "device/VendorLibrary.h"
@@ -25,11 +26,6 @@
 using namespace testing_support;
 
 namespace {
-
-// ASCII names for test names and messages.
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
-}
 
 // How a naming's folder calls itself, and how its list functions' exports
 // look with `prefix`, with the signature the trace gives them (in the terms
@@ -127,80 +123,6 @@ std::vector<ShapeOverTransport> EveryShapeOverBothTransports() {
     return all;
 }
 
-std::wstring BinFolder(const std::wstring& folder) {
-    return folder.empty() ? ExeFolder() : ExeFolder() + L"\\" + folder;
-}
-
-// A folder with the SCSI library of `scsiFolder` and the UVC library of
-// `uvcFolder` (each under bin/, "." for bin/ itself; empty: none).
-class ComposedLibraries {
-public:
-    ComposedLibraries(const std::wstring& scsiFolder, const std::wstring& uvcFolder)
-        : m_folder(L"qrt48_vendor_shape") {
-        Copy(scsiFolder, L"P2pdSCSICommon.dll");
-        Copy(uvcFolder, L"P2pdUVCCommon.dll");
-    }
-    const std::wstring& Path() const { return m_folder.Path(); }
-
-private:
-    void Copy(const std::wstring& from, const wchar_t* file) {
-        if (!from.empty()) {
-            EXPECT_TRUE(::CopyFileW((BinFolder(from) + L"\\" + file).c_str(),
-                                    (m_folder.Path() + L"\\" + file).c_str(), FALSE))
-                << "no " << Narrow(from) << " build of the emulated libraries";
-        }
-    }
-    TempFolder m_folder;
-};
-
-class VendorShapeTestBase {
-protected:
-    // The libraries are unloaded before their folder is removed.
-    ~VendorShapeTestBase() {
-        window_.reset();
-        device::SetVendorLibraryFolderForTests(L"");
-    }
-
-    void UseLibraries(const std::wstring& scsiFolder, const std::wstring& uvcFolder) {
-        libraries_ = std::make_unique<ComposedLibraries>(scsiFolder, uvcFolder);
-        device::SetVendorLibraryFolderForTests(libraries_->Path());
-    }
-
-    std::size_t LinesWith(const std::wstring& text) const { return capture_.TextsWith(text).size(); }
-    std::string All() const { return capture_.AllText(); }
-
-    // The window's own firmware read finds the device, then the tool writes and
-    // reads it back.
-    void ExpectTheToolFindsReadsAndWrites() {
-        window_ = CreateMainWindow();
-        EXPECT_EQ(FirmwareText(), L"0x0c");
-        EXPECT_EQ(ResultText(), device::kConnectedText) << All();
-
-        const device::BackgroundSettings written{0x01, 0x51, 0x5A, 0xEF};
-        EXPECT_EQ(WriteBackgroundSettings(written), 1);
-        EXPECT_EQ(ResultText(), device::kWriteOkText);
-        EXPECT_EQ(sim::Load().devices[0].background, written) << "the write did not reach the device";
-
-        ASSERT_TRUE(sim::Update([](sim::State& s) { s.devices[0].background = {0x00, 0x10, 0x80, 0x80}; }));
-        device::BackgroundSettings read{};
-        EXPECT_EQ(ReadBackgroundSettings(read), 1);
-        EXPECT_EQ(read, (device::BackgroundSettings{0x00, 0x10, 0x80, 0x80}));
-    }
-
-    static void Attach(bool uvc, sim::ListFill list) {
-        SetDevice([&](sim::State& s) {
-            s.scsi = !uvc;
-            s.uvc = uvc;
-            s.list = list;
-            s.devices[0].firmware[2] = 0x0c;
-        });
-    }
-
-    std::unique_ptr<ComposedLibraries> libraries_;
-    std::unique_ptr<Main_page> window_;
-    DebugOutputCapture capture_{DebugOutputCapture::Lines::WithDeviceTrace};
-};
-
 class VendorShapeTest : public VendorShapeTestBase, public ::testing::TestWithParam<ShapeOverTransport> {};
 
 TEST_P(VendorShapeTest, TheToolFindsReadsAndWritesTheDevice) {
@@ -263,6 +185,28 @@ const MixedShape kMixedShapes[] = {
        L"it is given the IDs as UTF-16 texts\n",
        1},
       {L"QRT48: UVC search: 1 device, the list was a CPtrArray\n", 3}}},
+    // The read forwarded to a function of the library's own.
+    {"AForwardIsFollowed",
+     L"shapes\\forward-present",
+     L".",
+     false,
+     sim::ListFill::Plain,
+     {{L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is Scsi_I2CM_Read, plain name, forwarded to "
+       L"P2pdSCSICommon.StandInRead\n",
+       1}}},
+    // A table of export names whose first entry lies far beyond the image:
+    // that one entry is skipped, and the three good ones after it are taken.
+    {"ABadNameEntryIsSkipped",
+     L"shapes\\bad-name-entry",
+     L".",
+     false,
+     sim::ListFill::Plain,
+     {{L"QRT48: P2pdSCSICommon.dll: export name 1 of 4 lies beyond the image (at 0x7ffffff0, where the image "
+       L"is ",
+       1},
+      {L"bytes); that entry is skipped\n", 1},
+      {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is GetBridgeCDROMHandle, plain name\n", 1},
+      {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Write is Scsi_I2CM_Write, plain name\n", 1}}},
 };
 
 class MixedVendorShapeTest : public VendorShapeTestBase, public ::testing::TestWithParam<MixedShape> {};
@@ -414,6 +358,29 @@ const RefusedShape kRefusedShapes[] = {
      {L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle and Close*UVCHandle share no prefix, so the tool cannot tell "
       L"which belong together: GetBridgeUVCHandle, CloseTarn7UVCHandle\n"},
      L"QRT48: P2pdUVCCommon.dll is not used: the tool cannot call its Get*UVCHandle, Close*UVCHandle safely"},
+    // A variable exported under the search's name: calling it would run its
+    // bytes, or fault.
+    {"DataUnderTheSearchsName",
+     L"shapes\\data-export",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is GetBridgeCDROMHandle, plain name, which is data, not "
+      L"code: it lies in the section .data of P2pdSCSICommon.dll, which is not executable; the tool does not "
+      L"call it\n"},
+     kScsiNotUsed},
+    // The search forwarded to a library that is not there: the trace names
+    // the forward, not a missing export.
+    {"ForwardToAMissingLibrary",
+     L"shapes\\forward-missing",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is GetBridgeCDROMHandle, which the library forwards to "
+      L"nosuchdll.GetBridgeCDROMHandle, and nosuchdll cannot be loaded: it is missing, or a library it needs "
+      L"is (error ",
+      L"); the tool does not call it\n"},
+     kScsiNotUsed},
     // A vector whose storage is the tool's own list: its "handle" would be
     // the list's own address.
     {"StorageInsideTheListOverScsi",

@@ -66,7 +66,10 @@ TEST_F(VendorTrace, EachSessionSaysTransportRegisterLengthAndReturn) {
     });
     device::BackgroundSettings settings{};
     ASSERT_EQ(ReadBackgroundSettings(settings), 1);
-    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x15, 4 bytes: the library returned 1\n").size(), 1u)
+    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x15, 4 bytes: the library returned 1 (read as an int: "
+                        L"its name gives no type)\n")
+                  .size(),
+              1u)
         << All();
 
     capture_.Clear();
@@ -75,7 +78,11 @@ TEST_F(VendorTrace, EachSessionSaysTransportRegisterLengthAndReturn) {
         s.failNext = 1;
     }));
     EXPECT_EQ(WriteButtonMode(1), -1);
-    EXPECT_EQ(LinesWith(L"QRT48: SCSI write of register 0x12, 1 bytes: the library returned -4\n").size(), 1u)
+    EXPECT_EQ(LinesWith(L"QRT48: SCSI write of register 0x12, 1 bytes: the library returned -4 (read as an "
+                        L"int: its name gives no type); "
+                        L"a failure\n")
+                  .size(),
+              1u)
         << All();
 
     capture_.Clear();
@@ -216,7 +223,10 @@ TEST_F(VendorTrace, ALibraryWithoutOneExportNamesItAndIsNotUsed) {
     device::SetVendorLibraryFolderForTests(folder.Path());
     EXPECT_EQ(ReadFirmwareVersion(), 10);
     EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll has no export Scsi_I2CM_Write: ").size(), 1u) << All();
-    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x06, 3 bytes: the library returned 0\n").size(), 1u)
+    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x06, 3 bytes: the library returned 0 (read as an int: "
+                        L"its name gives no type)\n")
+                  .size(),
+              1u)
         << All();
 }
 

@@ -78,6 +78,15 @@ TEST(CtlKeyArguments, ReadsEachFormOfKeyAndFit) {
         {"no trim and the widest margin",
          {L"fit", L"--trim", L"0", L"--margin", L"255", L"a b.png"},
          FitOf(L"a b.png", {}, 0.0, 255)},
+        {"the largest pixel value",
+         {L"fit", L"a.png", L"--rect", L"0", L"0", L"2147483647", L"0x7fffffff"},
+         FitOf(L"a.png", {PictureRect{0, 0, 2147483647, 2147483647}})},
+        {"options in any letter case, the picture's name as typed",
+         {L"FIT", L"Shot.PNG", L"--Rect", L"1", L"2", L"3", L"4", L"--TRIM", L"2", L"--Set"},
+         FitOf(L"Shot.PNG", {PictureRect{1, 2, 3, 4}}, 2.0, 4, true)},
+        {"key's options in any letter case",
+         {L"Key", L"--MASK", L"Out.png", L"--Json", L"shot.png"},
+         KeyOf(L"shot.png", {}, L"Out.png", true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -113,7 +122,15 @@ TEST(CtlKeyArguments, RefusesWhatIsNotAValueOrAnOption) {
          "fit --rect needs four values, X Y W H",
          usage::kFit},
         {{L"fit", L"a.png", L"--rect", L"1", L"2", L"3", L"2147483648"},
-         "fit --rect: H is \"2147483648\"",
+         "fit --rect: H is \"2147483648\"; give each value as a whole number of pixels from 0 to 2147483647, "
+         "in "
+         "decimal or as 0x hex",
+         usage::kFit},
+        {{L"fit", L"a.png", L"--keep", L"0", L"0", L"0x80000000", L"1"},
+         "fit --keep: W is \"0x80000000\"; give each value as a whole number of pixels from 0 to 2147483647",
+         usage::kFit},
+        {{L"fit", L"a.png", L"--margin", L"-1"},
+         "fit --margin: M is \"-1\"; give each value as a whole number from 0 to 255",
          usage::kFit},
         {{L"fit", L"a.png", L"--rect", L"1", L"12ab", L"3", L"4"}, "fit --rect: Y is \"12ab\"", usage::kFit},
         {{L"fit", L"a.png", L"--trim", L"50"},
@@ -174,6 +191,9 @@ TEST(CtlKeyOutput, KeyAndFitSayWhatTheyFound) {
     key.rangeFromDevice = false;
     key.picture.file = L"a\x1b[2J.png";
     const std::string json = FormatKey(key, true);
+    EXPECT_EQ(json.rfind("{\n  \"output_version\": 1,\n  \"picture\": {", 0), 0u) << json;
+    // A share is a JSON number, as the pixel counts are.
+    EXPECT_NE(json.find("\"keyed\": 1,\n    \"share\": 12.5\n"), std::string::npos) << json;
     EXPECT_NE(json.find("\"file\": \"a\\u001b[2J.png\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"range\": \"given\""), std::string::npos) << json;
     EXPECT_EQ(json.find("mask"), std::string::npos) << json;
@@ -218,7 +238,10 @@ TEST(CtlKeyOutput, KeyAndFitSayWhatTheyFound) {
         std::string::npos)
         << plain;
     const std::string fitJson = FormatFit(fit, true);
-    EXPECT_NE(fitJson.find("\"separable\": false"), std::string::npos) << fitJson;
+    EXPECT_EQ(fitJson.rfind("{\n  \"output_version\": 1,\n", 0), 0u) << fitJson;
+    EXPECT_NE(fitJson.find("\"keyed\": 3,\n    \"share\": 75.0\n"), std::string::npos) << fitJson;
+    EXPECT_NE(fitJson.find("\"keyed\": 0,\n    \"share\": 0.0,\n    \"separable\": false"), std::string::npos)
+        << fitJson;
     EXPECT_NE(fitJson.find("\"holes_percent\": 12.5"), std::string::npos) << fitJson;
 }
 
