@@ -40,8 +40,8 @@ struct NullHandle {
 // returns is not looked at. A close call that may fail and whose failure
 // matters (a written file's) belongs to a thin type: Detach, then close.
 template <typename T, auto Close, typename Invalid = NullHandle<T>>
-    requires InvalidValues<Invalid, T> && std::invocable<decltype(Close), T> &&
-             std::is_nothrow_copy_constructible_v<T>
+requires InvalidValues<Invalid, T> && std::invocable<decltype(Close), T> &&
+    std::is_nothrow_copy_constructible_v<T>
 class UniqueHandle {
 public:
     UniqueHandle() noexcept = default;

@@ -63,9 +63,8 @@ TEST(Owners, AMemoryDCFreesWhatItOwnsAndLetsAKeptBitmapGo) {
     EXPECT_EQ(own.GetSafeHdc(), keptDc);
     EXPECT_EQ(onKept.GetSafeHdc(), nullptr);
 
-    {
-        const fw::MemoryDC moved(std::move(own));
-    }
+    const auto end = [](fw::MemoryDC taken) { EXPECT_NE(taken.GetSafeHdc(), nullptr); };
+    end(std::move(own));  // the owner moved into the call ends with it
     EXPECT_EQ(::GetObjectType(keptDc), 0u);
     ASSERT_EQ(::GetObjectType(kept.Get()), static_cast<DWORD>(OBJ_BITMAP));
     const fw::MemoryDC next(target, kept.Get(), 8, 8);

@@ -46,67 +46,91 @@ struct Path : named_cases::NamedCase {
 
 const Path kPaths[] = {
     {"ScopeEnd", [] { const Owner owner(7); }, {7}},
-    {"Reset", [] {
+    {"Reset",
+     [] {
          Owner owner(7);
          owner.Reset();
          owner.Reset();
-     }, {7}},
-    {"ResetToAnother", [] {
+     },
+     {7}},
+    {"ResetToAnother",
+     [] {
          Owner owner(7);
          owner.Reset(8);
-     }, {7, 8}},
-    {"MoveConstruct", [] {
+     },
+     {7, 8}},
+    {"MoveConstruct",
+     [] {
          Owner from(7);
          const Owner to(std::move(from));
-     }, {7}},
-    {"MoveAssignOverAHeldHandle", [] {
+     },
+     {7}},
+    {"MoveAssignOverAHeldHandle",
+     [] {
          Owner to(7);
          Owner from(8);
          to = std::move(from);
-     }, {7, 8}},
-    {"MoveAssignOverAnEmptyOwner", [] {
+     },
+     {7, 8}},
+    {"MoveAssignOverAnEmptyOwner",
+     [] {
          Owner to;
          Owner from(8);
          to = std::move(from);
-     }, {8}},
-    {"MoveAssignAnEmptyOwnerOverAHeldHandle", [] {
+     },
+     {8}},
+    {"MoveAssignAnEmptyOwnerOverAHeldHandle",
+     [] {
          Owner to(7);
          Owner from;
          to = std::move(from);
-     }, {7}},
-    {"SelfMove", [] {
+     },
+     {7}},
+    {"SelfMove",
+     [] {
          Owner owner(7);
          Owner& same = owner;
          owner = std::move(same);
          EXPECT_EQ(owner.Get(), 7);
          EXPECT_TRUE(g_closed.empty());
-     }, {7}},
-    {"MovedFromOwnerReused", [] {
+     },
+     {7}},
+    {"MovedFromOwnerReused",
+     [] {
          Owner from(7);
          const Owner to(std::move(from));
          from.Reset(8);
-     }, {7, 8}},
-    {"Detach", [] {
+     },
+     {7, 8}},
+    {"Detach",
+     [] {
          Owner owner(7);
          const int handle = owner.Detach();
          EXPECT_EQ(handle, 7);
-     }, {}},
-    {"PutOverAHeldHandle", [] {
+     },
+     {}},
+    {"PutOverAHeldHandle",
+     [] {
          Owner owner(7);
          *owner.Put() = 8;
-     }, {7, 8}},
-    {"PutAndTheCallFails", [] {
+     },
+     {7, 8}},
+    {"PutAndTheCallFails",
+     [] {
          Owner owner(7);
          *owner.Put() = kFailed;
-     }, {7}},
-    {"EveryValueThatHoldsNothing", [] {
+     },
+     {7}},
+    {"EveryValueThatHoldsNothing",
+     [] {
          const Owner none(kNone);
          const Owner failed(kFailed);
          Owner reset(kFailed);
          reset.Reset(kNone);
          Owner to(kFailed);
          to = Owner(kFailed);
-     }, {}},
+     },
+     {}},
 };
 
 class UniqueHandlePath : public UniqueHandleTest, public ::testing::WithParamInterface<Path> {};
@@ -116,7 +140,8 @@ TEST_P(UniqueHandlePath, ClosesEachHandleOnce) {
     EXPECT_EQ(g_closed, GetParam().closed);
 }
 
-INSTANTIATE_TEST_SUITE_P(UniqueHandle, UniqueHandlePath, ::testing::ValuesIn(kPaths), named_cases::CaseName());
+INSTANTIATE_TEST_SUITE_P(UniqueHandle, UniqueHandlePath, ::testing::ValuesIn(kPaths),
+                         named_cases::CaseName());
 
 TEST_F(UniqueHandleTest, AnOwnerHandsOverOrClosesAtOnceAndIsEmptyAfter) {
     Owner to(7);
