@@ -194,9 +194,26 @@ ArgumentsResult FileCommand(Action action, std::span<const std::wstring_view> re
     return Accepted(std::move(command));
 }
 
+ArgumentsResult Cameras(std::span<const std::wstring_view> rest) {
+    Command command;
+    command.action = Action::Cameras;
+    for (const std::wstring_view argument : rest) {
+        if (Is(argument, "--json") && !command.json) {
+            command.json = true;
+        } else if (Is(argument, "--json")) {
+            return Refused("cameras: --json is given twice", usage::kCameras);
+        } else {
+            return Refused(
+                "cameras: " + Quoted(argument) + " is not an option of cameras; its only option is --json",
+                usage::kCameras);
+        }
+    }
+    return Accepted(std::move(command));
+}
+
 // The commands by their names, which help takes as topics too.
-constexpr std::array<std::string_view, 9> kCommandNames{"status", "detect", "get", "set", "save",
-                                                        "load",   "key",    "fit", "help"};
+constexpr std::array<std::string_view, 10> kCommandNames{"status", "detect", "get", "set",     "save",
+                                                         "load",   "key",    "fit", "cameras", "help"};
 
 bool IsCommandName(std::string_view keyword) {
     return std::find(kCommandNames.begin(), kCommandNames.end(), keyword) != kCommandNames.end();
@@ -212,7 +229,7 @@ ArgumentsResult Help(std::span<const std::wstring_view> rest) {
     if (!IsCommandName(Keyword(rest.front()))) {
         return Refused("help: " + Quoted(rest.front()) +
                            " is not a command of qrt48ctl; give status, detect, get, set, save, load, key, "
-                           "fit or help, or nothing for them all",
+                           "fit, cameras or help, or nothing for them all",
                        usage::kHelp);
     }
     command.helpTopic = Keyword(rest.front());
@@ -249,6 +266,9 @@ ArgumentsResult ParseCommand(std::wstring_view word, std::span<const std::wstrin
     }
     if (name == "fit") {
         return ParseFitArguments(rest);
+    }
+    if (name == "cameras") {
+        return Cameras(rest);
     }
     return Refused(Quoted(word) + " is not a command of qrt48ctl; " + std::string(kSeeHelp), usage::kHelp);
 }
@@ -298,7 +318,7 @@ std::optional<ArgumentsResult> TakeProgramOptions(std::span<const std::wstring_v
         }
     }
     if (!named && jsonFirst > 0) {
-        return Refused("--json needs the command whose output it is: get, key or fit", usage::kHelp);
+        return Refused("--json needs the command whose output it is: get, key, fit or cameras", usage::kHelp);
     }
     return std::nullopt;
 }

@@ -41,6 +41,7 @@ enum class Action {
     Load,
     Key,
     Fit,
+    Cameras,
     Help,
     Version
 };
@@ -48,14 +49,14 @@ enum class Action {
 struct Command {
     Action action = Action::Help;
     std::optional<device::SettingsBlock> block;  // get: the block read, or none for all
-    bool json = false;                           // get --json
+    bool json = false;                           // get, key, fit and cameras --json
     settings::ChromaKeyBounds chromaKey{};       // set chroma: Bottom, then Top, each 0 to 255
     device::ButtonMode buttonMode = device::ButtonMode::Normal;                       // set button
     device::BackgroundMode backgroundMode = device::BackgroundMode::FollowChromaKey;  // set background
     settings::Rgb backgroundRgb{};  // set background: R, G, B as typed, each 0 to 255
     std::wstring file;              // save, load
     bool dryRun = false;            // load --dry-run
-    KeyCommand key;                 // key, fit (their --json is `json`)
+    KeyCommand key;                 // key, fit
     int device = 1;                 // --device N: the device's number, from 1, as detect lists them
     std::string helpTopic;          // help COMMAND, COMMAND --help: the command's name; empty: all
 

@@ -68,6 +68,7 @@ std::chrono::milliseconds LeastDuration(const Command& command) {
             return command.key.range ? std::chrono::milliseconds(0) : Sessions(1);
         case Action::Fit:
             return command.key.set ? kFirmwareReadWait + Sessions(1) : std::chrono::milliseconds(0);
+        case Action::Cameras:
         case Action::Help:
         case Action::Version:
             break;
@@ -81,6 +82,16 @@ struct HelpSection {
     std::string_view command;  // the name help COMMAND takes
     std::string text;          // its usage lines, each with what it does
 };
+
+// What key and fit say of a camera's frame in the picture's place.
+std::string CameraFrameText() {
+    return "      --camera takes one frame of the camera NAME (its name or device path, as\n"
+           "      cameras lists them), or of the QRT48-LMX7's own camera without a name,\n"
+           "      after --skip N frames (" +
+           std::to_string(kDefaultSkip) +
+           " by default), so that its exposure settles;\n"
+           "      --save-frame keeps that frame as a PNG file.\n";
+}
 
 std::vector<HelpSection> Sections() {
     std::vector<HelpSection> sections;
@@ -131,7 +142,8 @@ std::vector<HelpSection> Sections() {
                     AtLeast(Action::Key) +
                     "), or the one given (no device). --mask writes\n"
                     "      the picture as a PNG whose keyed pixels are fully transparent and all\n"
-                    "      others opaque.\n"});
+                    "      others opaque.\n" +
+                    CameraFrameText()});
     sections.push_back(
         {"fit", "  " + std::string(usage::kFit) +
                     "\n"
@@ -146,7 +158,13 @@ std::vector<HelpSection> Sections() {
                     AtLeastSet() +
                     ").\n"
                     "      Pictures: PNG, JPEG, BMP, GIF, TIFF, at most 100 megapixels. The stored\n"
-                    "      R, G, B is what is keyed; alpha is ignored.\n"});
+                    "      R, G, B is what is keyed; alpha is ignored.\n" +
+                    CameraFrameText()});
+    sections.push_back(
+        {"cameras", "  " + std::string(usage::kCameras) +
+                        "\n"
+                        "      The cameras of the PC: each one's name and device path, and whether it is\n"
+                        "      the QRT48-LMX7's own.\n"});
     sections.push_back(
         {"help", "  " + std::string(usage::kHelp) +
                      "\n"
@@ -177,8 +195,8 @@ std::string HelpText() {
         "detect's list, 1 to " +
         std::to_string(kMostDevices) +
         "; without it, the first, which the settings tool uses.\n"
-        "--json may stand before get, key or fit as well. Commands, blocks, modes and\n"
-        "options are taken in any letter case (get ALL, set button Loopback).\n"
+        "--json may stand before get, key, fit or cameras as well. Commands, blocks,\n"
+        "modes and options are taken in any letter case (get ALL, set button Loopback).\n"
         "\n"
         "set, save and load read the firmware version first; below 0x0a (\"FW version\n"
         "is wrong\") set and load send nothing and save writes no file. status and get\n"
@@ -197,8 +215,10 @@ std::string HelpText() {
         "or a bad settings file; 3 a transfer failed; 4 the output could not be written\n"
         "(a full disk, a closed pipe: what was printed is incomplete, though the device\n"
         "may have been written). Only 0 means the command did all it says.\n"
-        "For key and fit, 2 is also a picture that cannot be read (nothing is sent),\n"
-        "and 4 also a --mask file that could not be written.\n";
+        "For key and fit, 2 is also a picture that cannot be read, or no camera, no\n"
+        "such camera or none that gave a frame (nothing is sent), and 4 also a --mask\n"
+        "or --save-frame file that could not be written. cameras exits 2 where the PC\n"
+        "has no camera support.\n";
     return text;
 }
 

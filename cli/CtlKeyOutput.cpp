@@ -26,7 +26,15 @@ nlohmann::ordered_json Share(std::uint64_t part, std::uint64_t whole, bool json)
 
 nlohmann::ordered_json PictureJson(const PictureShown& picture, bool json) {
     nlohmann::ordered_json object;
-    object["file"] = FileText(picture.file, json);
+    if (picture.camera.empty()) {
+        object["file"] = FileText(picture.file, json);
+    } else {
+        object["camera"] = FileText(picture.camera, json);
+        object["frame"] = picture.frame;
+        if (!picture.saved.empty()) {
+            object["saved"] = FileText(picture.saved, json);
+        }
+    }
     object["width"] = picture.width;
     object["height"] = picture.height;
     return object;

@@ -11,9 +11,12 @@
 namespace cli {
 
 struct PictureShown {
-    std::wstring file;
+    std::wstring file;  // the picture's file; empty for a camera's frame
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::wstring camera{};    // the camera's name, for its frame
+    std::uint64_t frame = 0;  // the frame's number in its stream, 1 for the first
+    std::wstring saved{};     // --save-frame: the file the frame was kept in
 };
 
 struct KeyShown {
@@ -33,8 +36,9 @@ struct FitShown {
     enum class Set { NotAsked, Written, NotWritten } set = Set::NotAsked;
 };
 
-// JSON: output_version first. picture.file, .width, .height; chroma (the
-// range used); key.range (device or given), key.pixels, key.keyed, key.share
+// JSON: output_version first. picture.file, .width, .height (a camera's
+// frame: picture.camera, .frame, .saved in .file's place); chroma (the range
+// used); key.range (device or given), key.pixels, key.keyed, key.share
 // ("12.50 %", in JSON the number 12.5), key.mask.
 std::string FormatKey(const KeyShown& shown, bool json);
 

@@ -13,7 +13,7 @@
 
 namespace cli {
 
-// The first key of every JSON document qrt48ctl prints (get, key and fit),
+// The first key of every JSON document qrt48ctl prints (get, key, fit and cameras),
 // settings::keys::kOutputVersion: it grows when a key changes its meaning or
 // goes, not when one is added.
 inline constexpr int kOutputVersion = 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/ConsoleOutput.h"
+#include "cli/CtlCameraRun.h"
 #include "cli/CtlKeyRun.h"
 #include "cli/CtlOutput.h"
 #include "device/DeviceSession.h"
@@ -333,6 +334,8 @@ ExitCode RunCommand(const Command& command) {
             return RunKey(command);
         case Action::Fit:
             return RunFit(command);
+        case Action::Cameras:
+            return RunCameras(command);
         case Action::Help:
             WriteOut(command.helpTopic.empty() ? HelpText() : CommandHelpText(command.helpTopic));
             return ExitCode::Done;

@@ -7,6 +7,7 @@
 #include "device/DeviceTrace.h"
 #include "device/HandleListSearch.h"
 #include "device/Registers.h"
+#include "device/SessionHost.h"
 #include "device/SessionWait.h"
 #include "device/UsbIdentity.h"
 #include "device/VendorCall.h"
@@ -83,6 +84,7 @@ std::uint32_t UsedDevice() {
 
 SessionResult DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
                             const std::function<void(SessionOutcome)>& afterTransfer) {
+    const DeviceWait wait;
     if (request.firmwareWait) {
         SessionWait(kSessionWaitMs);
     }
@@ -94,7 +96,8 @@ SessionResult DeviceSession(const SessionRequest& request, std::uint8_t* buffer,
         CallVendor(scsi->findDevices, &list);
         const HandleFound found = FindHandle(list, scsi->listLayouts, L"SCSI", g_usedDevice);
         if (found.handle != nullptr) {
-            return Transfer(Transport::Scsi, {scsi->read, scsi->write}, found, request, buffer, afterTransfer);
+            return Transfer(Transport::Scsi, {scsi->read, scsi->write}, found, request, buffer,
+                            afterTransfer);
         }
         if (found.count > 0) {
             // Found over SCSI, so UVC is not searched, as for the first device.

@@ -22,6 +22,16 @@ class ComPtr : public UniqueHandle<Interface*, &com_detail::ReleaseReference<Int
 public:
     Interface* operator->() const { return this->Get(); }
 
+    // A reference of its own to an object the caller holds one to (null: none).
+    static ComPtr Share(Interface* pointer) {
+        ComPtr shared;
+        if (pointer != nullptr) {
+            pointer->AddRef();
+            shared.Reset(pointer);
+        }
+        return shared;
+    }
+
     // Put() is for a call that hands out a new reference through
     // Interface**; this is the same for calls that take void**
     // (QueryInterface, CoCreateInstance). The reference held before is

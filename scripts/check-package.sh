@@ -148,6 +148,7 @@ $name-demo/LICENSE
 $name-demo/P2pdSCSICommon.dll
 $name-demo/P2pdUVCCommon.dll
 $name-demo/devsim.exe
+$name-demo/qrt48-sim-camera.dll
 $name-demo/DEMO.txt
 $(for naming in cpp-cptrarray cpp-vector cpp-voidpointer stdcall; do
     echo "$name-demo/names/$naming/P2pdSCSICommon.dll"

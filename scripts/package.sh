@@ -7,8 +7,9 @@
 #   QRT48-LMX7-Settings-Tool-<version>-<arch>.msi: the same files as a Windows
 #     Installer package (installer/QRT48Settings.wxs);
 #   QRT48-LMX7-Settings-Tool-<version>-demo-<arch>.zip: the zip's files plus the
-#     emulated device and a how-to; names/NAMING/ holds its libraries' builds under
-#     the other export names a build of the vendor's may use.
+#     emulated device (its camera's filter among them) and a how-to; names/NAMING/
+#     holds its libraries' builds under the other export names a build of the
+#     vendor's may use.
 # The x86 packages are the ones for the vendor's 32-bit libraries (the usual case).
 # The programs and the packages are signed when the environment names a
 # certificate (scripts/sign.sh), and stay unsigned otherwise.
@@ -63,7 +64,7 @@ package() {
   scripts/sign.sh "$dist/$name-$arch.msi"
 
   cp -r "$release" "$demo"
-  for file in P2pdSCSICommon.dll P2pdUVCCommon.dll devsim.exe; do
+  for file in P2pdSCSICommon.dll P2pdUVCCommon.dll devsim.exe qrt48-sim-camera.dll; do
     cp "$bin/$file" "$demo/"
     "$strip" "$demo/$file"
   done

@@ -7,9 +7,11 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CameraTestSupport.h"
 #include "ChromaPageTestSupport.h"
 #include "PictureFiles.h"
 #include "TestSupport.h"
@@ -18,6 +20,9 @@
 #include "res/ProductVersion.h"
 #include "harness/ChildProcess.h"
 #include "harness/HostilePictures.h"
+#include "sim/CameraIdentity.h"
+#include "settings/Utf8.h"
+#include "sim/CameraRegistration.h"
 #include "tests/NamedCase.h"
 
 using namespace testing_support;
@@ -671,6 +676,131 @@ TEST(Ctl, ReadOnlyFilesAreNotReplaced) {
         ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
     EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
+}
+
+// ---- A camera's frame in the picture's place ----------------------------------
+
+// The emulated camera's still regions at 1920 x 1080, as --rect and --keep.
+std::wstring RectOf(const sim::SceneRect& rect) {
+    return std::to_wstring(rect.left) + L" " + std::to_wstring(rect.top) + L" " +
+           std::to_wstring(rect.right - rect.left) + L" " + std::to_wstring(rect.bottom - rect.top);
+}
+
+class CtlCamera : public CameraSuite {
+protected:
+    void SetUp() override {
+        CameraSuite::SetUp();
+        SetDevice();
+    }
+};
+
+TEST_F(CtlCamera, CamerasListsTheDevicesOwnAndAnyOther) {
+    const OtherCamera other;
+    ASSERT_TRUE(other.Registered());
+    const ProcessRun run = RunCtl(L"cameras");
+    ExpectRun(run, 0, "cameras: 2\n", "");
+    const std::string ours = "name: QRT48-LMX7 Emulated Camera\ncamera.";
+    const std::size_t at = run.out.find(ours);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string index = run.out.substr(at - 2, 1);
+    EXPECT_NE(run.out.find("camera." + index + ".path: " + settings::ToUtf8(sim::kCameraDevicePath) +
+                           "\ncamera." + index + ".device: true\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("name: USB Camera\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(".device: false\n"), std::string::npos) << run.out;
+    ExpectRun(RunCtl(L"cameras --json"), 0, "\"name\": \"USB Camera\",", "");
+}
+
+// The device's camera sends its studio: a range fitted to the backdrop, the
+// shirt kept, keys all of the one and none of the other.
+TEST_F(CtlCamera, FitToTheDevicesCameraKeysTheBackdropAndKeepsTheSubject) {
+    const sim::StillRegions regions = sim::StillRegionsOf(1920, 1080);
+    const ProcessRun run = RunCtl(L"fit --camera --rect " + RectOf(regions.backdrop) + L" --rect " +
+                                  RectOf(regions.shadow) + L" --keep " + RectOf(regions.shirt) + L" --set");
+    ExpectRun(run, 0, "picture.camera: QRT48-LMX7 Emulated Camera\n", "");
+    EXPECT_NE(run.out.find("picture.width: 1920\npicture.height: 1080\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("selection.share: 100 %\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("subject.keyed: 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("subject.separable: true\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("set: written\n"), std::string::npos) << run.out;
+    // The default skip: five frames, then the sixth or a later one.
+    const std::size_t frame = run.out.find("picture.frame: ");
+    ASSERT_NE(frame, std::string::npos);
+    EXPECT_GE(std::stoi(run.out.substr(frame + 15)), 6);
+}
+
+TEST_F(CtlCamera, KeyReadsTheDevicesRangeAfterTheFrameAndKeepsTheFrame) {
+    const TempFolder folder(L"qrt48_ctl_camera");
+    const std::wstring saved = folder.Path() + L"\\frame.png";
+    SetDevice([](sim::State& s) { s.devices[0].chromaKey = {0, 0, 0, 255, 255, 255}; });
+    const ProcessRun run =
+        RunCtl(L"key --camera \"qrt48-lmx7 EMULATED camera\" --skip 0 --save-frame \"" + saved + L"\"");
+    ExpectRun(run, 0, "picture.frame: ", "");
+    EXPECT_NE(run.out.find("picture.saved: " + settings::ToUtf8(saved) + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("key.range: device\nkey.pixels: 2073600\nkey.keyed: 2073600\n"), std::string::npos)
+        << run.out;
+    EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
+    EXPECT_EQ(TransfersOf(sim::Operation::Read).size(), 1u);
+
+    const fw::PictureRead read = fw::DecodePictureFile(saved);
+    ASSERT_TRUE(read.picture.has_value());
+    const sim::StillRegions regions = sim::StillRegionsOf(1920, 1080);
+    EXPECT_TRUE(RegionShowsScene(*read.picture, regions.backdrop, 3));
+    EXPECT_TRUE(RegionShowsScene(*read.picture, regions.shirt, 3));
+}
+
+TEST_F(CtlCamera, ACameraIsNamedByItsPathToo) {
+    const ProcessRun run = RunCtl(L"key --camera \"" + std::wstring(sim::kCameraDevicePath) +
+                                  L"\" --range 0 0 0 255 255 255 --skip 0");
+    ExpectRun(run, 0, "key.share: 100 %\n", "");
+}
+
+struct NoFrameCase : named_cases::NamedCase {
+    bool ownCamera;    // the device's camera stays registered
+    bool otherCamera;  // another camera is registered
+    const wchar_t* arguments;
+    const char* error;
+};
+
+class CtlNoFrame : public CtlCamera, public ::testing::WithParamInterface<NoFrameCase> {};
+
+// No frame: exit 2 and a sentence, and no session at all, also where the
+// command would have read or written the device.
+TEST_P(CtlNoFrame, ExitsWith2AndSendsNothing) {
+    const NoFrameCase& c = GetParam();
+    if (!c.ownCamera) {
+        ASSERT_EQ(sim::UnregisterCamera(), L"");
+    }
+    std::optional<OtherCamera> other;
+    if (c.otherCamera) {
+        other.emplace();
+        ASSERT_TRUE(other->Registered());
+    }
+    const ProcessRun run = RunCtl(c.arguments);
+    ExpectRun(run, 2, "", c.error);
+    EXPECT_NE(run.err.find("Nothing was sent."), std::string::npos) << run.err;
+    EXPECT_TRUE(Transfers().empty());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, CtlNoFrame, ::testing::Values(
+    NoFrameCase{"no_camera", false, false, L"key --camera", "qrt48ctl: no camera found on this PC."},
+    NoFrameCase{"no_camera_for_fit_set", false, false, L"fit --camera --set", "no camera found on this PC."},
+    NoFrameCase{"not_the_devices", false, true, L"key --camera --range 1 2 3 4 5 6",
+                "the QRT48-LMX7's camera is not among the cameras of this PC (1 found); plug the device in, or name "
+                "another camera with --camera NAME (qrt48ctl cameras lists them)."},
+    NoFrameCase{"no_such_camera", true, false, L"fit --camera \"USB Camera\" --set",
+                "no camera is named \"USB Camera\" (qrt48ctl cameras lists them)."}
+), named_cases::CaseName());
+// clang-format on
+
+TEST_F(CtlCamera, AFrameThatCannotBeKeptSendsNothing) {
+    const TempFolder folder(L"qrt48_ctl_camera_kept");
+    const ProcessRun run =
+        RunCtl(L"key --camera --skip 0 --save-frame \"" + folder.Path() + L"\\missing\\frame.png\"");
+    ExpectRun(run, 4, "", "was not written");
+    EXPECT_TRUE(Transfers().empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The README's qrt48ctl examples, run as written from the repository's root
-// (a copy of its example pictures) against the emulated device as it starts:
+// (a copy of its example pictures) against the emulated device as it starts,
+// its camera plugged in as devsim plug --camera plugs it:
 // each "> qrt48ctl ..." line of a code block, in the README's order, must end
 // with exit code 0 and print the lines that follow it, where "..." stands for
 // any lines.
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CameraTestSupport.h"
 #include "TestSupport.h"
 #include "framework/Utf8Text.h"
 #include "harness/ChildProcess.h"
@@ -103,6 +105,8 @@ TEST(ReadmeExamples, EveryQrt48ctlExampleRunsAsWritten) {
     }
 
     SetDevice();
+    const RegisteredCamera camera;
+    ASSERT_EQ(camera.Failure(), L"");
     for (const Example& example : examples) {
         SCOPED_TRACE("qrt48ctl " + example.arguments);
         const ProcessRun run = RunProcess({.exe = ExeFolder() + L"\\qrt48ctl.exe",

@@ -157,6 +157,8 @@ private:
 class ModalWatcher {
 public:
     ModalWatcher(std::wstring title, int command = IDOK);
+    // ... or answers it with `answer`, once for each window, which must end it.
+    ModalWatcher(std::wstring title, std::function<void(HWND window)> answer);
     ~ModalWatcher();
     ModalWatcher(const ModalWatcher&) = delete;
     ModalWatcher& operator=(const ModalWatcher&) = delete;
@@ -165,6 +167,8 @@ public:
     const std::wstring& MessageText() const { return m_messageText; }
     // The Result box's text at the moment the window showed.
     const std::wstring& ResultWhenSeen() const { return m_resultWhenSeen; }
+    // The thread's cursor at that moment.
+    HCURSOR CursorWhenSeen() const { return m_cursorWhenSeen; }
     HWND Owner() const { return m_owner; }
 
 private:
@@ -173,10 +177,13 @@ private:
 
     std::wstring m_title;
     int m_command;
+    std::function<void(HWND)> m_answer;
+    HWND m_answered = nullptr;
     UINT_PTR m_timer = 0;
     bool m_seen = false;
     std::wstring m_messageText;
     std::wstring m_resultWhenSeen;
+    HCURSOR m_cursorWhenSeen = nullptr;
     HWND m_owner = nullptr;
 };
 

@@ -115,6 +115,14 @@ TEST(CtlArguments, ReadsEveryCommandOfTheGrammar) {
         {"--help", {L"--help"}, Make(Action::Help)},
         {"--version", {L"--version"}, Make(Action::Version)},
         {"detect", {L"detect"}, Make(Action::Detect)},
+        {"cameras", {L"cameras"}, Make(Action::Cameras)},
+        {"cameras as JSON",
+         {L"cameras", L"--json"},
+         [] {
+             Command command = Make(Action::Cameras);
+             command.json = true;
+             return command;
+         }()},
     };
     for (const GoodLine& c : cases) {
         SCOPED_TRACE(c.why);
@@ -187,7 +195,7 @@ TEST(CtlArguments, RefusesWhatIsNotInTheGrammarSayingWhatToType) {
          usage::kHelp},
         {{L"help", L"get", L"all"}, "help get takes nothing more, but \"all\" follows", usage::kHelp},
         {{L"--version", L"--json"}, "--version takes nothing more", usage::kHelp},
-        {{L"--json"}, "--json needs the command whose output it is: get, key or fit", usage::kHelp},
+        {{L"--json"}, "--json needs the command whose output it is: get, key, fit or cameras", usage::kHelp},
         {{L"--json", L"status"}, "status takes nothing more, but \"--json\" follows", usage::kStatus},
         // --device
         {{L"--device", L"0", L"status"},
@@ -259,6 +267,11 @@ TEST(CtlArguments, RefusesWhatIsNotInTheGrammarSayingWhatToType) {
          "its only option is --dry-run (a file of that name can be given as",
          usage::kLoad},
         {{L"load", L"a.json", L"--dry-run", L"--dry-run"}, "--dry-run is given twice", usage::kLoad},
+        // cameras
+        {{L"cameras", L"--json", L"--json"}, "cameras: --json is given twice", usage::kCameras},
+        {{L"cameras", L"USB"},
+         "\"USB\" is not an option of cameras; its only option is --json",
+         usage::kCameras},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.words_in_message);
