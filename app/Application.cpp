@@ -1,4 +1,4 @@
-#include "app/QuorvinApp.h"
+#include "app/Application.h"
 
 #include <commctrl.h>
 

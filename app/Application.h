@@ -1,5 +1,5 @@
-// The application object: prepares the window services and runs the main
-// window; the program ends when that window closes.
+// CQuorvinApp, the application object: prepares the window services and runs
+// the main window; the program ends when that window closes.
 #pragma once
 
 #include <windows.h>

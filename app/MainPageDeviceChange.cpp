@@ -8,8 +8,8 @@
 
 #include "app/MainPage.h"
 #include "device/DeviceSessions.h"
-#include "device/ResultTexts.h"
-#include "device/UsbIdentity.h"
+#include "device/ResultMessages.h"
+#include "device/portable/UsbIdentity.h"
 #include "settings/DeviceIdentity.h"
 
 namespace {

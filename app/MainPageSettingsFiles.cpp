@@ -8,11 +8,11 @@
 #include "device/SettingsTransfer.h"
 #include "framework/FileRead.h"
 #include "framework/FileReplace.h"
-#include "framework/Utf8Text.h"
+#include "framework/Utf8ToWide.h"
 #include "res/resource.h"
 #include "settings/SettingsBlocks.h"
 #include "settings/SettingsProfile.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 void Main_page::AddSettingsFileItems() {
     if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {

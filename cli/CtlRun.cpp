@@ -7,7 +7,7 @@
 #include "cli/ConsoleOutput.h"
 #include "cli/CtlCameraRun.h"
 #include "cli/CtlKeyRun.h"
-#include "cli/CtlOutput.h"
+#include "cli/portable/CtlOutput.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceSessions.h"
 #include "device/SessionHost.h"
@@ -17,7 +17,7 @@
 #include "settings/FirmwareGate.h"
 #include "settings/SettingsBlocks.h"
 #include "settings/SettingsProfile.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace cli {
 namespace {

@@ -6,14 +6,14 @@
 
 #include "device/DeviceTrace.h"
 #include "device/HandleListSearch.h"
-#include "device/Registers.h"
+#include "device/portable/Registers.h"
 #include "device/SessionHost.h"
 #include "device/SessionWait.h"
-#include "device/UsbIdentity.h"
+#include "device/portable/UsbIdentity.h"
 #include "device/VendorCall.h"
 #include "device/VendorLibrary.h"
 #include "framework/ScopedCom.h"
-#include "framework/Utf8Text.h"
+#include "framework/Utf8ToWide.h"
 
 I2CTransferFn g_pfnI2CRead = nullptr;
 I2CTransferFn g_pfnI2CWrite = nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/Utf8Text.h"
+#include "framework/Utf8ToWide.h"
 
 namespace fw {
 namespace console_detail {

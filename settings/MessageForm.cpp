@@ -1,4 +1,4 @@
-#include "settings/MessageText.h"
+#include "settings/MessageForm.h"
 
 #include <nlohmann/json.hpp>
 

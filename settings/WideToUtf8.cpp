@@ -1,4 +1,4 @@
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -9,10 +9,10 @@
 
 #include "sim/CameraIdentity.h"
 #include "sim/CameraRegistration.h"
-#include "sim/NumberText.h"
+#include "sim/HexNumbers.h"
 #include "sim/SimState.h"
 #include "sim/StateFile.h"
-#include "sim/StateText.h"
+#include "sim/StateFileFormat.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/NumberText.h"
+#include "sim/HexNumbers.h"
 
 namespace sim {
 namespace {

@@ -1,11 +1,11 @@
-#include "sim/StateText.h"
+#include "sim/StateFileFormat.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "sim/NumberText.h"
+#include "sim/HexNumbers.h"
 
 namespace sim {
 namespace {

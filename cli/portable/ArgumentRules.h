@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/CtlCommand.h"
-#include "settings/MessageText.h"
-#include "settings/Utf8.h"
+#include "cli/portable/CtlCommand.h"
+#include "settings/MessageForm.h"
+#include "settings/WideToUtf8.h"
 #include "settings/WholeNumber.h"
 
 namespace cli {

@@ -1,11 +1,11 @@
-#include "cli/CtlArguments.h"
+#include "cli/portable/CtlArguments.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "cli/ArgumentText.h"
-#include "cli/CtlKeyArguments.h"
+#include "cli/portable/ArgumentRules.h"
+#include "cli/portable/CtlKeyArguments.h"
 #include "settings/SettingsBlocks.h"
 
 namespace cli {

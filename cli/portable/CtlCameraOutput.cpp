@@ -1,10 +1,10 @@
-#include "cli/CtlCameraOutput.h"
+#include "cli/portable/CtlCameraOutput.h"
 
 #include <nlohmann/json.hpp>
 
-#include "cli/CtlOutput.h"
+#include "cli/portable/CtlOutput.h"
 #include "settings/SettingsJson.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace cli {
 

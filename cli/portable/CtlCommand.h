@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/CtlKeyCommand.h"
-#include "device/HandleListLayout.h"
+#include "cli/portable/CtlKeyCommand.h"
+#include "device/portable/HandleListLayout.h"
 #include "settings/SettingsBlocks.h"
 
 namespace cli {

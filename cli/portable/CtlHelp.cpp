@@ -1,8 +1,8 @@
-#include "cli/CtlHelp.h"
+#include "cli/portable/CtlHelp.h"
 
 #include <vector>
 
-#include "cli/ArgumentText.h"
+#include "cli/portable/ArgumentRules.h"
 #include "res/ProductVersion.h"
 
 namespace cli {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "cli/CtlArguments.h"
+#include "cli/portable/CtlArguments.h"
 
 namespace cli {
 

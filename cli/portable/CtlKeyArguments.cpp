@@ -1,10 +1,10 @@
-#include "cli/CtlKeyArguments.h"
+#include "cli/portable/CtlKeyArguments.h"
 
 #include <array>
 
-#include "cli/ArgumentText.h"
-#include "settings/key/FitText.h"
-#include "settings/Utf8.h"
+#include "cli/portable/ArgumentRules.h"
+#include "settings/key/FitSettingsParse.h"
+#include "settings/WideToUtf8.h"
 
 namespace cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "cli/CtlCommand.h"
+#include "cli/portable/CtlCommand.h"
 
 namespace cli {
 

@@ -1,12 +1,12 @@
-#include "cli/CtlKeyOutput.h"
+#include "cli/portable/CtlKeyOutput.h"
 
 #include <nlohmann/json.hpp>
 
-#include "cli/CtlOutput.h"
+#include "cli/portable/CtlOutput.h"
 
 #include "settings/key/KeyShare.h"
 #include "settings/SettingsJson.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace cli {
 namespace {

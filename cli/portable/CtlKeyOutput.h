@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CtlKeyCommand.h"
+#include "cli/portable/CtlKeyCommand.h"
 #include "settings/key/KeyMarkFit.h"
 
 namespace cli {

@@ -1,4 +1,4 @@
-#include "cli/CtlOutput.h"
+#include "cli/portable/CtlOutput.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "device/DecoratedSignature.h"
+#include "device/portable/DecoratedSignature.h"
 
 #include <cstddef>
 #include <utility>

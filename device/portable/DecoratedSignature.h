@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "device/HandleListLayout.h"
-#include "device/TransferReturn.h"
+#include "device/portable/HandleListLayout.h"
+#include "device/portable/TransferReturn.h"
 
 namespace device {
 

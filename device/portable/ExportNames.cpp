@@ -1,4 +1,4 @@
-#include "device/ExportNames.h"
+#include "device/portable/ExportNames.h"
 
 #include <algorithm>
 #include <iterator>

@@ -6,7 +6,7 @@
 //  - "_Scsi_I2CM_Read@24": extern "C" __stdcall without a .def file, N the
 //    bytes of arguments;
 //  - "?Scsi_I2CM_Read@@YAHPAXEEIGPAE@Z": a C++ function, whose decorated
-//    name also gives its parameters' types (device/DecoratedSignature.h).
+//    name also gives its parameters' types (device/portable/DecoratedSignature.h).
 // The three list functions carry the vendor's own name between a fixed head
 // and tail: "Get" + P + "CDROMHandle" in the SCSI library, "Get" + P +
 // "UVCHandle" and "Close" + P + "UVCHandle", with the same P, in the UVC
@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/DecoratedSignature.h"
+#include "device/portable/DecoratedSignature.h"
 
 namespace device {
 

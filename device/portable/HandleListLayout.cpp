@@ -1,11 +1,11 @@
-#include "device/HandleListLayout.h"
+#include "device/portable/HandleListLayout.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 
 namespace device {
 namespace {

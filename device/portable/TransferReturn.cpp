@@ -1,8 +1,8 @@
-#include "device/TransferReturn.h"
+#include "device/portable/TransferReturn.h"
 
 #include <array>
 
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 
 namespace device {
 namespace {

@@ -11,7 +11,7 @@
 //     call goes through device/VendorCall.h, which survives either.
 //  2. The transfer's returned integer: only a negative value is a failure
 //     (I2CTransferFailed). A C++ name declares the type, and then its own
-//     rule holds (device/TransferReturn.h).
+//     rule holds (device/portable/TransferReturn.h).
 //  3. The architecture: the libraries are taken to be 32-bit, as programs of
 //     their kind usually are; then only the x86 build can load them. The
 //     loader says so in the debug trace when it meets the other kind.
@@ -19,14 +19,14 @@
 // the libraries may have: the handle list's layout (the library fills a
 // HandleListBuffer, and the program reads whichever of a plain HandleList,
 // MFC's CPtrArray or MSVC's std::vector<void*> it finds there:
-// device/HandleListLayout.h); the names of the entry points (plain,
+// device/portable/HandleListLayout.h); the names of the entry points (plain,
 // __stdcall-decorated or C++-decorated), the vendor's own name within the
-// three list functions' names among them (device/ExportNames.h); and, from a
-// C++ name, whether the function takes what the program passes, the list's
-// type, and the ID texts' width (device/DecoratedSignature.h).
+// three list functions' names among them (device/portable/ExportNames.h); and,
+// from a C++ name, whether the function takes what the program passes, the
+// list's type, and the ID texts' width (device/portable/DecoratedSignature.h).
 //
 // The list functions are named by what they do: the vendor's names carry
-// its prefix, which the program never spells (device/ExportNames.h).
+// its prefix, which the program never spells (device/portable/ExportNames.h).
 #pragma once
 
 #include <stddef.h>

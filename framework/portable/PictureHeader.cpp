@@ -1,4 +1,4 @@
-#include "framework/PictureHeader.h"
+#include "framework/portable/PictureHeader.h"
 
 #include <array>
 #include <limits>

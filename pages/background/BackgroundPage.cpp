@@ -1,10 +1,10 @@
-#include "pages/background/RgbSetPage.h"
+#include "pages/background/BackgroundPage.h"
 
 #include <cstdint>
 #include <string>
 
 #include "device/DeviceSessions.h"
-#include "device/Registers.h"
+#include "device/portable/Registers.h"
 #include "device/SessionHost.h"
 #include "framework/Gdi.h"
 #include "framework/LabelLines.h"

@@ -1,12 +1,12 @@
-// The background colour page: when the dedicated background colour shows, and
-// which colour it is.
+// RGBSET_Page, the background colour page: when the dedicated background
+// colour shows, and which colour it is.
 #pragma once
 
 #include <windows.h>
 
 #include <span>
 
-#include "device/Registers.h"
+#include "device/portable/Registers.h"
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 

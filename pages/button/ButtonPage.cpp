@@ -1,8 +1,8 @@
-#include "pages/button/BtnSetPage.h"
+#include "pages/button/ButtonPage.h"
 
 #include "device/DeviceSessions.h"
-#include "device/Registers.h"
-#include "device/ResultTexts.h"
+#include "device/portable/Registers.h"
+#include "device/ResultMessages.h"
 #include "device/SessionHost.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"

@@ -1,5 +1,5 @@
-// The button behaviour page: whether pressing [A] or [B] again keeps the input
-// or switches to the other one.
+// BtnSet_Page, the button behaviour page: whether pressing [A] or [B] again
+// keeps the input or switches to the other one.
 #pragma once
 
 #include <span>

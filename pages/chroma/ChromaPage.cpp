@@ -1,11 +1,11 @@
-#include "pages/chroma/QuorvinDlg.h"
+#include "pages/chroma/ChromaPage.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "device/DeviceSessions.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "device/SessionHost.h"
 #include "pages/chroma/AboutDlg.h"
 #include "pages/common/ComponentBox.h"

@@ -1,5 +1,6 @@
-// The chroma key page: the keyed range as Bottom and Top Y, Cb, Cr, each also
-// shown as R, G, B with a swatch, and the Reference colour picked from the screen.
+// CQuorvinDlg, the chroma key page: the keyed range as Bottom and Top Y, Cb,
+// Cr, each also shown as R, G, B with a swatch, and the Reference colour
+// picked from the screen. Its painting and its picker are ChromaPage*.cpp too.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +8,7 @@
 #include <functional>
 #include <span>
 
-#include "device/Registers.h"
+#include "device/portable/Registers.h"
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "settings/SettingsBlocks.h"
@@ -98,10 +99,10 @@ private:
     void OnPaint();
     void OnSysCommand(UINT command, LPARAM position);
 
-    // Painting (ChromaSwatches.cpp)
+    // Painting (ChromaPageSwatches.cpp)
     void DrawColourSwatches(HDC dc) const;
 
-    // The screen colour picker (ChromaPicker.cpp)
+    // The screen colour picker (ChromaPagePicker.cpp)
     void RegisterForRawMouseInput() const;
     // The tool's window, which this page sits in.
     fw::CWnd MainWindow() const { return fw::CWnd(::GetAncestor(m_hWnd, GA_ROOT)); }

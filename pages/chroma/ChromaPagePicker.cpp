@@ -1,7 +1,7 @@
 // The chroma key page's screen colour picker: "Pen" starts picking, and the
 // next left-button press anywhere on the desktop takes the colour under the
 // cursor into the Reference, Bottom and Top groups.
-#include "pages/chroma/QuorvinDlg.h"
+#include "pages/chroma/ChromaPage.h"
 
 #include "device/SessionHost.h"
 #include "pages/chroma/ColourPicker.h"

@@ -1,6 +1,6 @@
 // The chroma key page's colour swatches: one per group, beside its B box,
 // painted from the texts of the group's R, G, B boxes at the time of painting.
-#include "pages/chroma/QuorvinDlg.h"
+#include "pages/chroma/ChromaPage.h"
 
 #include "framework/Gdi.h"
 #include "pages/common/ComponentBox.h"

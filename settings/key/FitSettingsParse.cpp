@@ -1,4 +1,4 @@
-#include "settings/key/FitText.h"
+#include "settings/key/FitSettingsParse.h"
 
 namespace settings {
 namespace {

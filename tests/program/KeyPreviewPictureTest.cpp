@@ -23,7 +23,7 @@
 #include "KeyPreviewTestSupport.h"
 #include "PictureFiles.h"
 #include "app/SettingsFileDialog.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "harness/HostilePictures.h"
 
 using namespace key_preview_testing;

@@ -16,7 +16,7 @@
 
 #include "CameraTestSupport.h"
 #include "TestSupport.h"
-#include "framework/Utf8Text.h"
+#include "framework/Utf8ToWide.h"
 #include "harness/ChildProcess.h"
 
 using namespace testing_support;

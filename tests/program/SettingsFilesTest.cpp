@@ -21,7 +21,7 @@
 #include "TestSupport.h"
 #include "app/keypreview/KeyPreviewDlg.h"
 #include "app/SettingsFileDialog.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 
 using namespace testing_support;
 

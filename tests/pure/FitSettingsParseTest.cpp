@@ -1,12 +1,12 @@
 // The trim, the margin and the holes as the key preview's boxes take them
 // (the trim and the holes also as qrt48ctl fit --trim and --holes do).
-#include "settings/key/FitText.h"
+#include "settings/key/FitSettingsParse.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace settings {
 namespace {
