@@ -27,7 +27,7 @@ std::uint32_t g_usedDevice = 0;
 
 std::wstring Describe(const SessionRequest& request) {
     return std::wstring(request.direction == Direction::Read ? L"read" : L"write") + L" of register " +
-           HexByte(request.index) + L", " + std::to_wstring(request.length) + L" bytes";
+           HexNumber(request.index) + L", " + std::to_wstring(request.length) + L" bytes";
 }
 
 // A transport's two transfers.
