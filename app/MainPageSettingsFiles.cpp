@@ -70,13 +70,7 @@ void Main_page::OnLoadSettings() {
     // As for a save: one wait, ending with "Settings loaded" or a failure's report.
     const device::DeviceWait wait(device::LastResult::Cleared);
     // Read whole and checked before anything of it is sent.
-    const fw::WholeFile file = fw::ReadWholeFile(*path, settings::kMaxProfileBytes);
-    settings::ProfileReadResult read;
-    if (file.failure.Failed()) {
-        read.error.message = settings::ToUtf8(file.failure.Description());
-    } else {
-        read = settings::ReadProfile(file.bytes);
-    }
+    const settings::ProfileReadResult read = settings::ReadProfileFile(*path, fw::ReadWholeFile);
     if (!read.profile) {
         SetResultText(L"Load failed");
         ShowSettingsFileProblem(L"Load settings", settings::PrintableUtf8(*path) + ": " + read.error.message +
