@@ -4,6 +4,7 @@
 #include "pages/chroma/ChromaPage.h"
 
 #include "device/SessionHost.h"
+#include "framework/portable/UniqueHandle.h"
 #include "pages/chroma/ColourPicker.h"
 #include "pages/common/ComponentBox.h"
 #include "settings/ColourConversion.h"
@@ -15,6 +16,8 @@ constexpr USHORT kMouseUsage = 0x02;
 constexpr DWORD kNormalArrowCursor = 32512;  // OCR_NORMAL
 // Relative to the current directory, looked up anew at each "Pen" press.
 constexpr wchar_t kPickingCursorFile[] = L"res\\cursor1.cur";
+
+using CursorHandle = fw::UniqueHandle<HCURSOR, &::DestroyCursor>;
 
 }  // namespace
 
@@ -37,10 +40,9 @@ void CQuorvinDlg::OnBnClickedPen() {
     device::ReportResult(L"");
 
     // The picking cursor is optional: without the file the arrow stays as it is.
-    if (HCURSOR cursor = ::LoadCursorFromFileW(kPickingCursorFile)) {
-        if (!chroma::CurrentPickerPlatform().setSystemCursor(cursor, kNormalArrowCursor)) {
-            ::DestroyCursor(cursor);  // the system took it only on success
-        }
+    CursorHandle cursor(::LoadCursorFromFileW(kPickingCursorFile));
+    if (cursor && chroma::CurrentPickerPlatform().setSystemCursor(cursor.Get(), kNormalArrowCursor)) {
+        (void)cursor.Detach();  // the system owns it now; it takes it only on success
     }
 }
 
