@@ -137,7 +137,8 @@ def check_includes(uses):
 
 
 def check_portable():
-    """The portable parts include only each other, res/, and the C and C++ libraries."""
+    """The portable parts include only each other, res/, and what every platform has: the C and C++
+    libraries, nlohmann-json."""
     faults = []
     for source in sources():
         relative = source.relative_to(ROOT).as_posix()
