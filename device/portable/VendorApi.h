@@ -4,7 +4,7 @@
 //
 // Without the vendor's header, three parts of the contract are guesses, and
 // this file is the one place that encodes them. When the header is at hand,
-// compare and change them here (the README's "Using the vendor's libraries"
+// compare and change them here (docs/vendor-libraries.md, "What is guessed",
 // says how each shows itself when wrong):
 //  1. The calling convention on 32-bit x86: unknown, __cdecl or __stdcall.
 //     The types below say __cdecl, but the program never relies on it: every
