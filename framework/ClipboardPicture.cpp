@@ -9,7 +9,9 @@
 namespace fw {
 namespace {
 
-// The clipboard, open for reading while this lives.
+// The clipboard, open for reading while this lives. Not movable: no other
+// program can use the clipboard while it is open, so it stays open for one
+// scope's reading only.
 class ClipboardOpen {
 public:
     explicit ClipboardOpen(HWND owner) : m_open(::OpenClipboard(owner) != FALSE) {}
@@ -112,11 +114,6 @@ std::vector<std::uint8_t> BmpFileFromDib(const std::uint8_t* dib, std::size_t si
     PutU32(&file[10], static_cast<std::uint32_t>(offset));
     std::memcpy(&file[kFileHeader], dib, size);
     return file;
-}
-
-bool ClipboardHasPicture() {
-    return ::IsClipboardFormatAvailable(PngFormat()) || ::IsClipboardFormatAvailable(CF_DIB) ||
-           ::IsClipboardFormatAvailable(CF_HDROP);
 }
 
 PastedPicture PastePicture(HWND owner) {

@@ -1,5 +1,7 @@
 // COM initialisation for the calling thread, undone at scope end. Uninitialise
 // only when initialisation succeeded (S_OK or S_FALSE), so calls always balance.
+// Not movable: CoUninitialize must come on the thread that initialised, which
+// only a scope of that thread's guarantees.
 #pragma once
 
 #include <objbase.h>

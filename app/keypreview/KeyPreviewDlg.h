@@ -24,7 +24,7 @@
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "framework/Picture.h"
-#include "pages/chroma/QuorvinDlg.h"
+#include "pages/chroma/ChromaPage.h"
 #include "settings/key/FrameRate.h"
 #include "settings/key/KeyedColours.h"
 
