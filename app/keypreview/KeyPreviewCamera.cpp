@@ -120,8 +120,7 @@ void KeyPreviewDlg::OnBnClickedSourceCamera() {
 }
 
 void KeyPreviewDlg::ListCameras() {
-    const capture::Camera chosen =
-        m_stream ? m_stream->Source() : capture::Camera{};
+    const capture::Camera chosen = m_stream ? m_stream->Source() : capture::Camera{};
     capture::CameraListing listing = capture::ListCameras();
     m_cameras = listing.outcome == capture::CameraListing::Outcome::Listed
                     ? DevicesFirst(std::move(listing.cameras))
