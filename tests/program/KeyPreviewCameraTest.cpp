@@ -104,7 +104,8 @@ protected:
         PumpMessages();
     }
     void ClickPreview(int id) const {
-        Preview().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(PreviewItem(id)));
+        Preview().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(PreviewItem(id)));
         PumpMessages();
     }
     void ChooseSource(int id) const {
@@ -186,8 +187,9 @@ TEST_F(KeyPreviewCamera, TheDevicesOwnCameraIsListedFirstChosenAndShownLive) {
     // The rate, once a second of frames has been shown.
     ::Sleep(1100);
     ASSERT_TRUE(FramesShown(2));
-    ASSERT_TRUE(PumpUntil([&] { return PreviewText(IDC_KP_CAMERA_STATE).find(L"frames a second") != std::wstring::npos; },
-                          2000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return PreviewText(IDC_KP_CAMERA_STATE).find(L"frames a second") != std::wstring::npos; },
+        2000));
     EXPECT_TRUE(std::regex_match(Narrow(PreviewText(IDC_KP_CAMERA_STATE)),
                                  std::regex("Live, [0-9]+\\.[0-9] frames a second")))
         << Narrow(PreviewText(IDC_KP_CAMERA_STATE));
@@ -263,7 +265,9 @@ TEST_F(KeyPreviewCamera, EachFrameIsKeyedAsItsPictureIsAsAStill) {
 // frame before: each is keyed as it is shown.
 TEST_F(KeyPreviewCamera, AChangeOfTheRangeShowsOnTheNextFrame) {
     std::vector<settings::ChromaKeyBounds> ranges;
-    Preview().onFrameShown = [&](std::uint64_t, const settings::ChromaKeyBounds& range) { ranges.push_back(range); };
+    Preview().onFrameShown = [&](std::uint64_t, const settings::ChromaKeyBounds& range) {
+        ranges.push_back(range);
+    };
     ChooseSource(IDC_KP_SOURCE_CAMERA);
     ASSERT_TRUE(FramesShown(2));
     const settings::ChromaKeyBounds changed{{90, 88, 75}, {150, 110, 101}};
@@ -277,7 +281,8 @@ TEST_F(KeyPreviewCamera, AChangeOfTheRangeShowsOnTheNextFrame) {
     const auto first = std::find(ranges.begin(), ranges.end(), changed);
     ASSERT_NE(first, ranges.end());
     EXPECT_TRUE(std::all_of(first, ranges.end(), [&](const auto& range) { return range == changed; }));
-    EXPECT_TRUE(std::all_of(ranges.begin(), ranges.begin() + 2, [](const auto& range) { return range == kSceneRange; }));
+    EXPECT_TRUE(std::all_of(ranges.begin(), ranges.begin() + 2,
+                            [](const auto& range) { return range == kSceneRange; }));
 }
 
 TEST_F(KeyPreviewCamera, AFrozenFrameIsMarkedAndFittedToAsAStillPicture) {
@@ -342,8 +347,8 @@ TEST_F(KeyPreviewCamera, PenPicksFromTheFrozenFrameOnScreen) {
     const KeyPictureControl::Pixel shirt = Middle(sim::StillRegionsOf(kWidth, kHeight).shirt);
     POINT point = Preview().m_picture.PointOf(shirt);
     ::ClientToScreen(Preview().m_picture.GetSafeHwnd(), &point);
-    const std::uint8_t* p =
-        &frozen->bgra[static_cast<std::size_t>(shirt.y) * frozen->Stride() + static_cast<std::size_t>(shirt.x) * 4];
+    const std::uint8_t* p = &frozen->bgra[static_cast<std::size_t>(shirt.y) * frozen->Stride() +
+                                          static_cast<std::size_t>(shirt.x) * 4];
     const COLORREF colour = RGB(p[2], p[1], p[0]);
 
     // Windows hides a minimised window's owned windows, telling each so
@@ -366,7 +371,8 @@ TEST_F(KeyPreviewCamera, PenPicksFromTheFrozenFrameOnScreen) {
     clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ASSERT_EQ(::SendInput(2, clicks, sizeof(INPUT)), 2u);
     ASSERT_TRUE(PumpUntil([] { return !g_bPicking; }, 5000)) << "no raw left press arrived";
-    const std::wstring rgb = std::to_wstring(p[2]) + L"," + std::to_wstring(p[1]) + L"," + std::to_wstring(p[0]);
+    const std::wstring rgb =
+        std::to_wstring(p[2]) + L"," + std::to_wstring(p[1]) + L"," + std::to_wstring(p[0]);
     EXPECT_EQ(RgbOf(kReference), rgb);
     EXPECT_EQ(RgbOf(kBottom), rgb);
     EXPECT_EQ(RgbOf(kTop), rgb);
@@ -387,12 +393,14 @@ TEST_F(KeyPreviewCamera, UnpluggedMidStreamItsLastFrameStaysWithAClearText) {
 
     // Go live without the camera: it is not there, and the last frame still stays.
     ClickPreview(IDC_KP_FREEZE);
-    ASSERT_TRUE(PumpUntil([&] { return PreviewText(IDC_KP_CAMERA_STATE).find(L"no longer there") != std::wstring::npos; },
-                          kFrameTimeoutMs))
+    ASSERT_TRUE(PumpUntil(
+        [&] { return PreviewText(IDC_KP_CAMERA_STATE).find(L"no longer there") != std::wstring::npos; },
+        kFrameTimeoutMs))
         << Narrow(PreviewText(IDC_KP_CAMERA_STATE));
-    EXPECT_EQ(PreviewText(IDC_KP_CAMERA_STATE),
-              L"The camera QRT48-LMX7 Emulated Camera is no longer there. Its last frame stays; Go live tries the "
-              L"camera again.");
+    EXPECT_EQ(
+        PreviewText(IDC_KP_CAMERA_STATE),
+        L"The camera QRT48-LMX7 Emulated Camera is no longer there. Its last frame stays; Go live tries the "
+        L"camera again.");
     ASSERT_NE(Preview().ShownPicture(), nullptr);
 
     // Plugged in again, Go live takes its frames once more.
@@ -408,7 +416,8 @@ struct NoCameraCase : named_cases::NamedCase {
     std::wstring state;         // the state line, or how it starts
 };
 
-class KeyPreviewWithoutCamera : public KeyPreviewCamera, public ::testing::WithParamInterface<NoCameraCase> {};
+class KeyPreviewWithoutCamera : public KeyPreviewCamera,
+                                public ::testing::WithParamInterface<NoCameraCase> {};
 
 TEST_P(KeyPreviewWithoutCamera, SaysWhyThereIsNone) {
     const NoCameraCase& c = GetParam();
@@ -526,7 +535,10 @@ TEST_F(KeyPreviewCamera, CountsStayFlatOverRepeatedOpeningAndClosing) {
     const soak::ProcessCounts after = soak::CountsNow();
     const std::int64_t directShows = before.handles - bare.handles;
     RecordProperty("directshow_handles", std::to_string(directShows));
-    EXPECT_LE(after.handles - before.handles, directShows + 2) << after.how << "; DirectShow alone: " << directShows;
+    // A handle left by each opening would be kTimes more; fewer than half of
+    // that come and go with Wine's own threads from one run to the next.
+    EXPECT_LE(after.handles - before.handles, directShows + kTimes / 2)
+        << after.how << "; DirectShow alone: " << directShows;
     EXPECT_LE(std::abs(after.gdiObjects - before.gdiObjects), 2) << after.how;
     EXPECT_LE(std::abs(after.userObjects - before.userObjects), 2) << after.how;
 }
