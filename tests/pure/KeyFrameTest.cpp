@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -92,6 +94,27 @@ TEST_P(KeyFrameLayouts, EachPixelIsItsOwnSamplesDecoded) {
             ASSERT_EQ(bgra[static_cast<std::size_t>(y) * frame.width + x], 0xFF000000u | PixelOf(expected))
                 << x << ", " << y;
         }
+    }
+}
+
+// One pixel read out, as under the mouse, is that pixel of the whole
+// frame's picture; outside the frame there is none.
+TEST_P(KeyFrameLayouts, APixelReadOutIsThePicturesPixel) {
+    const FrameBytes sample = Sample(2);
+    std::vector<std::uint32_t> bgra;
+    FrameToBgra(sample.frame, bgra);
+    const VideoFrame& frame = sample.frame;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const std::optional<Rgb> rgb = FramePixelColour(frame, x, y);
+            ASSERT_TRUE(rgb.has_value()) << x << ", " << y;
+            ASSERT_EQ(bgra[static_cast<std::size_t>(y) * frame.width + x], 0xFF000000u | PixelOf(*rgb))
+                << x << ", " << y;
+        }
+    }
+    for (const auto& [x, y] :
+         {std::pair{-1, 0}, std::pair{0, -1}, std::pair{frame.width, 0}, std::pair{0, frame.height}}) {
+        EXPECT_FALSE(FramePixelColour(frame, x, y).has_value()) << x << ", " << y;
     }
 }
 
@@ -229,6 +252,7 @@ TEST(KeyFrame, AFrameThatCannotBeReadGivesNothing) {
     bgra.assign(5, 1);
     EXPECT_EQ(DrawKeyedFrame(keyed, sample.frame, 8, bgra), 0u);
     EXPECT_TRUE(bgra.empty());
+    EXPECT_FALSE(FramePixelColour(sample.frame, 0, 0).has_value());
 }
 
 }  // namespace
