@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         bench::BenchPaint(report, *window);
         bench::BenchRawInput(report, *window);
         bench::BenchKeyPreview(report, *window);
+        bench::BenchLiveView(report, *window);
     }
     PumpMessages();
     bench::BenchStartup(report, creation);

@@ -33,6 +33,9 @@ void BenchKey(Report& report);
 void BenchFrame(Report& report);
 // The key preview's plane repainted, against the chroma key page's repaint.
 void BenchKeyPreview(Report& report, Main_page& window);
+// The key preview showing the emulated camera live while the range changes:
+// the frames left unshown, and the frames a change of the range takes to show.
+void BenchLiveView(Report& report, Main_page& window);
 // qrt48ctl key refusing a picture whose header declares a huge size, against
 // keying the small picture it is made from: time and peak working set.
 void BenchPictureRefusal(Report& report);
