@@ -3,16 +3,39 @@
 #include <oleauto.h>
 #include <uuids.h>
 
+#include "framework/Module.h"
 #include "framework/ScopedCom.h"
 #include "framework/TaskMemory.h"
 
 namespace capture {
 namespace {
 
+// OLE Automation frees the strings a property bag hands out. It is loaded
+// the first time a camera's name is read, not with the program: the settings
+// window, which links this layer for its key preview, then starts without
+// it and the memory it takes.
+struct OleAutomation {
+    fw::ModuleHandle module = fw::LoadSystemLibrary(L"oleaut32.dll");
+    decltype(&::VariantClear) variantClear =
+        fw::ProcAddress<decltype(&::VariantClear)>(module.Get(), "VariantClear");
+    decltype(&::SysStringLen) sysStringLen =
+        fw::ProcAddress<decltype(&::SysStringLen)>(module.Get(), "SysStringLen");
+
+    bool Usable() const { return variantClear != nullptr && sysStringLen != nullptr; }
+};
+
+const OleAutomation& Automation() {
+    static const OleAutomation automation;
+    return automation;
+}
+
 // A VARIANT's value is the string or object it points to: clearing a copy of
-// it frees that as clearing the VARIANT itself would.
+// it frees that as clearing the VARIANT itself would. A VARIANT is only ever
+// filled once OLE Automation is there to clear it.
 void ClearVariant(VARIANT value) {
-    ::VariantClear(&value);
+    if (Automation().variantClear != nullptr) {
+        Automation().variantClear(&value);
+    }
 }
 
 struct EmptyVariant {
@@ -23,6 +46,9 @@ struct EmptyVariant {
 using Variant = fw::UniqueHandle<VARIANT, &ClearVariant, EmptyVariant>;
 
 std::wstring PropertyText(IPropertyBag& bag, const wchar_t* name) {
+    if (!Automation().Usable()) {
+        return {};
+    }
     Variant value;
     VARIANT* slot = value.Put();
     slot->vt = VT_BSTR;
@@ -31,7 +57,7 @@ std::wstring PropertyText(IPropertyBag& bag, const wchar_t* name) {
     }
     const VARIANT read = value.Get();
     return read.vt == VT_BSTR && read.bstrVal != nullptr
-               ? std::wstring(read.bstrVal, ::SysStringLen(read.bstrVal))
+               ? std::wstring(read.bstrVal, Automation().sysStringLen(read.bstrVal))
                : std::wstring();
 }
 
