@@ -1,5 +1,6 @@
 #include "settings/key/KeyFrame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "settings/key/FrameRgb.h"
@@ -149,6 +150,65 @@ std::uint64_t MarkKeyedFramePixels(const KeyedColours& keyed, const VideoFrame& 
                               width, mask.data() + y * width);
     }
     return count;
+}
+
+std::uint64_t CountKeyedFramePixels(const KeyedColours& keyed, const VideoFrame& frame) {
+    if (!IsReadable(frame)) {
+        return 0;
+    }
+    const std::size_t width = static_cast<std::size_t>(frame.width);
+    const RowDecoder decoder(frame);
+    std::vector<std::uint32_t> row(width);
+    std::uint64_t count = 0;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(frame.height); ++y) {
+        decoder.Decode(y, row.data());
+        count += KeyPixelRow<false>(keyed.Intervals().data(),
+                                    reinterpret_cast<const std::uint8_t*>(row.data()), width, nullptr);
+    }
+    return count;
+}
+
+void PaintKeyedFrameView(const KeyedColours& keyed, const VideoFrame& frame, const ViewPlacement& place,
+                         int viewWidth, int viewHeight, int square, std::uint32_t background,
+                         std::vector<std::uint32_t>& view) {
+    const int width = std::max(viewWidth, 0);
+    const int height = std::max(viewHeight, 0);
+    view.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background);
+    if (!IsReadable(frame) || place.width <= 0 || place.height <= 0) {
+        return;
+    }
+    const int left = std::max(place.x, 0);
+    const int right = std::min(place.x + place.width, width);
+    const int top = std::max(place.y, 0);
+    const int bottom = std::min(place.y + place.height, height);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    std::vector<std::size_t> columns(static_cast<std::size_t>(right - left));
+    for (int x = left; x < right; ++x) {
+        columns[static_cast<std::size_t>(x - left)] =
+            static_cast<std::size_t>(PictureColumnAt(place, frame.width, x));
+    }
+    const int side = square > 0 ? square : 1;
+    const BlueInterval* intervals = keyed.Intervals().data();
+    const RowDecoder decoder(frame);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(frame.width));
+    int decoded = -1;
+    for (int y = top; y < bottom; ++y) {
+        const int source = PictureRowAt(place, frame.height, y);
+        if (source != decoded) {
+            decoder.Decode(static_cast<std::size_t>(source), row.data());
+            decoded = source;
+        }
+        const int rowOdd = (y / side) & 1;
+        std::uint32_t* out = view.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t colour = row[columns[static_cast<std::size_t>(x - left)]] & 0xFFFFFFu;
+            out[x] = !IsKeyedPixelValue(intervals, colour) ? colour
+                     : (((x / side) & 1) ^ rowOdd) == 0    ? kCheckerLight
+                                                           : kCheckerDark;
+        }
+    }
 }
 
 std::uint64_t DrawKeyedFrame(const KeyedColours& keyed, const VideoFrame& frame, int square,

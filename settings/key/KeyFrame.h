@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "settings/ColourConversion.h"
+#include "settings/key/KeyPictureView.h"
 #include "settings/key/KeyedColours.h"
 #include "settings/key/VideoFrame.h"
 
@@ -35,6 +36,20 @@ std::optional<Rgb> FramePixelColour(const VideoFrame& frame, int x, int y);
 // pixel: 1 keyed, 0 not.
 std::uint64_t MarkKeyedFramePixels(const KeyedColours& keyed, const VideoFrame& frame,
                                    std::vector<std::uint8_t>& mask);
+
+// How many of the frame's pixels are keyed, without a mask: the share the
+// key preview gives of a live frame.
+std::uint64_t CountKeyedFramePixels(const KeyedColours& keyed, const VideoFrame& frame);
+
+// The frame in the key preview's view, as PaintKeyedView paints a still
+// picture placed at `place`: each view pixel the frame's pixel nearest to it,
+// the checkerboard's grey (squares of `square` view pixels) where that pixel
+// is keyed, `background` around the frame; `view` is resized to the view.
+// Only the rows the view shows are decoded, so that a live frame costs what
+// its view shows of it. All background for a frame that is not readable.
+void PaintKeyedFrameView(const KeyedColours& keyed, const VideoFrame& frame, const ViewPlacement& place,
+                         int viewWidth, int viewHeight, int square, std::uint32_t background,
+                         std::vector<std::uint32_t>& view);
 
 // The frame as the key preview paints a picture shown at its own size: each
 // keyed pixel the checkerboard's grey at its place (squares of `square`

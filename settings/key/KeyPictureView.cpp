@@ -73,35 +73,6 @@ SampleRect SelectionBetween(int x0, int y0, int x1, int y1) {
                       std::max(y0, y1) - std::min(y0, y1) + 1};
 }
 
-void ShowDrawnPicture(const BgraPixels& picture, const ViewPlacement& place, int viewWidth, int viewHeight,
-                      std::uint32_t background, std::vector<std::uint32_t>& view) {
-    const int width = std::max(viewWidth, 0);
-    const int height = std::max(viewHeight, 0);
-    view.assign(static_cast<std::size_t>(width) * height, background);
-    if (!IsReadable(picture) || place.width <= 0 || place.height <= 0) {
-        return;
-    }
-    const int left = std::max(place.x, 0);
-    const int right = std::min(place.x + place.width, width);
-    std::vector<std::size_t> offsets(static_cast<std::size_t>(std::max(right - left, 0)));
-    for (int x = left; x < right; ++x) {
-        offsets[static_cast<std::size_t>(x - left)] =
-            static_cast<std::size_t>(PictureColumnAt(place, picture.width, x)) * 4;
-    }
-    const int top = std::max(place.y, 0);
-    const int bottom = std::min(place.y + place.height, height);
-    for (int y = top; y < bottom; ++y) {
-        const std::uint8_t* row =
-            picture.data + static_cast<std::size_t>(PictureRowAt(place, picture.height, y)) * picture.stride;
-        std::uint32_t* out = view.data() + static_cast<std::size_t>(y) * width + left;
-        for (const std::size_t offset : offsets) {
-            const std::uint8_t* pixel = row + offset;
-            *out++ = static_cast<std::uint32_t>(pixel[2]) << 16 | static_cast<std::uint32_t>(pixel[1]) << 8 |
-                     pixel[0];
-        }
-    }
-}
-
 ViewSource PlaceView(const BgraPixels& picture, const ViewPlacement& place, int viewWidth, int viewHeight,
                      const SampleArea* marks, int stripe) {
     ViewSource source;

@@ -60,14 +60,6 @@ void PaintKeyedView(const KeyedColours& keyed, const BgraPixels& picture, const 
                     int viewWidth, int viewHeight, int square, std::uint32_t background,
                     std::vector<std::uint32_t>& view, const SampleArea* marks = nullptr, int stripe = 3);
 
-// A picture already drawn as it is to be seen (a frame that DrawKeyedFrame
-// keyed, its checkerboard laid out in the frame's own pixels) put into the
-// view as PaintKeyedView places a picture: each view pixel the nearest
-// picture pixel, as it stands; `background` around it. `view` is resized to
-// the view.
-void ShowDrawnPicture(const BgraPixels& picture, const ViewPlacement& place, int viewWidth, int viewHeight,
-                      std::uint32_t background, std::vector<std::uint32_t>& view);
-
 // The same in two steps: what each view pixel shows, worked out once for a
 // picture, its placement, its marks and the view's size; then the view
 // painted from it for a key, with one lookup a pixel, at each change of the key.

@@ -118,6 +118,34 @@ TEST_P(KeyFrameLayouts, APixelReadOutIsThePicturesPixel) {
     }
 }
 
+// In the key preview's view, a frame shows as its picture shows there as a
+// still, at sizes that shrink it, stretch it and leave a margin around it;
+// its share counted alone is its mask's.
+TEST_P(KeyFrameLayouts, InTheViewAsItsPictureIsShownAsAStill) {
+    const FrameBytes sample = Sample(3);
+    const VideoFrame& frame = sample.frame;
+    std::vector<std::uint32_t> bgra;
+    FrameToBgra(frame, bgra);
+    const BgraPixels picture{reinterpret_cast<const std::uint8_t*>(bgra.data()), frame.width, frame.height,
+                             static_cast<std::size_t>(frame.width) * 4};
+    constexpr std::uint32_t kBackground = 0x123456;
+    for (const ChromaKeyBounds& range : kRanges) {
+        const KeyedColours keyed(range);
+        std::vector<std::uint8_t> mask;
+        EXPECT_EQ(CountKeyedFramePixels(keyed, frame), MarkKeyedFramePixels(keyed, frame, mask));
+        for (const auto& [viewWidth, viewHeight] :
+             {std::pair{13, 9}, std::pair{120, 50}, std::pair{41, 300}}) {
+            SCOPED_TRACE(::testing::Message() << viewWidth << " x " << viewHeight);
+            const ViewPlacement place = PlacePicture(frame.width, frame.height, viewWidth, viewHeight);
+            std::vector<std::uint32_t> expected;
+            PaintKeyedView(keyed, picture, place, viewWidth, viewHeight, 3, kBackground, expected);
+            std::vector<std::uint32_t> view(2, 1);
+            PaintKeyedFrameView(keyed, frame, place, viewWidth, viewHeight, 3, kBackground, view);
+            ASSERT_EQ(view, expected);
+        }
+    }
+}
+
 // The frame keys what the key preview keys of its picture, pixel by pixel,
 // and that is the rule (RgbToYCbCr and the Bottom-Top test) of each pixel's
 // colour; drawn, it is what the preview paints of that picture shown at its
@@ -253,6 +281,9 @@ TEST(KeyFrame, AFrameThatCannotBeReadGivesNothing) {
     EXPECT_EQ(DrawKeyedFrame(keyed, sample.frame, 8, bgra), 0u);
     EXPECT_TRUE(bgra.empty());
     EXPECT_FALSE(FramePixelColour(sample.frame, 0, 0).has_value());
+    EXPECT_EQ(CountKeyedFramePixels(keyed, sample.frame), 0u);
+    PaintKeyedFrameView(keyed, sample.frame, PlacePicture(16, 8, 4, 2), 4, 2, 1, 7, bgra);
+    EXPECT_EQ(bgra, std::vector<std::uint32_t>(8, 7)) << "the background alone";
 }
 
 }  // namespace
