@@ -32,7 +32,6 @@ void KeyPictureControl::SetPicture(const fw::Picture* picture) {
     m_sourceStale = true;
     m_frameWidth = 0;
     m_frameHeight = 0;
-    std::vector<std::uint32_t>().swap(m_drawnFrame);  // a frame's 8 MB go with it
     SetName();
     m_marks.clear();
     MarksChanged();
@@ -48,30 +47,30 @@ void KeyPictureControl::SetName() {
     SetWindowText(name.Text());
 }
 
-std::uint64_t KeyPictureControl::ShowFrame(const settings::VideoFrame& frame,
-                                           const settings::KeyedColours& keyed) {
+std::optional<std::uint64_t> KeyPictureControl::ShowFrame(const settings::VideoFrame& frame,
+                                                          const settings::KeyedColours& keyed, bool count) {
     if (m_picture != nullptr) {
         SetPicture(nullptr);
     }
-    const bool resized = frame.width != m_frameWidth || frame.height != m_frameHeight;
-    const RECT client = GetClientRect();
-    const settings::ViewPlacement place =
-        settings::PlacePicture(frame.width, frame.height, client.right, client.bottom);
-    // The checkerboard is drawn in the frame's pixels: squares that the view
-    // shows as large as a picture's squares, at the view's scale.
-    const std::int64_t side = Scaled(kCheckerPixels);
-    const int square = place.width > 0 ? static_cast<int>(std::max<std::int64_t>(
-                                             1, (side * frame.width + place.width / 2) / place.width))
-                                       : 1;
-    const std::uint64_t count = settings::DrawKeyedFrame(keyed, frame, square, m_drawnFrame);
-    m_frameWidth = m_drawnFrame.empty() ? 0 : frame.width;
-    m_frameHeight = m_drawnFrame.empty() ? 0 : frame.height;
+    const bool readable = settings::IsReadable(frame);
+    const int width = readable ? frame.width : 0;
+    const int height = readable ? frame.height : 0;
+    const bool resized = width != m_frameWidth || height != m_frameHeight;
+    m_frameWidth = width;
+    m_frameHeight = height;
     if (resized) {
         SetName();
     }
-    m_viewStale = true;
+    if (!readable) {
+        Invalidate(false);
+        return std::nullopt;
+    }
+    const RECT client = GetClientRect();
+    settings::PaintKeyedFrameView(keyed, frame, Placement(), client.right, client.bottom,
+                                  Scaled(kCheckerPixels), DibPixelOf(::GetSysColor(COLOR_BTNFACE)), m_view);
+    m_viewStale = false;
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    return count;
+    return count ? std::optional<std::uint64_t>(settings::CountKeyedFramePixels(keyed, frame)) : std::nullopt;
 }
 
 void KeyPictureControl::SetEmptyText(const std::wstring& text) {
@@ -221,15 +220,14 @@ void KeyPictureControl::PaintText(HDC dc, const RECT& client, const std::wstring
 void KeyPictureControl::Paint(HDC dc, const RECT& client) {
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     if (ShowsFrame()) {
-        if (m_viewStale) {
-            const settings::BgraPixels drawn{reinterpret_cast<const std::uint8_t*>(m_drawnFrame.data()),
-                                             m_frameWidth, m_frameHeight,
-                                             static_cast<std::size_t>(m_frameWidth) * 4};
-            settings::ShowDrawnPicture(drawn, Placement(), client.right, client.bottom, DibPixelOf(face),
-                                       m_view);
-            m_viewStale = false;
+        // The view as the last frame painted it; at another size, the next
+        // frame paints it anew.
+        if (m_view.size() ==
+            static_cast<std::size_t>(client.right) * static_cast<std::size_t>(client.bottom)) {
+            PaintDib(dc, client);
+        } else {
+            fw::FillSolidRect(dc, 0, 0, client.right, client.bottom, face);
         }
-        PaintDib(dc, client);
     } else if (m_picture == nullptr || m_keyed == nullptr) {
         PaintText(dc, client,
                   m_emptyText.empty() ? L"Open, paste (Ctrl+V) or drop a picture here, or capture the screen."

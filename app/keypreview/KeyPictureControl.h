@@ -8,8 +8,8 @@
 // left), Shift with them changes its size; Insert starts another, Delete
 // removes it.
 //
-// Or a camera's frames, live: each keyed and drawn at its own size as the
-// frame rule draws it, then shown scaled as a picture is; no rectangles then.
+// Or a camera's frames, live: each keyed by the frame rule into the view as a
+// picture is shown, only the pixels the view shows decoded; no rectangles then.
 // Without either, a line of text in its middle says what to do, or what the
 // camera does.
 #pragma once
@@ -59,9 +59,10 @@ public:
 
     // A camera's frame keyed with `keyed`, in place of any picture, and
     // painted before this returns; it stays shown until the next frame or a
-    // picture. Returns how many of its pixels are keyed; none, and nothing
-    // shown, for a frame the rule cannot read.
-    std::uint64_t ShowFrame(const settings::VideoFrame& frame, const settings::KeyedColours& keyed);
+    // picture. With `count`, returns how many of its pixels are keyed. A
+    // frame the rule cannot read shows nothing.
+    std::optional<std::uint64_t> ShowFrame(const settings::VideoFrame& frame,
+                                           const settings::KeyedColours& keyed, bool count);
     bool ShowsFrame() const { return m_frameWidth > 0; }
     // Neither picture nor frame: the text shown instead (empty: how to get a picture).
     void SetEmptyText(const std::wstring& text);
@@ -128,10 +129,9 @@ private:
     mutable std::optional<settings::ColourTally> m_pictureTally;  // made when first asked for
     mutable std::optional<settings::ColourTally> m_backdropTally;
     mutable std::optional<settings::ColourTally> m_subjectTally;
-    // The frame shown, as DrawKeyedFrame drew it at its own size.
+    // The size of the frame shown, whose view m_view holds.
     int m_frameWidth = 0;
     int m_frameHeight = 0;
-    std::vector<std::uint32_t> m_drawnFrame;
     std::wstring m_emptyText;
     MarkKind m_drawKind = MarkKind::Backdrop;
     std::optional<Pixel> m_dragFrom;  // while the left button drags the last rectangle

@@ -26,6 +26,9 @@ using app::WideText;
 // How often the state line says the rate anew: often enough to follow a
 // camera that slows down, seldom enough to read.
 constexpr UINT kFrameRateMs = 500;
+// How often the share of a live frame's pixels keyed is counted anew while
+// the range stays.
+constexpr UINT kShareMs = 250;
 
 double Seconds() {
     LARGE_INTEGER counter;
@@ -171,6 +174,8 @@ void KeyPreviewDlg::StartCamera(bool keepFrozen) {
     }
     m_framesShown = 0;
     m_frameRate.Reset();
+    m_shareRange.reset();
+    m_shareFrame = 0;
     m_streamEndShown = false;
     m_live = true;
     const LRESULT index = m_cameraList.SendMessage(CB_GETCURSEL);
@@ -236,21 +241,33 @@ void KeyPreviewDlg::YieldToTheUser() {
     }
 }
 
+// The frame keyed into the view. Its share is counted over all its pixels,
+// which costs what keying a whole frame costs, so not at every frame: on the
+// first, on the first with another range, and then a few times a second,
+// as often as a changing figure can be read.
 void KeyPreviewDlg::ShowLiveFrame() {
     if (!m_keyed) {
         return;
     }
     const bool first = !m_picture.ShowsFrame();
-    const std::uint64_t keyed = m_picture.ShowFrame(capture::FrameView(m_frame), *m_keyed);
+    const double now = Seconds();
+    const bool count = first || !m_shareRange || !(*m_shareRange == m_keyed->Range()) ||
+                       now - m_shareShownAt >= kShareMs / 1000.0;
+    const std::optional<std::uint64_t> keyed =
+        m_picture.ShowFrame(capture::FrameView(m_frame), *m_keyed, count);
     if (!m_picture.ShowsFrame()) {
         return;  // a frame that does not hold its format: nothing to show
     }
     ++m_framesShown;
-    const double now = Seconds();
     m_frameRate.Shown(now);
-    const std::uint64_t pixels =
-        static_cast<std::uint64_t>(m_frame.format.width) * static_cast<std::uint64_t>(m_frame.format.height);
-    SetItemText(IDC_KP_PICTURE_SHARE, (WideText() << settings::PictureShareText(keyed, pixels)).Text());
+    if (keyed) {
+        const std::uint64_t pixels = static_cast<std::uint64_t>(m_frame.format.width) *
+                                     static_cast<std::uint64_t>(m_frame.format.height);
+        SetItemText(IDC_KP_PICTURE_SHARE, (WideText() << settings::PictureShareText(*keyed, pixels)).Text());
+        m_shareShownAt = now;
+        m_shareRange = m_keyed->Range();
+        m_shareFrame = m_frame.number;
+    }
     if (first) {
         ShowPictureTexts(m_pictureName);
     } else if (now - m_rateShownAt >= kFrameRateMs / 1000.0) {

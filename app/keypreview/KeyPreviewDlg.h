@@ -59,6 +59,10 @@ public:
     LiveCounts LiveFrameCounts() const;
     // The camera's frame shown last, live or frozen; without bytes before the first.
     const capture::VideoFrame& LiveFrame() const { return m_frame; }
+    // The live frame whose share of pixels keyed "In the picture" gives:
+    // counted on a stream's first frame, on the first with another range,
+    // and a few times a second.
+    std::uint64_t ShareFrameNumber() const { return m_shareFrame; }
     // Told of each live frame as it is shown: its number in its stream and
     // the range it was keyed with.
     std::function<void(std::uint64_t number, const settings::ChromaKeyBounds& range)> onFrameShown;
@@ -162,7 +166,10 @@ private:
     bool m_live = false;              // frames are shown as they come
     std::uint64_t m_framesShown = 0;  // of this stream
     settings::FrameRate m_frameRate;
-    double m_rateShownAt = 0.0;  // when the state line last said the rate
+    double m_rateShownAt = 0.0;                             // when the state line last said the rate
+    std::optional<settings::ChromaKeyBounds> m_shareRange;  // the range of the share shown
+    double m_shareShownAt = 0.0;
+    std::uint64_t m_shareFrame = 0;
 
     fw::CSliderCtrl m_sliderY;
     fw::CEdit m_editTrim;

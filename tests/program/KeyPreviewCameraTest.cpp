@@ -204,9 +204,10 @@ TEST_F(KeyPreviewCamera, TheDevicesOwnCameraIsListedFirstChosenAndShownLive) {
     EXPECT_EQ(PreviewText(IDC_KP_PICTURE_NAME), L"USB Camera, 1920 x 1080 pixels");
 }
 
-// Every frame shown keys what its picture keys as a still: the share of its
-// pixels, and on the view the checkerboard where its pixel is keyed and the
-// pixel's own colour where it is not; with the range as it stands at each.
+// Every frame shown keys what its picture keys as a still: on the view the
+// checkerboard where its pixel is keyed and the pixel's own colour where it
+// is not, with the range as it stands at each; and the share of its pixels,
+// counted on the first frame and on the first with the new range.
 TEST_F(KeyPreviewCamera, EachFrameIsKeyedAsItsPictureIsAsAStill) {
     const sim::StillRegions regions = sim::StillRegionsOf(kWidth, kHeight);
     const KeyPictureControl::Pixel points[] = {Middle(regions.backdrop), Middle(regions.shadow),
@@ -216,14 +217,19 @@ TEST_F(KeyPreviewCamera, EachFrameIsKeyedAsItsPictureIsAsAStill) {
         capture::VideoFrame frame;
         settings::ChromaKeyBounds range;
         std::wstring share;
+        bool shareIsItsOwn;  // the share was counted on this frame
         std::vector<COLORREF> view;
     };
     std::vector<Shown> shown;
-    Preview().onFrameShown = [&](std::uint64_t, const settings::ChromaKeyBounds& range) {
+    Preview().onFrameShown = [&](std::uint64_t number, const settings::ChromaKeyBounds& range) {
         if (shown.size() >= 8) {
             return;
         }
-        Shown now{Preview().LiveFrame(), range, PreviewText(IDC_KP_PICTURE_SHARE), {}};
+        Shown now{Preview().LiveFrame(),
+                  range,
+                  PreviewText(IDC_KP_PICTURE_SHARE),
+                  Preview().ShareFrameNumber() == number,
+                  {}};
         for (const KeyPictureControl::Pixel& point : points) {
             now.view.push_back(ViewPixel(point));
         }
@@ -237,6 +243,8 @@ TEST_F(KeyPreviewCamera, EachFrameIsKeyedAsItsPictureIsAsAStill) {
     EXPECT_EQ(PreviewText(IDC_KP_PICTURE_SHARE), L"Keys all of the picture's pixels");
 
     bool bothRanges = false;
+    int sharesOfTheSceneRange = 0;
+    int sharesOfTheOther = 0;
     for (const Shown& each : shown) {
         SCOPED_TRACE(::testing::Message() << "frame " << each.frame.number);
         bothRanges = bothRanges || !(each.range == kSceneRange);
@@ -244,7 +252,10 @@ TEST_F(KeyPreviewCamera, EachFrameIsKeyedAsItsPictureIsAsAStill) {
         ASSERT_EQ(picture.width, static_cast<std::uint32_t>(kWidth));
         const settings::KeyedColours keyed(each.range);
         const std::uint64_t count = settings::CountKeyedPixels(keyed, PixelsOf(picture));
-        EXPECT_EQ(Narrow(each.share), settings::PictureShareText(count, std::uint64_t{kWidth} * kHeight));
+        if (each.shareIsItsOwn) {
+            EXPECT_EQ(Narrow(each.share), settings::PictureShareText(count, std::uint64_t{kWidth} * kHeight));
+            ++(each.range == kSceneRange ? sharesOfTheSceneRange : sharesOfTheOther);
+        }
         for (std::size_t i = 0; i < std::size(points); ++i) {
             const std::uint8_t* p = &picture.bgra[static_cast<std::size_t>(points[i].y) * picture.Stride() +
                                                   static_cast<std::size_t>(points[i].x) * 4];
@@ -259,6 +270,8 @@ TEST_F(KeyPreviewCamera, EachFrameIsKeyedAsItsPictureIsAsAStill) {
     EXPECT_TRUE(IsCheckerGrey(shown.front().view[0])) << "the backdrop is keyed";
     EXPECT_FALSE(IsCheckerGrey(shown.front().view[2])) << "the shirt is not";
     EXPECT_TRUE(bothRanges);
+    EXPECT_GE(sharesOfTheSceneRange, 1) << "the first frame's share";
+    EXPECT_GE(sharesOfTheOther, 1) << "the share follows the new range at once";
 }
 
 // A change of the range shows on the frames that come after it, and on no
