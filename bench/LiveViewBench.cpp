@@ -26,7 +26,7 @@ namespace {
 
 constexpr double kRunMs = 10000.0;
 constexpr double kChangesPerSecond = 30.0;
-constexpr double kUnshownGoal = 1.0;   // at most this many per cent of the frames delivered
+constexpr double kUnshownGoal = 1.0;    // at most this many per cent of the frames delivered
 constexpr double kIntervalsGoal = 2.0;  // at the 90th percentile, in frame intervals
 constexpr double kFirstFrameMs = 15000.0;
 // Distinct Tops, so that each frame's range tells which change it shows.
@@ -101,12 +101,14 @@ void NotMeasured(Report& report, const std::string& why) {
 }
 
 void ReportRun(Report& report, const Run& run) {
-    const double fps = run.format.frameInterval > 0 ? 1e7 / static_cast<double>(run.format.frameInterval) : 0.0;
+    const double fps =
+        run.format.frameInterval > 0 ? 1e7 / static_cast<double>(run.format.frameInterval) : 0.0;
     report.Info(Format("the camera's stream: %d x %d at %.1f frames a second", run.format.width,
                        run.format.height, fps));
     const std::uint64_t delivered = run.end.delivered - run.start.delivered;
     const std::uint64_t unshown = delivered > run.shown ? delivered - run.shown : 0;
-    const double share = delivered > 0 ? 100.0 * static_cast<double>(unshown) / static_cast<double>(delivered) : 100.0;
+    const double share =
+        delivered > 0 ? 100.0 * static_cast<double>(unshown) / static_cast<double>(delivered) : 100.0;
     report.Goal(kUnshownFigure,
                 Format("%d of %d delivered (%.2f %%); %d shown", static_cast<int>(unshown),
                        static_cast<int>(delivered), share, static_cast<int>(run.shown)),
@@ -136,14 +138,16 @@ void ReportRun(Report& report, const Run& run) {
 }  // namespace
 
 void BenchLiveView(Report& report, Main_page& window) {
-    report.Section(Format("Key preview, the emulated camera live at 1080p60 for %.0f s while the range changes "
-                          "%.0f times a second",
-                          kRunMs / 1000.0, kChangesPerSecond));
+    report.Section(
+        Format("Key preview, the emulated camera live at 1080p60 for %.0f s while the range changes "
+               "%.0f times a second",
+               kRunMs / 1000.0, kChangesPerSecond));
     const bool wasRegistered = sim::CameraRegistered();
     if (!wasRegistered) {
         const std::wstring failure = sim::RegisterCamera();
         if (!failure.empty()) {
-            NotMeasured(report, "the emulated camera did not register: " + std::string(failure.begin(), failure.end()));
+            NotMeasured(report, "the emulated camera did not register: " +
+                                    std::string(failure.begin(), failure.end()));
             return;
         }
     }
