@@ -10,6 +10,7 @@
 # after (key-preview-holes-before.png, key-preview-holes-after.png): the
 # shadow fixture of the tests, its backdrop beside the subject fitted to as
 # it is, then the subject's shirt and trousers marked and fitted to again.
+# Last the live view of the emulated camera (key-preview-live.png).
 #
 # Runs in its own virtual display with a scratch copy of the Wine prefix, so
 # the prefix the tests use keeps its 96 DPI. The emulated device is attached.
@@ -34,6 +35,9 @@ tab_x=(78 190 315)  # the middle of each tab at 96 DPI
 read_96=(553 237) read_192=(1101 452)
 # A green backdrop's range: Bottom Y, Cb, Cr, then Top Y, Cb, Cr.
 backdrop_range=(40 16 16 200 110 110)
+# The range that keys the emulated camera's backdrop and its shadow and keeps
+# its subject, as qrt48ctl fit --camera finds it.
+scene_range=(90 88 75 147 110 101)
 # The Wine desktop: wide enough for the main window and the key preview
 # beside it at 192 DPI.
 desk_w=2700 desk_h=1250
@@ -208,6 +212,39 @@ for dpi in $dpis; do
   wineserver -k >/dev/null 2>&1 || true
   wait "$tool_pid" 2>/dev/null || true
 done
+
+# The live view at 96 DPI (key-preview-live.png): the emulated device's
+# camera plugged in, the device holding the range that keys its scene's
+# backdrop and shadow and keeps the subject, Read, and Camera (Alt+A) in the
+# key preview; a few seconds of its frames first.
+if [[ " $dpis " == *" 96 "* ]]; then
+  set_dpi 96
+  wineserver -p >/dev/null 2>&1 || true
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  wine "$build/bin/devsim.exe" reset </dev/null >/dev/null 2>&1
+  wine "$build/bin/devsim.exe" plug --camera </dev/null >/dev/null 2>&1
+  wine "$build/bin/devsim.exe" set 0x11 "${scene_range[@]}" </dev/null >/dev/null 2>&1
+  wine "$build/bin/QRT48Settings.exe" </dev/null >/dev/null 2>&1 &
+  tool_pid=$!
+  wait_for_window
+  desktop=$(xdotool search --name "Wine desktop" 2>/dev/null | head -n1 || true)
+  xdotool mousemove --window "$desktop" "${read_96[0]}" "${read_96[1]}" click 1
+  xdotool mousemove --window "$desktop" 5 400
+  sleep 2
+  xdotool key alt+space
+  sleep 0.5
+  xdotool key Up Return
+  sleep 2
+  xdotool key alt+a
+  sleep 4
+  xdotool key alt+y
+  shoot "$out/key-preview-live.png" "$(identify -format '%w' "$out/chroma-96.png")"
+  echo "screenshots: $out/key-preview-live.png ($(identify -format '%wx%h' "$out/key-preview-live.png"))"
+  wine "$build/bin/devsim.exe" unplug </dev/null >/dev/null 2>&1 || true
+  kill "$tool_pid" 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true
+  wait "$tool_pid" 2>/dev/null || true
+fi
 
 if [ -e "$out/chroma-96.png" ]; then
   cp "$out/chroma-96.png" docs/screenshot.png
