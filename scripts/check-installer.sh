@@ -23,9 +23,13 @@ if [ -z "${DISPLAY:-}" ] || [ "${QRT48_OWN_DISPLAY:-}" = 1 ]; then
   exec env -u QRT48_OWN_DISPLAY "$(dirname "$0")/own-display.sh" "$0" "$@"
 fi
 source "$(dirname "$0")/package-checks.sh"
-for file in "$build_x64/bin/program_tests.exe" "$build_x64/wineprefix/system.reg"; do
-  [ -e "$file" ] || { echo "check-installer: $file is missing (scripts/build.sh x64 first)" >&2; exit 1; }
-done
+if [ ! -e "$build_x64/bin/program_tests.exe" ]; then
+  echo "check-installer: $build_x64/bin/program_tests.exe is missing (scripts/build.sh x64 first)" >&2
+  exit 1
+fi
+# The tree's prefix, made if it is not yet: the test shards that run beside
+# this check may be making it at this moment.
+scripts/wine-prefix.sh "$build_x64/wineprefix" >/dev/null
 
 prefix="$scratch/prefix"
 cleanup() {
@@ -56,7 +60,9 @@ echo "The older release's README." >"$scratch/older/README.md"
 scripts/make-msi.sh x64 "$scratch/older" "$scratch/older.msi" "$older"
 current_x64="$scratch/dist/$name-x64.msi" current_x86="$scratch/dist/$name-x86.msi"
 
-cp -a "$build_x64/wineprefix" "$prefix"
+# Copied under the lock that scripts/wine-prefix.sh holds while it makes or
+# changes the prefix, so that no half-made prefix is taken.
+(flock -w 600 9 && cp -a "$build_x64/wineprefix" "$prefix") 9>"$build_x64/wineprefix.lock"
 drive_c="$prefix/drive_c"
 installed_x64="$drive_c/Program Files/$product"
 installed_x86="$drive_c/Program Files (x86)/$product"

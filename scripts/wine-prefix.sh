@@ -5,8 +5,14 @@
 #   scripts/wine-prefix.sh [PREFIX]      by default $WINEPREFIX, else build/wineprefix
 # The last step leaves PREFIX/.qrt48-ready, naming the Wine that made it.
 set -euo pipefail
+prefix=${1:-${WINEPREFIX:-}}
+# Wine takes only an absolute prefix: a relative one is the caller's folder's.
+case "$prefix" in
+'' | /*) ;;
+*) prefix=$PWD/$prefix ;;
+esac
 cd "$(dirname "$0")/.."
-export WINEPREFIX=${1:-${WINEPREFIX:-$PWD/build/wineprefix}}
+export WINEPREFIX=${prefix:-$PWD/build/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$(dirname "$WINEPREFIX")"
 
