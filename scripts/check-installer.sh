@@ -67,12 +67,13 @@ drive_c="$prefix/drive_c"
 installed_x64="$drive_c/Program Files/$product"
 installed_x86="$drive_c/Program Files (x86)/$product"
 
-# One Wine program, bounded in time; then every Wine process of the prefix
-# is waited for (and ended if it hangs), so the registry is on disk and the
-# next step starts afresh. Returns the program's exit code.
+# One Wine program, bounded in time, without address randomisation (as
+# cmake/wine-run.sh runs Wine 8, which says why); then every Wine process of
+# the prefix is waited for (and ended if it hangs), so the registry is on disk
+# and the next step starts afresh. Returns the program's exit code.
 wine_step() {
   local rc=0
-  timeout 180 wine "$@" || rc=$?
+  timeout 180 setarch "$(uname -m)" --addr-no-randomize wine "$@" || rc=$?
   timeout 60 wineserver -w || { wineserver -k || true; }
   return $rc
 }
