@@ -129,7 +129,12 @@ ChildProcess::ChildProcess(const ProcessStart& start) {
         m_id = info.dwProcessId;
         m_startTick = ::GetTickCount64();
     } else {
+        const DWORD error = ::GetLastError();
         m_failure = "not started: " + LastErrorOf("CreateProcessW");
+        if (error == ERROR_INTERNAL_ERROR) {
+            // Wine's word for a new process that ended before it was initialised.
+            m_failure += ": it ended before it was initialised";
+        }
     }
 }
 

@@ -19,10 +19,10 @@ using namespace testing_support;
 namespace {
 
 struct NotStartedCase : named_cases::NamedCase {
-    const wchar_t* exe;       // in the test program's folder
-    bool noTempFolder;        // TMP and TEMP name a folder that is not there
-    const char* failure;      // the start of ChildProcess::Failure
-    DWORD error;              // the error whose system text it gives
+    const wchar_t* exe;   // in the test program's folder
+    bool noTempFolder;    // TMP and TEMP name a folder that is not there
+    const char* failure;  // the start of ChildProcess::Failure
+    DWORD error;          // the error whose system text it gives
 };
 
 class NotStarted : public ::testing::TestWithParam<NotStartedCase> {};
@@ -36,10 +36,11 @@ TEST_P(NotStarted, SaysWhy) {
         tmp.emplace(L"TMP", missing.c_str());
         temp.emplace(L"TEMP", missing.c_str());
     }
-    const ProcessRun run = RunProcess(
-        {.exe = ExeFolder() + L"\\" + c.exe, .arguments = L"--version", .out = Output::Captured,
-         .err = Output::Captured},
-        30000);
+    const ProcessRun run = RunProcess({.exe = ExeFolder() + L"\\" + c.exe,
+                                       .arguments = L"--version",
+                                       .out = Output::Captured,
+                                       .err = Output::Captured},
+                                      30000);
     EXPECT_EQ(run.exitCode, kNoExitCode);
     EXPECT_EQ(run.failure.rfind(c.failure, 0), 0u) << run.failure;
     EXPECT_NE(run.failure.find(settings::ToUtf8(fw::SystemMessage(c.error)) + " (error " +
