@@ -51,8 +51,7 @@ Main_page::~Main_page() {
 
 // The warning is owned by the chroma key page, so it comes up over the tool.
 void Main_page::ShowWarning(const std::wstring& text, const std::wstring& caption) {
-    HWND owner = g_pChromaPage != nullptr ? g_pChromaPage->GetSafeHwnd() : nullptr;
-    ::MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(g_pChromaPage != nullptr ? g_pChromaPage->GetSafeHwnd() : nullptr, text, caption);
 }
 
 BEGIN_MESSAGE_MAP(Main_page)
@@ -60,6 +59,8 @@ ON_NOTIFY(TCN_SELCHANGE, IDC_TAB_PAGES, OnTcnSelchangeTab)
 ON_WM_DEVICECHANGE()
 ON_WM_DESTROY()
 ON_WM_SYSCOMMAND()
+ON_WM_TIMER()
+ON_WM_CTLCOLORSTATIC()
 END_MESSAGE_MAP()
 
 BOOL Main_page::OnInitDialog() {

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "device/SessionHost.h"
+#include "framework/BlockingWork.h"
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "pages/background/RgbSetPage.h"
@@ -82,9 +84,24 @@ private:
     bool m_bSettingsFilesEnabled = false;
     bool m_bSettingsFileOpen = false;  // a Save or Load is under way (its dialog or message may be up)
     // device::SessionHost
-    void ReportResult(const std::wstring& text) override { SetResultText(text); }
+    void ReportResult(const std::wstring& text) override;
     void ShowFirmwareVersion(const std::wstring& text) override { SetFirmwareVersionText(text); }
     void ShowWarning(const std::wstring& text, const std::wstring& caption) override;
+
+    // Waiting for the device (MainWait.cpp): the window's one thread blocks
+    // meanwhile, so what the user is to see is set up before, and what the
+    // wait ends with is made to show as new.
+    void WaitBegins(bool resultFollows) override;
+    void WaitEnds() override;
+    void FlashResult();
+    void OnTimer(UINT_PTR id);
+    HBRUSH OnCtlColorStatic(HDC dc, HWND control);
+    // A message box of the window's, with the arrow while it is up when it
+    // comes in the middle of a wait.
+    void ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption) const;
+    std::optional<fw::WaitCursor> m_waitCursor;  // while a wait lasts
+    std::wstring m_resultBeforeWait;
+    bool m_resultFlashing = false;
 };
 
 // The one main window, while it exists. The pages and the sessions report

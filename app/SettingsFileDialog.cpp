@@ -2,6 +2,9 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "framework/Module.h"
@@ -10,6 +13,15 @@ namespace app {
 namespace {
 
 SettingsFileChooser g_chooser = nullptr;
+
+// What Save suggests: the settings are the device's, whatever folder they go to.
+constexpr wchar_t kSuggestedName[] = L"QRT48-LMX7 settings.json";
+
+// The folder of the file last chosen, for this run: one for settings files,
+// which Save and Load share, one for pictures. The system's own memory of a
+// folder is one for all of a program's file dialogs.
+std::wstring g_settingsFolder;
+std::wstring g_pictureFolder;
 
 using FileDialogFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
 
@@ -21,7 +33,12 @@ FileDialogFn CommonDialog(const char* name) {
 }
 
 std::optional<std::wstring> SystemDialog(HWND owner, SettingsFileDialog dialog) {
+    const bool save = dialog == SettingsFileDialog::Save;
+    std::wstring& folder = dialog == SettingsFileDialog::OpenPicture ? g_pictureFolder : g_settingsFolder;
     wchar_t path[MAX_PATH * 4] = {};
+    if (save) {
+        std::copy(std::begin(kSuggestedName), std::end(kSuggestedName), path);
+    }
     OPENFILENAMEW file{};
     file.lStructSize = sizeof(file);
     file.hwndOwner = owner;
@@ -32,7 +49,7 @@ std::optional<std::wstring> SystemDialog(HWND owner, SettingsFileDialog dialog) 
     // The current directory stays where it is: the picking cursor is found
     // relative to it.
     file.Flags = OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    const bool save = dialog == SettingsFileDialog::Save;
+    file.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();  // none yet: the system's choice
     file.lpstrTitle = save ? L"Save settings" : L"Load settings";
     if (dialog == SettingsFileDialog::OpenPicture) {
         file.lpstrFilter =
@@ -47,7 +64,11 @@ std::optional<std::wstring> SystemDialog(HWND owner, SettingsFileDialog dialog) 
     if (show == nullptr || !show(&file)) {
         return std::nullopt;
     }
-    return std::wstring(path);
+    const std::wstring chosen(path);
+    if (file.nFileOffset > 0 && file.nFileOffset <= chosen.size()) {
+        folder = chosen.substr(0, file.nFileOffset);
+    }
+    return chosen;
 }
 
 }  // namespace

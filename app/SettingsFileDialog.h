@@ -1,5 +1,7 @@
 // Where the user picks a settings file, or a picture for the key preview:
-// the system's Save As and Open dialogs.
+// the system's Save As and Open dialogs. Save suggests a file name; the
+// settings dialogs open in the folder of the settings file chosen last in
+// this run, the picture dialog in that of the last picture.
 #pragma once
 
 #include <windows.h>

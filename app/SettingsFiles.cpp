@@ -33,7 +33,7 @@ void Main_page::EnableSettingsFileItems(bool enable) {
 }
 
 void Main_page::ShowSettingsFileProblem(const std::wstring& caption, const std::string& problem) {
-    ::MessageBoxW(m_hWnd, fw::WideFromUtf8(problem).c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(m_hWnd, fw::WideFromUtf8(problem), caption);
 }
 
 void Main_page::OnSaveSettings() {
@@ -41,6 +41,9 @@ void Main_page::OnSaveSettings() {
     if (!path || !m_bSettingsFilesEnabled) {  // cancelled, or the device went while the dialog was up
         return;
     }
+    // From here one wait, which ends with "Settings saved" or a failure's own
+    // report; the window is painted where the dialog was before it starts.
+    const device::DeviceWait wait(device::LastResult::Cleared);
     // Each read reports as the pages' Read does; the first that fails ends
     // the save with its report in the Result box and no file written.
     device::SettingsRegisters registers;
@@ -64,6 +67,8 @@ void Main_page::OnLoadSettings() {
     if (!path || !m_bSettingsFilesEnabled) {  // cancelled, or the device went while the dialog was up
         return;
     }
+    // As for a save: one wait, ending with "Settings loaded" or a failure's report.
+    const device::DeviceWait wait(device::LastResult::Cleared);
     // Read whole and checked before anything of it is sent.
     const fw::WholeFile file = fw::ReadWholeFile(*path, settings::kMaxProfileBytes);
     settings::ProfileReadResult read;

@@ -47,7 +47,12 @@ std::unique_ptr<Main_page> CreateMainWindow(bench::WindowCreation& creation) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool records = argc == 2 && std::string(argv[1]) == "--records";
+    if (argc > 1 && !records) {
+        std::fprintf(stderr, "usage: qrt48_bench [--records]\n");
+        return 2;
+    }
     const std::wstring statePath = testing_support::TempStatePath(L"bench");
     ::SetEnvironmentVariableW(L"QRT48_SIM_STATE", statePath.c_str());  // the started tool inherits it
     sim::Reset();
@@ -55,8 +60,8 @@ int main() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
 
-    std::printf("QRT48-LMX7 Settings Tool benchmark (one run, figures side by side)\n");
-    bench::Report report;
+    bench::Report report(records ? bench::Output::Records : bench::Output::Text);
+    report.Title("QRT48-LMX7 Settings Tool benchmark (one run, figures side by side)");
     bench::WindowCreation creation;
     {
         const std::unique_ptr<Main_page> window = CreateMainWindow(creation);
@@ -69,6 +74,7 @@ int main() {
     PumpMessages();
     bench::BenchStartup(report, creation);
     bench::BenchKey(report);
+    bench::BenchFrame(report);
     bench::BenchPictureRefusal(report);
 
     ::DeleteFileW(statePath.c_str());

@@ -4,32 +4,75 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace bench {
 
+// A tab or a line end inside a field would split the record.
+void Report::Record(std::initializer_list<std::string> fields) const {
+    std::string line;
+    for (const std::string& field : fields) {
+        if (!line.empty()) {
+            line += '\t';
+        }
+        for (const char c : field) {
+            line += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+        }
+    }
+    std::printf("%s\n", line.c_str());
+}
+
+void Report::Title(const std::string& title) {
+    if (m_output == Output::Records) {
+        Record({"title", title});
+    } else {
+        std::printf("%s\n", title.c_str());
+    }
+}
+
 void Report::Section(const std::string& title) {
-    std::printf("\n%s\n", title.c_str());
+    if (m_output == Output::Records) {
+        Record({"section", title});
+    } else {
+        std::printf("\n%s\n", title.c_str());
+    }
 }
 
 void Report::Goal(const std::string& figure, const std::string& measured, const std::string& goal, bool met) {
     ++m_goals;
     m_met += met ? 1 : 0;
-    std::printf("  %-42s %-40s goal %-22s %s\n", figure.c_str(), measured.c_str(), goal.c_str(),
-                met ? "met" : "NOT MET");
+    if (m_output == Output::Records) {
+        Record({"goal", figure, measured, goal, met ? "met" : "not met"});
+    } else {
+        std::printf("  %-42s %-40s goal %-22s %s\n", figure.c_str(), measured.c_str(), goal.c_str(),
+                    met ? "met" : "NOT MET");
+    }
 }
 
 void Report::NotMeasured(const std::string& figure, const std::string& goal, const std::string& why) {
     ++m_goals;
-    std::printf("  %-42s %-40s goal %-22s not measured\n", figure.c_str(), why.c_str(), goal.c_str());
+    if (m_output == Output::Records) {
+        Record({"goal", figure, why, goal, "not measured"});
+    } else {
+        std::printf("  %-42s %-40s goal %-22s not measured\n", figure.c_str(), why.c_str(), goal.c_str());
+    }
 }
 
 void Report::Info(const std::string& line) {
-    std::printf("  %s\n", line.c_str());
+    if (m_output == Output::Records) {
+        Record({"info", line});
+    } else {
+        std::printf("  %s\n", line.c_str());
+    }
 }
 
 void Report::Summary() const {
-    std::printf("\nbench: %d of %d goals met\n", m_met, m_goals);
+    if (m_output == Output::Records) {
+        Record({"summary", std::to_string(m_met), std::to_string(m_goals)});
+    } else {
+        std::printf("\nbench: %d of %d goals met\n", m_met, m_goals);
+    }
     std::fflush(stdout);
 }
 

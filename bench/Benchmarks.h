@@ -29,6 +29,8 @@ void BenchStartup(Report& report, const WindowCreation& creation);
 void BenchPaint(Report& report, Main_page& window);
 // The share of all colours a key range takes, and keying a 12-megapixel picture.
 void BenchKey(Report& report);
+// A 1080p frame keyed and drawn, against converting it without the key.
+void BenchFrame(Report& report);
 // The key preview's plane repainted, against the chroma key page's repaint.
 void BenchKeyPreview(Report& report, Main_page& window);
 // qrt48ctl key refusing a picture whose header declares a huge size, against

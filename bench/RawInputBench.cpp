@@ -74,7 +74,7 @@ void BenchRawInput(Report& report, Main_page& window) {
         }
         report.NotMeasured("time per event / the platform's dispatch", Format("<= x%.1f", kGoalRatio),
                            "no page or bare dialog");
-        report.NotMeasured("heap allocations per event", "0", "no page or bare dialog");
+        report.NotMeasured("heap allocations per event (operator new)", "0", "no page or bare dialog");
         return;
     }
 
@@ -114,7 +114,7 @@ void BenchRawInput(Report& report, Main_page& window) {
     const std::string goal = Format("<= x%.1f", kGoalRatio);
     if (fetches < static_cast<std::uint64_t>(kEvents)) {
         report.NotMeasured(figure, goal, "the handler did not fetch");
-        report.NotMeasured("heap allocations per event", "0", "the handler did not fetch");
+        report.NotMeasured("heap allocations per event (operator new)", "0", "the handler did not fetch");
         return;
     }
     std::vector<double> beyond;

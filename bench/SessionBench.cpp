@@ -70,7 +70,7 @@ double LibraryCallsMs() {
         device::CallVendor(scsi->findDevices, &list);
         // The emulated device's default list is the plain one, whose first
         // word is its first handle.
-        device::CallVendor(scsi->Scsi_I2CM_Read, list.words[0], device::kSlaveAddress, std::uint8_t{1},
+        device::CallVendor(scsi->read.function, list.words[0], device::kSlaveAddress, std::uint8_t{1},
                            std::uint32_t{device::kChromaKeyReadIndex},
                            static_cast<std::uint16_t>(buffer.size()), buffer.data());
         times.push_back(NowMs() - start);

@@ -1,5 +1,6 @@
 #include "cli/CtlArguments.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -47,9 +48,9 @@ ArgumentsResult Get(std::span<const std::wstring_view> rest) {
     bool named = false;  // a block, or all
     const std::string blocks = settings::BlockKeyChoices("all");
     for (const std::wstring_view argument : rest) {
-        if (argument == L"--json" && !command.json) {
+        if (Is(argument, "--json") && !command.json) {
             command.json = true;
-        } else if (argument == L"--json") {
+        } else if (Is(argument, "--json")) {
             return Refused("get: --json is given twice", usage::kGet);
         } else if (IsOption(argument)) {
             return Refused("get: " + Quoted(argument) + " is not an option of get; its only option is --json",
@@ -57,9 +58,9 @@ ArgumentsResult Get(std::span<const std::wstring_view> rest) {
         } else if (named) {
             return Refused("get reads one block (or all), but " + Quoted(argument) + " follows the first",
                            usage::kGet);
-        } else if (argument == L"all") {
+        } else if (Is(argument, "all")) {
             named = true;
-        } else if (const auto block = settings::BlockOfKey(settings::ToUtf8(argument))) {
+        } else if (const auto block = settings::BlockOfKey(Keyword(argument))) {
             command.block = block;
             named = true;
         } else {
@@ -94,7 +95,7 @@ ArgumentsResult SetButton(std::span<const std::wstring_view> rest) {
     if (rest.empty()) {
         return Refused("set button needs the mode: " + settings::ButtonModeChoices(), usage::kSetButton);
     }
-    const std::optional<device::ButtonMode> mode = settings::ButtonModeNamed(settings::ToUtf8(rest.front()));
+    const std::optional<device::ButtonMode> mode = settings::ButtonModeNamed(Keyword(rest.front()));
     if (!mode) {
         return Refused("set button: " + Quoted(rest.front()) + " is not a button mode; give " +
                            settings::ButtonModeChoices(),
@@ -112,8 +113,7 @@ ArgumentsResult SetBackground(std::span<const std::wstring_view> rest) {
             "set background needs the mode, " + settings::BackgroundModeChoices() + ", and the colour R G B",
             usage::kSetBackground);
     }
-    const std::optional<device::BackgroundMode> mode =
-        settings::BackgroundModeNamed(settings::ToUtf8(rest.front()));
+    const std::optional<device::BackgroundMode> mode = settings::BackgroundModeNamed(Keyword(rest.front()));
     if (!mode) {
         return Refused("set background: " + Quoted(rest.front()) + " is not a background mode; give " +
                            settings::BackgroundModeChoices() + ", then R G B",
@@ -144,7 +144,7 @@ ArgumentsResult Set(std::span<const std::wstring_view> rest) {
     if (rest.empty()) {
         return Refused("set needs the block to write: " + settings::BlockKeyChoices(), usageLines);
     }
-    const std::optional<device::SettingsBlock> block = settings::BlockOfKey(settings::ToUtf8(rest.front()));
+    const std::optional<device::SettingsBlock> block = settings::BlockOfKey(Keyword(rest.front()));
     if (block == device::SettingsBlock::ChromaKey) {
         return SetChroma(rest.subspan(1));
     }
@@ -167,9 +167,9 @@ ArgumentsResult FileCommand(Action action, std::span<const std::wstring_view> re
     command.action = action;
     bool haveFile = false;
     for (const std::wstring_view argument : rest) {
-        if (load && argument == L"--dry-run" && !command.dryRun) {
+        if (load && Is(argument, "--dry-run") && !command.dryRun) {
             command.dryRun = true;
-        } else if (load && argument == L"--dry-run") {
+        } else if (load && Is(argument, "--dry-run")) {
             return Refused("load: --dry-run is given twice", usageLine);
         } else if (IsOption(argument)) {
             return Refused(what + ": " + Quoted(argument) + " is not an option of " + what +
@@ -194,46 +194,164 @@ ArgumentsResult FileCommand(Action action, std::span<const std::wstring_view> re
     return Accepted(std::move(command));
 }
 
-}  // namespace
-
-ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments) {
-    if (arguments.empty()) {
-        return Refused("no command is given; " + std::string(kSeeHelp), usage::kHelp);
-    }
-    const std::wstring_view word = arguments.front();
-    const std::span<const std::wstring_view> rest = arguments.subspan(1);
+ArgumentsResult Cameras(std::span<const std::wstring_view> rest) {
     Command command;
-    if (word == L"--help") {
-        command.action = Action::Help;
-        return NothingMore(rest, std::move(command), "--help", usage::kHelp);
+    command.action = Action::Cameras;
+    for (const std::wstring_view argument : rest) {
+        if (Is(argument, "--json") && !command.json) {
+            command.json = true;
+        } else if (Is(argument, "--json")) {
+            return Refused("cameras: --json is given twice", usage::kCameras);
+        } else {
+            return Refused(
+                "cameras: " + Quoted(argument) + " is not an option of cameras; its only option is --json",
+                usage::kCameras);
+        }
     }
-    if (word == L"--version") {
+    return Accepted(std::move(command));
+}
+
+// The commands by their names, which help takes as topics too.
+constexpr std::array<std::string_view, 10> kCommandNames{"status", "detect", "get", "set",     "save",
+                                                         "load",   "key",    "fit", "cameras", "help"};
+
+bool IsCommandName(std::string_view keyword) {
+    return std::find(kCommandNames.begin(), kCommandNames.end(), keyword) != kCommandNames.end();
+}
+
+// help, or help COMMAND: every command, or that one.
+ArgumentsResult Help(std::span<const std::wstring_view> rest) {
+    Command command;
+    command.action = Action::Help;
+    if (rest.empty()) {
+        return Accepted(std::move(command));
+    }
+    if (!IsCommandName(Keyword(rest.front()))) {
+        return Refused("help: " + Quoted(rest.front()) +
+                           " is not a command of qrt48ctl; give status, detect, get, set, save, load, key, "
+                           "fit, cameras or help, or nothing for them all",
+                       usage::kHelp);
+    }
+    command.helpTopic = Keyword(rest.front());
+    const std::string what = "help " + command.helpTopic;
+    return NothingMore(rest.subspan(1), std::move(command), what, usage::kHelp);
+}
+
+ArgumentsResult ParseCommand(std::wstring_view word, std::span<const std::wstring_view> rest) {
+    const std::string name = Keyword(word);
+    Command command;
+    if (name == "--version") {
         command.action = Action::Version;
         return NothingMore(rest, std::move(command), "--version", usage::kHelp);
     }
-    if (word == L"status") {
-        command.action = Action::Status;
-        return NothingMore(rest, std::move(command), "status", usage::kStatus);
+    if (name == "status" || name == "detect") {
+        command.action = name == "status" ? Action::Status : Action::Detect;
+        return NothingMore(rest, std::move(command), name,
+                           name == "status" ? usage::kStatus : usage::kDetect);
     }
-    if (word == L"get") {
+    if (name == "get") {
         return Get(rest);
     }
-    if (word == L"set") {
+    if (name == "set") {
         return Set(rest);
     }
-    if (word == L"save") {
+    if (name == "save") {
         return FileCommand(Action::Save, rest);
     }
-    if (word == L"load") {
+    if (name == "load") {
         return FileCommand(Action::Load, rest);
     }
-    if (word == L"key") {
+    if (name == "key") {
         return ParseKeyArguments(rest);
     }
-    if (word == L"fit") {
+    if (name == "fit") {
         return ParseFitArguments(rest);
     }
+    if (name == "cameras") {
+        return Cameras(rest);
+    }
     return Refused(Quoted(word) + " is not a command of qrt48ctl; " + std::string(kSeeHelp), usage::kHelp);
+}
+
+// The options of the whole program, taken out of the line: --device N
+// wherever it stands, and --json before the command's name, which goes
+// right after the name as the commands that take it read it there.
+struct ProgramOptions {
+    int device = 1;
+    bool deviceGiven = false;
+};
+
+std::optional<ArgumentsResult> TakeProgramOptions(std::span<const std::wstring_view> arguments,
+                                                  std::vector<std::wstring_view>& line,
+                                                  ProgramOptions& options) {
+    std::size_t jsonFirst = 0;
+    bool named = false;  // the command's name is in `line`
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::wstring_view argument = arguments[i];
+        if (Is(argument, "--device")) {
+            if (options.deviceGiven) {
+                return Refused("--device is given twice", usage::kDevice);
+            }
+            const std::optional<std::uint64_t> number =
+                i + 1 < arguments.size()
+                    ? settings::ParseWholeNumber(arguments[i + 1], static_cast<std::uint64_t>(kMostDevices))
+                    : std::nullopt;
+            if (!number || *number == 0) {
+                return Refused("--device: N is " +
+                                   (i + 1 < arguments.size() ? Quoted(arguments[i + 1]) : "missing") +
+                                   "; give the device's number as qrt48ctl detect lists it, a whole number "
+                                   "from 1 to " +
+                                   std::to_string(kMostDevices),
+                               usage::kDevice);
+            }
+            options.device = static_cast<int>(*number);
+            options.deviceGiven = true;
+            ++i;
+        } else if (!named && Is(argument, "--json")) {
+            ++jsonFirst;
+        } else {
+            line.push_back(argument);
+            if (!named) {
+                named = true;
+                line.insert(line.end(), jsonFirst, L"--json");
+            }
+        }
+    }
+    if (!named && jsonFirst > 0) {
+        return Refused("--json needs the command whose output it is: get, key, fit or cameras", usage::kHelp);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ArgumentsResult ParseCtlArguments(std::span<const std::wstring_view> arguments) {
+    std::vector<std::wstring_view> line;
+    ProgramOptions options;
+    if (auto refusal = TakeProgramOptions(arguments, line, options)) {
+        return std::move(*refusal);
+    }
+    if (line.empty()) {
+        return Refused("no command is given; " + std::string(kSeeHelp), usage::kHelp);
+    }
+    const std::wstring_view word = line.front();
+    const std::span<const std::wstring_view> rest = std::span<const std::wstring_view>(line).subspan(1);
+    ArgumentsResult result;
+    if (Is(word, "help") || IsHelpWord(word)) {
+        result = Help(rest);
+    } else if (IsCommandName(Keyword(word)) && std::any_of(rest.begin(), rest.end(), IsHelpWord)) {
+        // COMMAND --help, wherever among its arguments: whatever else they say.
+        Command command;
+        command.action = Action::Help;
+        command.helpTopic = Keyword(word);
+        result = Accepted(std::move(command));
+    } else {
+        result = ParseCommand(word, rest);
+    }
+    if (result.command) {
+        result.command->device = options.device;
+    }
+    return result;
 }
 
 ArgumentsResult ParseCtlArguments(int argc, const wchar_t* const* argv) {

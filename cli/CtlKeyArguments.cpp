@@ -1,7 +1,6 @@
 #include "cli/CtlKeyArguments.h"
 
 #include <array>
-#include <limits>
 
 #include "cli/ArgumentText.h"
 #include "settings/key/FitText.h"
@@ -59,6 +58,84 @@ public:
         given = true;
         return std::nullopt;
     }
+    // A file name after `option` (--mask, --save-frame) into `file`; or a
+    // refusal when there is none, or an option stands in its place.
+    std::optional<ArgumentsResult> TakeFile(std::wstring_view option, bool& given, std::wstring& file) {
+        if (given) {
+            return TwiceRefused(option);
+        }
+        const std::string name = settings::PrintableUtf8(option);
+        const auto values = Values(1);
+        if (!values || (*values)[0].empty()) {
+            return Refuse(" " + name + " needs the name of the PNG file to write");
+        }
+        if (IsOption((*values)[0])) {
+            return Refuse(" " + name + " needs the name of the PNG file to write, but " +
+                          Quoted((*values)[0]) + " follows it (a file of that name can be given as .\\" +
+                          settings::PrintableUtf8((*values)[0]) + ")");
+        }
+        file = std::wstring((*values)[0]);
+        given = true;
+        return std::nullopt;
+    }
+    // --camera [NAME], --skip N and --save-frame OUT.png, which key and fit
+    // share: true when `argument` is one of them, with `refusal` set when its
+    // values are wrong.
+    bool TakeCameraOption(std::wstring_view argument, KeyCommand& key,
+                          std::optional<ArgumentsResult>& refusal) {
+        if (Is(argument, "--camera")) {
+            if (key.camera) {
+                refusal = TwiceRefused(argument);
+            } else if (!AtEnd() && !IsOption(m_rest[m_next])) {
+                // A word after --camera names the camera: there is no picture beside it.
+                if (m_rest[m_next].empty()) {
+                    refusal = Refuse(" --camera: the camera's name is empty; give none for the device's own");
+                }
+                key.cameraName = std::wstring(Next());
+            }
+            key.camera = true;
+            return true;
+        }
+        if (Is(argument, "--skip")) {
+            if (m_skipGiven) {
+                refusal = TwiceRefused(argument);
+                return true;
+            }
+            m_skipGiven = true;
+            const auto values = Values(1);
+            const std::optional<std::uint64_t> skip =
+                values ? settings::ParseWholeNumber((*values)[0], kMostSkipped) : std::nullopt;
+            if (!skip) {
+                refusal = Refuse(" --skip: N is " + (values ? Quoted((*values)[0]) : "missing") +
+                                 "; give the frames to skip as a whole number from 0 to " +
+                                 std::to_string(kMostSkipped));
+            } else {
+                key.skip = static_cast<int>(*skip);
+            }
+            return true;
+        }
+        if (Is(argument, "--save-frame")) {
+            refusal = TakeFile(argument, m_saveFrameGiven, key.saveFrame);
+            return true;
+        }
+        return false;
+    }
+    // The line read: a picture or a camera, and a camera's options only with one.
+    std::optional<ArgumentsResult> CheckSource(const KeyCommand& key, std::string_view need) const {
+        if (key.camera && !key.picture.empty()) {
+            return Refuse(" takes a picture or --camera, not both: " + Quoted(key.picture) +
+                          " follows (quote a camera's name that holds spaces)");
+        }
+        if (!key.camera && key.picture.empty()) {
+            return Refuse(" needs " + std::string(need) + ", or --camera");
+        }
+        if (!key.camera && (m_skipGiven || m_saveFrameGiven)) {
+            return Refuse(std::string(m_skipGiven ? " --skip" : " --save-frame") +
+                          " is for a camera's frame: give --camera");
+        }
+        return std::nullopt;
+    }
+
     // The picture, or a refusal when it is not one file name.
     std::optional<ArgumentsResult> TakePicture(std::wstring_view argument, std::wstring& picture) const {
         if (!picture.empty()) {
@@ -77,6 +154,8 @@ private:
     std::string_view m_usage;
     std::span<const std::wstring_view> m_rest;
     std::size_t m_next = 0;
+    bool m_skipGiven = false;
+    bool m_saveFrameGiven = false;
 };
 }  // namespace
 
@@ -88,12 +167,12 @@ ArgumentsResult ParseKeyArguments(std::span<const std::wstring_view> rest) {
     bool haveMask = false;
     while (!reader.AtEnd()) {
         const std::wstring_view argument = reader.Next();
-        if (argument == L"--json") {
+        if (Is(argument, "--json")) {
             if (command.json) {
                 return reader.TwiceRefused(argument);
             }
             command.json = true;
-        } else if (argument == L"--range") {
+        } else if (Is(argument, "--range")) {
             if (key.range) {
                 return reader.TwiceRefused(argument);
             }
@@ -112,31 +191,25 @@ ArgumentsResult ParseKeyArguments(std::span<const std::wstring_view> rest) {
                 b[i] = *value;
             }
             key.range = settings::ChromaKeyBounds{{b[0], b[1], b[2]}, {b[3], b[4], b[5]}};
-        } else if (argument == L"--mask") {
-            if (haveMask) {
-                return reader.TwiceRefused(argument);
+        } else if (Is(argument, "--mask")) {
+            if (auto refusal = reader.TakeFile(argument, haveMask, key.mask)) {
+                return std::move(*refusal);
             }
-            const auto values = reader.Values(1);
-            if (!values || (*values)[0].empty()) {
-                return reader.Refuse(" --mask needs the name of the PNG file to write");
+        } else if (std::optional<ArgumentsResult> refusal; reader.TakeCameraOption(argument, key, refusal)) {
+            if (refusal) {
+                return std::move(*refusal);
             }
-            if (IsOption((*values)[0])) {
-                return reader.Refuse(" --mask needs the name of the PNG file to write, but " +
-                                     Quoted((*values)[0]) +
-                                     " follows it (a file of that name can be given as .\\" +
-                                     settings::PrintableUtf8((*values)[0]) + ")");
-            }
-            key.mask = std::wstring((*values)[0]);
-            haveMask = true;
         } else if (IsOption(argument)) {
-            return reader.Refuse(": " + Quoted(argument) +
-                                 " is not an option of key; its options are --range, --mask and --json");
+            return reader.Refuse(
+                ": " + Quoted(argument) +
+                " is not an option of key; its options are --camera, --range, --mask, --skip, "
+                "--save-frame and --json");
         } else if (auto refusal = reader.TakePicture(argument, key.picture)) {
             return std::move(*refusal);
         }
     }
-    if (key.picture.empty()) {
-        return reader.Refuse(" needs the picture to check");
+    if (auto refusal = reader.CheckSource(key, "the picture to check")) {
+        return std::move(*refusal);
     }
     return ArgumentsResult{std::move(command), {}};
 }
@@ -151,14 +224,15 @@ ArgumentsResult ParseFitArguments(std::span<const std::wstring_view> rest) {
     bool haveHoles = false;
     while (!reader.AtEnd()) {
         const std::wstring_view argument = reader.Next();
-        if (argument == L"--json" || argument == L"--set") {
-            bool& flag = argument == L"--json" ? command.json : key.set;
+        if (Is(argument, "--json") || Is(argument, "--set")) {
+            bool& flag = Is(argument, "--json") ? command.json : key.set;
             if (flag) {
                 return reader.TwiceRefused(argument);
             }
             flag = true;
-        } else if (argument == L"--rect" || argument == L"--keep") {
-            const std::string option = argument == L"--rect" ? "--rect" : "--keep";
+        } else if (Is(argument, "--rect") || Is(argument, "--keep")) {
+            const bool backdrop = Is(argument, "--rect");
+            const std::string option = backdrop ? "--rect" : "--keep";
             const auto values = reader.Values(4);
             if (!values) {
                 return reader.Refuse(" " + option + " needs four values, X Y W H");
@@ -167,28 +241,27 @@ ArgumentsResult ParseFitArguments(std::span<const std::wstring_view> rest) {
             std::array<int, 4> r{};
             for (std::size_t i = 0; i < 4; ++i) {
                 const std::optional<std::uint64_t> value =
-                    settings::ParseWholeNumber((*values)[i], std::numeric_limits<int>::max());
+                    settings::ParseWholeNumber((*values)[i], kLargestPixelValue);
                 if (!value) {
-                    return reader.Refuse(
-                        " " + option + ": " + std::string(kNames[i]) + " is " + Quoted((*values)[i]) +
-                        "; give each value as a whole number of pixels, in decimal or as 0x hex");
+                    return reader.Refuse(" " + option + ": " + std::string(kNames[i]) + " is " +
+                                         Quoted((*values)[i]) + "; " + PixelArgumentRule());
                 }
                 r[i] = static_cast<int>(*value);
             }
-            (argument == L"--rect" ? key.rects : key.keeps).push_back(PictureRect{r[0], r[1], r[2], r[3]});
-        } else if (argument == L"--trim") {
+            (backdrop ? key.rects : key.keeps).push_back(PictureRect{r[0], r[1], r[2], r[3]});
+        } else if (Is(argument, "--trim")) {
             if (auto refusal = reader.TakePercent(argument, haveTrim, settings::ParseTrimPercent,
                                                   "from 0 to below 50, with at most two decimals (0.5)",
                                                   key.trimPercent)) {
                 return std::move(*refusal);
             }
-        } else if (argument == L"--holes") {
+        } else if (Is(argument, "--holes")) {
             if (auto refusal =
                     reader.TakePercent(argument, haveHoles, settings::ParseHolesPercent,
                                        "from 0 to 100, with at most two decimals (0.1)", key.holesPercent)) {
                 return std::move(*refusal);
             }
-        } else if (argument == L"--margin") {
+        } else if (Is(argument, "--margin")) {
             if (haveMargin) {
                 return reader.TwiceRefused(argument);
             }
@@ -200,17 +273,21 @@ ArgumentsResult ParseFitArguments(std::span<const std::wstring_view> rest) {
             }
             key.margin = *margin;
             haveMargin = true;
+        } else if (std::optional<ArgumentsResult> refusal; reader.TakeCameraOption(argument, key, refusal)) {
+            if (refusal) {
+                return std::move(*refusal);
+            }
         } else if (IsOption(argument)) {
-            return reader.Refuse(
-                ": " + Quoted(argument) +
-                " is not an option of fit; its options are --rect, --keep, --trim, --margin, --holes, --set "
-                "and --json");
+            return reader.Refuse(": " + Quoted(argument) +
+                                 " is not an option of fit; its options are --camera, --rect, --keep, "
+                                 "--trim, --margin, --holes, "
+                                 "--set, --skip, --save-frame and --json");
         } else if (auto refusal = reader.TakePicture(argument, key.picture)) {
             return std::move(*refusal);
         }
     }
-    if (key.picture.empty()) {
-        return reader.Refuse(" needs the picture to fit the range to");
+    if (auto refusal = reader.CheckSource(key, "the picture to fit the range to")) {
+        return std::move(*refusal);
     }
     return ArgumentsResult{std::move(command), {}};
 }

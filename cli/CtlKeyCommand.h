@@ -1,4 +1,5 @@
-// What qrt48ctl key and fit are given: a picture, and the options of each.
+// What qrt48ctl key and fit are given: a picture or a camera's frame, and the
+// options of each.
 #pragma once
 
 #include <optional>
@@ -10,14 +11,23 @@
 
 namespace cli {
 
+// Lines within a terminal's 80 columns where help shows them.
 namespace usage {
 inline constexpr std::string_view kKey =
-    "qrt48ctl key PICTURE [--range BY BCB BCR TY TCB TCR] [--mask OUT.png] [--json]";
-// Two lines, each within a terminal's 80 columns where help shows it.
+    "qrt48ctl key PICTURE|--camera [NAME] [--range BY BCB BCR TY TCB TCR]\n"
+    "               [--mask OUT.png] [--skip N] [--save-frame OUT.png] [--json]";
 inline constexpr std::string_view kFit =
-    "qrt48ctl fit PICTURE [--rect X Y W H]... [--keep X Y W H]...\n"
-    "               [--trim P] [--margin M] [--holes P] [--set] [--json]";
+    "qrt48ctl fit PICTURE|--camera [NAME] [--rect X Y W H]... [--keep X Y W H]...\n"
+    "               [--trim P] [--margin M] [--holes P] [--set] [--json]\n"
+    "               [--skip N] [--save-frame OUT.png]";
+inline constexpr std::string_view kCameras = "qrt48ctl cameras [--json]";
 }  // namespace usage
+
+// The frames a camera is left to send before the one taken, so that its
+// exposure settles; and the most that may be skipped (ten seconds at 60
+// frames a second).
+inline constexpr int kDefaultSkip = 5;
+inline constexpr int kMostSkipped = 600;
 
 // Picture pixels: X and Y from the top left pixel, W and H the size.
 struct PictureRect {
@@ -29,7 +39,11 @@ struct PictureRect {
 };
 
 struct KeyCommand {
-    std::wstring picture;
+    std::wstring picture;                            // empty with --camera
+    bool camera = false;                             // --camera: a camera's frame in the picture's place
+    std::wstring cameraName;                         // --camera NAME; empty: the device's own camera
+    int skip = kDefaultSkip;                         // --skip
+    std::wstring saveFrame;                          // --save-frame; empty: not kept
     std::optional<settings::ChromaKeyBounds> range;  // key --range; without it, the device's
     std::wstring mask;                               // key --mask; empty: none
     std::vector<PictureRect> rects;                  // fit --rect, the backdrop; none: the whole picture

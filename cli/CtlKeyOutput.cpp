@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/CtlOutput.h"
+
 #include "settings/key/KeyShare.h"
 #include "settings/SettingsJson.h"
 #include "settings/Utf8.h"
@@ -14,9 +16,25 @@ std::string FileText(const std::wstring& file, bool json) {
     return json ? settings::ToUtf8(file) : settings::PrintableUtf8(file);
 }
 
+// A share as a person reads it ("12.50 %"), or as a script does (12.5).
+nlohmann::ordered_json Share(std::uint64_t part, std::uint64_t whole, bool json) {
+    if (json) {
+        return settings::PercentNumber(part, whole);
+    }
+    return settings::PercentText(part, whole);
+}
+
 nlohmann::ordered_json PictureJson(const PictureShown& picture, bool json) {
     nlohmann::ordered_json object;
-    object["file"] = FileText(picture.file, json);
+    if (picture.camera.empty()) {
+        object["file"] = FileText(picture.file, json);
+    } else {
+        object["camera"] = FileText(picture.camera, json);
+        object["frame"] = picture.frame;
+        if (!picture.saved.empty()) {
+            object["saved"] = FileText(picture.saved, json);
+        }
+    }
     object["width"] = picture.width;
     object["height"] = picture.height;
     return object;
@@ -25,7 +43,7 @@ nlohmann::ordered_json PictureJson(const PictureShown& picture, bool json) {
 // One rectangle by its fields, several as a list of [X, Y, W, H]; then what
 // the range keys of their pixels.
 nlohmann::ordered_json MarksJson(const std::vector<PictureRect>& rects, std::uint64_t pixels,
-                                 std::uint64_t keyed) {
+                                 std::uint64_t keyed, bool json) {
     nlohmann::ordered_json object;
     if (rects.size() == 1) {
         object["x"] = rects[0].x;
@@ -41,7 +59,7 @@ nlohmann::ordered_json MarksJson(const std::vector<PictureRect>& rects, std::uin
     }
     object["pixels"] = pixels;
     object["keyed"] = keyed;
-    object["share"] = settings::PercentText(keyed, pixels);
+    object["share"] = Share(keyed, pixels, json);
     return object;
 }
 
@@ -53,14 +71,14 @@ std::string Text(const nlohmann::ordered_json& object, bool json) {
 
 std::string FormatKey(const KeyShown& shown, bool json) {
     const std::uint64_t pixels = static_cast<std::uint64_t>(shown.picture.width) * shown.picture.height;
-    nlohmann::ordered_json object;
+    nlohmann::ordered_json object = OutputDocument(json);
     object["picture"] = PictureJson(shown.picture, json);
     object[settings::keys::kChroma] = settings::ChromaKeyJson(shown.range);
     nlohmann::ordered_json key;
     key["range"] = shown.rangeFromDevice ? "device" : "given";
     key["pixels"] = pixels;
     key["keyed"] = shown.keyedPixels;
-    key["share"] = settings::PercentText(shown.keyedPixels, pixels);
+    key["share"] = Share(shown.keyedPixels, pixels, json);
     if (!shown.mask.empty()) {
         key["mask"] = FileText(shown.mask, json);
     }
@@ -69,13 +87,13 @@ std::string FormatKey(const KeyShown& shown, bool json) {
 }
 
 std::string FormatFit(const FitShown& shown, bool json) {
-    nlohmann::ordered_json object;
+    nlohmann::ordered_json object = OutputDocument(json);
     object["picture"] = PictureJson(shown.picture, json);
-    object["selection"] = MarksJson(shown.rects, shown.fit.backdropPixels, shown.fit.backdropKeyed);
+    object["selection"] = MarksJson(shown.rects, shown.fit.backdropPixels, shown.fit.backdropKeyed, json);
     const bool keeps = !shown.keeps.empty();
     if (keeps) {
         nlohmann::ordered_json subject =
-            MarksJson(shown.keeps, shown.fit.subjectPixels, shown.fit.subjectKeyed);
+            MarksJson(shown.keeps, shown.fit.subjectPixels, shown.fit.subjectKeyed, json);
         subject["separable"] = shown.fit.separable;
         object["subject"] = subject;
     }

@@ -11,9 +11,12 @@
 namespace cli {
 
 struct PictureShown {
-    std::wstring file;
+    std::wstring file;  // the picture's file; empty for a camera's frame
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::wstring camera{};    // the camera's name, for its frame
+    std::uint64_t frame = 0;  // the frame's number in its stream, 1 for the first
+    std::wstring saved{};     // --save-frame: the file the frame was kept in
 };
 
 struct KeyShown {
@@ -33,14 +36,16 @@ struct FitShown {
     enum class Set { NotAsked, Written, NotWritten } set = Set::NotAsked;
 };
 
-// picture.file, .width, .height; chroma (the range used); key.range (device
-// or given), key.pixels, key.keyed, key.share ("12.50 %"), key.mask.
+// JSON: output_version first. picture.file, .width, .height (a camera's
+// frame: picture.camera, .frame, .saved in .file's place); chroma (the range
+// used); key.range (device or given), key.pixels, key.keyed, key.share
+// ("12.50 %", in JSON the number 12.5), key.mask.
 std::string FormatKey(const KeyShown& shown, bool json);
 
-// picture; selection (the backdrop): .x, .y, .width, .height of its one
+// JSON: output_version first. picture; selection (the backdrop): .x, .y, .width, .height of its one
 // rectangle, or .rectangles, each [X, Y, W, H], of several; .pixels (those of
 // the picture within them, outside the subject), .keyed and .share, what the
-// fitted range keys of them; with --keep the same of the subject, and
+// fitted range keys of them (a share as key's); with --keep the same of the subject, and
 // subject.separable; fit.trim_percent, fit.margin, fit.holes_percent (with
 // --keep); chroma (the fitted range); set (written or not written) when
 // --set was given.

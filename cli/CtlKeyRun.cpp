@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/ConsoleOutput.h"
+#include "cli/CtlCameraRun.h"
 #include "cli/CtlKeyOutput.h"
 #include "framework/Picture.h"
 #include "framework/SameFile.h"
@@ -31,8 +32,19 @@ std::optional<fw::Picture> ReadPicture(const std::wstring& file) {
     return std::move(read.picture);
 }
 
-PictureShown Shown(const std::wstring& file, const fw::Picture& picture) {
-    return PictureShown{file, picture.width, picture.height};
+// The picture's file decoded, or the camera's frame taken; nothing, with
+// the complaint written and `code` set, when there is none.
+std::optional<ShownPicture> ReadSource(const KeyCommand& key, ExitCode& code) {
+    if (key.camera) {
+        return TakeCameraFrame(key, code);
+    }
+    std::optional<fw::Picture> picture = ReadPicture(key.picture);
+    if (!picture) {
+        code = ExitCode::UsageOrBadFile;
+        return std::nullopt;
+    }
+    PictureShown shown{key.picture, picture->width, picture->height};
+    return ShownPicture{std::move(*picture), std::move(shown)};
 }
 
 settings::SampleMarks MarksOf(const std::vector<PictureRect>& backdrop,
@@ -51,18 +63,23 @@ settings::SampleMarks MarksOf(const std::vector<PictureRect>& backdrop,
 
 ExitCode RunKey(const Command& command) {
     const KeyCommand& key = command.key;
-    // The mask would replace the picture it is made from.
-    if (!key.mask.empty() && fw::NamesSameFile(key.mask, key.picture)) {
-        return Refuse(ExitCode::UsageOrBadFile, "key --mask " + settings::PrintableUtf8(key.mask) +
-                                                    " names the picture itself; give the mask a file of its "
-                                                    "own. Nothing was written.");
+    // The mask would replace the picture it is made from, or the frame kept.
+    const std::wstring& kept = key.camera ? key.saveFrame : key.picture;
+    if (!key.mask.empty() && !kept.empty() && fw::NamesSameFile(key.mask, kept)) {
+        return Refuse(ExitCode::UsageOrBadFile,
+                      "key --mask " + settings::PrintableUtf8(key.mask) +
+                          (key.camera ? " names the --save-frame file; give each a file of its own."
+                                      : " names the picture itself; give the mask a file of its own.") +
+                          " Nothing was written.");
     }
-    std::optional<fw::Picture> picture = ReadPicture(key.picture);
-    if (!picture) {
-        return ExitCode::UsageOrBadFile;
+    ExitCode failure = ExitCode::Done;
+    std::optional<ShownPicture> source = ReadSource(key, failure);
+    if (!source) {
+        return failure;
     }
+    fw::Picture& picture = source->picture;
     KeyShown shown;
-    shown.picture = Shown(key.picture, *picture);
+    shown.picture = source->shown;
     if (key.range) {
         shown.range = *key.range;
     } else {
@@ -74,15 +91,15 @@ ExitCode RunKey(const Command& command) {
     const settings::KeyedColours keyed(shown.range);
     if (key.mask.empty()) {
         shown.keyedPixels = settings::CountKeyedPixels(
-            keyed, settings::BgraPixels{picture->bgra.data(), static_cast<int>(picture->width),
-                                        static_cast<int>(picture->height), picture->Stride()});
+            keyed, settings::BgraPixels{picture.bgra.data(), static_cast<int>(picture.width),
+                                        static_cast<int>(picture.height), picture.Stride()});
     } else {
         // In the decoded picture itself: no second copy and no mask beside it.
         shown.keyedPixels =
-            settings::SetAlphaFromKey(keyed, picture->bgra.data(), static_cast<int>(picture->width),
-                                      static_cast<int>(picture->height), picture->Stride());
+            settings::SetAlphaFromKey(keyed, picture.bgra.data(), static_cast<int>(picture.width),
+                                      static_cast<int>(picture.height), picture.Stride());
         std::wstring message;
-        if (!fw::WritePngFile(*picture, key.mask, message)) {
+        if (!fw::WritePngFile(picture, key.mask, message)) {
             return Refuse(ExitCode::OutputFailed, "the mask " + settings::PrintableUtf8(key.mask) +
                                                       " was not written: " + settings::ToUtf8(message));
         }
@@ -94,27 +111,29 @@ ExitCode RunKey(const Command& command) {
 
 ExitCode RunFit(const Command& command) {
     const KeyCommand& key = command.key;
-    const std::optional<fw::Picture> picture = ReadPicture(key.picture);
-    if (!picture) {
-        return ExitCode::UsageOrBadFile;
+    ExitCode failure = ExitCode::Done;
+    const std::optional<ShownPicture> source = ReadSource(key, failure);
+    if (!source) {
+        return failure;
     }
+    const fw::Picture& picture = source->picture;
     FitShown shown;
-    shown.picture = Shown(key.picture, *picture);
+    shown.picture = source->shown;
     shown.rects = key.rects;
     if (shown.rects.empty()) {
         shown.rects.push_back(
-            PictureRect{0, 0, static_cast<int>(picture->width), static_cast<int>(picture->height)});
+            PictureRect{0, 0, static_cast<int>(picture.width), static_cast<int>(picture.height)});
     }
     shown.keeps = key.keeps;
     shown.options = settings::FitOptions{key.trimPercent, key.margin, key.holesPercent};
     shown.fit =
-        settings::FitKeyToMarks(settings::BgraPixels{picture->bgra.data(), static_cast<int>(picture->width),
-                                                     static_cast<int>(picture->height), picture->Stride()},
+        settings::FitKeyToMarks(settings::BgraPixels{picture.bgra.data(), static_cast<int>(picture.width),
+                                                     static_cast<int>(picture.height), picture.Stride()},
                                 MarksOf(shown.rects, shown.keeps), shown.options);
     if (shown.fit.outcome != settings::FitOutcome::Fitted) {
         return Refuse(ExitCode::UsageOrBadFile, std::string(settings::FitOutcomeText(shown.fit.outcome)) +
-                                                    " The picture is " + std::to_string(picture->width) +
-                                                    " x " + std::to_string(picture->height) +
+                                                    " The picture is " + std::to_string(picture.width) +
+                                                    " x " + std::to_string(picture.height) +
                                                     " pixels. Nothing was sent.");
     }
     ExitCode code = ExitCode::Done;

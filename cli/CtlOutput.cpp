@@ -13,12 +13,20 @@ std::string Spaced(const settings::Rgb& c) {
 
 }  // namespace
 
+nlohmann::ordered_json OutputDocument(bool json) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    if (json) {
+        object[settings::keys::kOutputVersion] = kOutputVersion;
+    }
+    return object;
+}
+
 SettingsShown ShownFromProfile(const settings::SettingsProfile& profile) {
     return SettingsShown{profile.chromaKey, profile.buttonMode, profile.background};
 }
 
 std::string FormatSettings(const SettingsShown& settings, bool json) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    nlohmann::ordered_json object = OutputDocument(json);
     if (settings.chromaKey) {
         object[settings::keys::kChroma] = settings::ChromaKeyJson(*settings.chromaKey);
     }

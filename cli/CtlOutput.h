@@ -6,10 +6,20 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "settings/SettingsBlocks.h"
 #include "settings/SettingsProfile.h"
 
 namespace cli {
+
+// The first key of every JSON document qrt48ctl prints (get, key, fit and cameras),
+// settings::keys::kOutputVersion: it grows when a key changes its meaning or
+// goes, not when one is added.
+inline constexpr int kOutputVersion = 1;
+
+// A document to fill: empty, or in JSON one that starts with its version.
+nlohmann::ordered_json OutputDocument(bool json);
 
 // The blocks a command has at hand; those it did not read stay empty.
 struct SettingsShown {
@@ -22,8 +32,8 @@ struct SettingsShown {
 SettingsShown ShownFromProfile(const settings::SettingsProfile& profile);
 
 // Plain: "chroma.bottom.y: 16" lines, the blocks in the order chroma, button,
-// background. JSON: {"chroma": {...}, "button": {...}, "background": {...}},
-// two-space indents. Either ends in a line feed; nothing at all is "{}" or "".
+// background. JSON: {"output_version": 1, "chroma": {...}, "button": {...},
+// "background": {...}}, two-space indents. Either ends in a line feed.
 std::string FormatSettings(const SettingsShown& settings, bool json);
 
 // What set background prints: the block as it will be sent (the colour it

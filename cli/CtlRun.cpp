@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/ConsoleOutput.h"
+#include "cli/CtlCameraRun.h"
 #include "cli/CtlKeyRun.h"
 #include "cli/CtlOutput.h"
 #include "device/DeviceSession.h"
@@ -22,7 +23,7 @@ namespace cli {
 namespace {
 
 // The sessions' reports: the console has no boxes, and what a command found
-// is said by the command itself. Only the firmware text is kept.
+// is said by the command itself.
 class ConsoleHost final : public device::SessionHost {
 public:
     ConsoleHost() { device::SetSessionHost(this); }
@@ -31,10 +32,8 @@ public:
     ConsoleHost& operator=(const ConsoleHost&) = delete;
 
     void ReportResult(const std::wstring&) override {}
-    void ShowFirmwareVersion(const std::wstring& text) override { firmwareText = settings::ToUtf8(text); }
+    void ShowFirmwareVersion(const std::wstring&) override {}
     void ShowWarning(const std::wstring&, const std::wstring&) override {}
-
-    std::string firmwareText;
 };
 
 constexpr char kNoDevice[] =
@@ -46,13 +45,33 @@ ExitCode Fail(ExitCode code, const std::string& message) {
     return code;
 }
 
+// Without a device, or without the one --device asked for.
+void SayNotFound() {
+    if (device::UsedDevice() == 0) {
+        WriteErr(kNoDevice);
+    } else {
+        WriteErr("qrt48ctl: no device " + std::to_string(device::UsedDevice() + 1) +
+                 " found; qrt48ctl detect lists the QRT48-LMX7s found, by their numbers\n");
+    }
+}
+
+// A firmware version as the tool's FW Version box shows it: "0x0a".
+std::string FirmwareText(int version) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    return std::string("0x") + kDigits[(version >> 4) & 0x0F] + kDigits[version & 0x0F];
+}
+
+int FirmwareVersion(const device::ReadResult<device::FirmwareBytes>& read) {
+    return read.bytes[device::kFirmwareVersionByte];
+}
+
 // A session's outcome as an exit code; Done when it transferred.
 ExitCode OutcomeCode(device::SessionOutcome outcome, const std::string& what) {
     switch (outcome) {
         case device::SessionOutcome::Transferred:
             return ExitCode::Done;
         case device::SessionOutcome::NotFound:
-            WriteErr(kNoDevice);
+            SayNotFound();
             return ExitCode::NoDevice;
         case device::SessionOutcome::TransferFailed:
             break;
@@ -81,11 +100,11 @@ ExitCode PassFirmwareGate(const char* refused, int& version) {
     if (const ExitCode code = OutcomeCode(read.outcome, "firmware read"); code != ExitCode::Done) {
         return code;
     }
-    version = read.bytes[device::kFirmwareVersionByte];
+    version = FirmwareVersion(read);
     if (!settings::FirmwareTakesSettings(version)) {
         return Fail(ExitCode::NoDevice, settings::ToUtf8(settings::kFirmwareWrongText) + " (the device has " +
-                                            std::to_string(version) + ", settings need " +
-                                            std::to_string(settings::kMinimumFirmware) +
+                                            FirmwareText(version) + ", settings need " +
+                                            FirmwareText(settings::kMinimumFirmware) +
                                             " or later): " + refused);
     }
     return ExitCode::Done;
@@ -98,13 +117,55 @@ ExitCode PassFirmwareGate() {
 
 ExitCode Status() {
     ConsoleHost host;
-    const device::SessionResult read = device::ReadFirmwareRegisters();
+    const device::ReadResult<device::FirmwareBytes> read = device::ReadFirmwareRegisters();
+    const std::string devices = "devices: " + std::to_string(read.devices) + "\n";
+    if (read.outcome == device::SessionOutcome::NotFound) {
+        // Said where a script reads, not only by the exit code.
+        WriteOut("device: not found\n" + devices);
+    }
     if (const ExitCode code = OutcomeCode(read.outcome, "firmware read"); code != ExitCode::Done) {
         return code;
     }
     WriteOut(std::string("device: found\ntransport: ") + TransportName(read.transport) +
-             "\nfirmware: " + host.firmwareText + "\n");
+             "\nfirmware: " + FirmwareText(FirmwareVersion(read)) + "\n" + devices);
     return ExitCode::Done;
+}
+
+// Every device the sessions' search finds, each by its firmware read: one
+// line as each is read, so that a wait of a second a device shows progress.
+ExitCode Detect() {
+    ConsoleHost host;
+    device::UseDevice(0);
+    const device::ReadResult<device::FirmwareBytes> first = device::ReadFirmwareRegisters();
+    const std::uint32_t count = first.devices;
+    WriteOut("devices: " + std::to_string(count) + "\n");
+    if (count == 0) {
+        return OutcomeCode(first.outcome, "firmware read");
+    }
+    ExitCode code = ExitCode::Done;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        device::UseDevice(index);
+        const device::ReadResult<device::FirmwareBytes> read =
+            index == 0 ? first : device::ReadFirmwareRegisters();
+        const std::string name = "device " + std::to_string(index + 1);
+        ExitCode failed = ExitCode::Done;
+        switch (read.outcome) {
+            case device::SessionOutcome::Transferred:
+                WriteOut(name + ": " + TransportName(read.transport) + ", firmware " +
+                         FirmwareText(FirmwareVersion(read)) + "\n");
+                break;
+            case device::SessionOutcome::TransferFailed:
+                WriteOut(name + ": " + TransportName(read.transport) + ", firmware not read\n");
+                failed = Fail(ExitCode::TransferFailed, name + " did not take the firmware read; try again");
+                break;
+            case device::SessionOutcome::NotFound:
+                WriteOut(name + ": gone\n");
+                failed = Fail(ExitCode::NoDevice, name + " was gone before its firmware was read");
+                break;
+        }
+        code = code == ExitCode::Done ? failed : code;
+    }
+    return code;
 }
 
 // The blocks `get` names (all when it names none), read one session after
@@ -253,9 +314,12 @@ ExitCode WriteDeviceRange(const settings::ChromaKeyBounds& range) {
 }
 
 ExitCode RunCommand(const Command& command) {
+    device::UseDevice(static_cast<std::uint32_t>(command.device - 1));
     switch (command.action) {
         case Action::Status:
             return Status();
+        case Action::Detect:
+            return Detect();
         case Action::Get:
             return Get(command);
         case Action::SetChroma:
@@ -270,8 +334,10 @@ ExitCode RunCommand(const Command& command) {
             return RunKey(command);
         case Action::Fit:
             return RunFit(command);
+        case Action::Cameras:
+            return RunCameras(command);
         case Action::Help:
-            WriteOut(HelpText());
+            WriteOut(command.helpTopic.empty() ? HelpText() : CommandHelpText(command.helpTopic));
             return ExitCode::Done;
         case Action::Version:
             WriteOut(VersionText());

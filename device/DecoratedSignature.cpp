@@ -528,32 +528,8 @@ std::string CheckParameters(const std::vector<Type>& parameters, Role role, unsi
     return {};
 }
 
-std::optional<ReturnKind> TransferReturn(const Type& type) {
-    if (type.kind != TypeKind::Basic) {
-        return std::nullopt;
-    }
-    if (IsOneOf(type.code, {"C", "D", "_D"})) {  // char is signed in MSVC
-        return ReturnKind::Signed8;
-    }
-    if (IsOneOf(type.code, {"E", "_E"})) {
-        return ReturnKind::Unsigned8;
-    }
-    if (IsOneOf(type.code, {"F", "_F"})) {
-        return ReturnKind::Signed16;
-    }
-    if (IsOneOf(type.code, {"G", "_G"})) {
-        return ReturnKind::Unsigned16;
-    }
-    if (IsOneOf(type.code, k32BitCodes) || IsOneOf(type.code, k64BitCodes)) {
-        return ReturnKind::Int;
-    }
-    if (type.code == "_N") {
-        return ReturnKind::Bool;
-    }
-    if (type.code == "X") {
-        return ReturnKind::Void;
-    }
-    return std::nullopt;
+std::optional<ReturnType> TransferReturn(const Type& type) {
+    return type.kind == TypeKind::Basic ? TransferReturnType(type.code) : std::nullopt;
 }
 
 // A list function's result is not used, but a class returned by value
@@ -606,27 +582,6 @@ unsigned ParameterCount(Role role) {
             return 6;
     }
     return 0;
-}
-
-int ReturnedValue(ReturnKind kind, int raw) {
-    const auto bits = static_cast<unsigned>(raw);
-    switch (kind) {
-        case ReturnKind::Int:
-            return raw;
-        case ReturnKind::Signed8:
-            return static_cast<int>(static_cast<std::int8_t>(bits & 0xFFu));
-        case ReturnKind::Unsigned8:
-            return static_cast<int>(bits & 0xFFu);
-        case ReturnKind::Signed16:
-            return static_cast<int>(static_cast<std::int16_t>(bits & 0xFFFFu));
-        case ReturnKind::Unsigned16:
-            return static_cast<int>(bits & 0xFFFFu);
-        case ReturnKind::Bool:
-            return (bits & 0xFFu) != 0 ? 1 : 0;
-        case ReturnKind::Void:
-            return 0;
-    }
-    return raw;
 }
 
 SignatureCheck CheckSignature(std::string_view signature, Role role, unsigned pointerWidth) {
@@ -699,11 +654,11 @@ SignatureCheck CheckSignature(std::string_view signature, Role role, unsigned po
         return Refused(std::move(why));
     }
     if (role == Role::Transfer) {
-        const std::optional<ReturnKind> kind = classByValue ? std::nullopt : TransferReturn(*returned);
-        if (!kind) {
+        const std::optional<ReturnType> type = classByValue ? std::nullopt : TransferReturn(*returned);
+        if (!type) {
             return Refused("its return type must be an integer type, bool or void");
         }
-        call.returns = *kind;
+        call.returns = *type;
     } else if (!ListFunctionReturnFits(*returned, classByValue)) {
         return Refused("its return type must be void, an integer, bool, an enum or a pointer");
     }

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "device/HandleListLayout.h"
+#include "device/TransferReturn.h"
 
 namespace device {
 
@@ -35,22 +36,13 @@ unsigned ParameterCount(Role role);
 // or UTF-16 (L"3E1F") when the library's signature declares wchar_t.
 enum class IdTexts : std::uint8_t { Narrow, Wide };
 
-// How a transfer's returned value is read from the register that holds it:
-// a function declared to return a byte, a 16-bit value or a bool sets only
-// that part of the register, and one declared void sets none of it.
-enum class ReturnKind : std::uint8_t { Int, Signed8, Unsigned8, Signed16, Unsigned16, Bool, Void };
-
-// The value a transfer returned, as its declared type gives it: the low
-// part of `raw`, extended; 0 or 1 for a bool; 0 (nothing to report) for void.
-int ReturnedValue(ReturnKind kind, int raw);
-
 // What the program learns from a signature that fits.
 struct CallShape {
     // The list layouts its list parameter allows: class CPtrArray allows the
     // CPtrArray, class std::vector<void *,...> either vector, void * any.
     ListLayouts listLayouts = ListLayouts::All();
-    IdTexts idTexts = IdTexts::Narrow;     // the UVC search's
-    ReturnKind returns = ReturnKind::Int;  // a transfer's
+    IdTexts idTexts = IdTexts::Narrow;  // the UVC search's
+    ReturnType returns{};               // a transfer's
     bool operator==(const CallShape&) const = default;
 };
 

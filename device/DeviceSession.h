@@ -33,15 +33,24 @@ inline constexpr std::uint32_t kSessionWaitMs = 500;
 
 enum class Transport { None, Scsi, Uvc };
 
-// How one session ended, and over which transport (None when it found no
-// device).
+// How one session ended, over which transport, and how many devices its
+// search found there. NotFound with devices found means that the device
+// asked for (UseDevice) is not among them; otherwise the transport is None.
 struct SessionResult {
     SessionOutcome outcome = SessionOutcome::NotFound;
     Transport transport = Transport::None;
+    std::uint32_t devices = 0;
 
     bool Transferred() const { return outcome == SessionOutcome::Transferred; }
     bool operator==(const SessionResult&) const = default;
 };
+
+// Which of the devices a search finds the sessions use, from 0, over the
+// transport they take: SCSI when its search finds any device, UVC otherwise.
+// The first unless a program asks for another (qrt48ctl --device N); the
+// tool keeps the first.
+void UseDevice(std::uint32_t index);
+std::uint32_t UsedDevice();
 
 // Runs one session. `afterTransfer` runs right after the transfer, while the
 // transport is still open (the moment the session reports its outcome); on

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "device/CodeAddress.h"
 #include "device/DeviceTrace.h"
 #include "framework/Module.h"
 #include "framework/Utf8Text.h"
@@ -32,10 +33,24 @@ std::wstring Joined(const Names& names) {
     return text;
 }
 
+// Why the system could not follow a forward to `target`, "LIBRARY.Function":
+// after a failed attempt the library is loaded only when it was there.
+std::wstring WhyNotForwarded(const std::string& target) {
+    const std::size_t dot = target.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        return L"the system cannot follow that";
+    }
+    const std::string library = target.substr(0, dot);
+    if (::GetModuleHandleA(library.c_str()) == nullptr) {
+        return Wide(library) + L" cannot be loaded: it is missing, or a library it needs is";
+    }
+    return Wide(library) + L" has no function " + Wide(target.substr(dot + 1));
+}
+
 }  // namespace
 
-ExportLookup::ExportLookup(HMODULE module, std::wstring library, std::span<const std::string> exports)
-    : m_module(module), m_library(std::move(library)), m_exports(exports) {}
+ExportLookup::ExportLookup(HMODULE module, std::wstring library, const ModuleExports& exports)
+    : m_module(module), m_library(std::move(library)), m_table(exports), m_exports(exports.names) {}
 
 void ExportLookup::Add(std::wstring& list, const std::string& name) {
     list += list.empty() ? L"" : L", ";
@@ -106,28 +121,38 @@ ExportLookup::Found ExportLookup::Find(const EntryPoint& entry, std::string_view
         return {};
     }
     const std::string exportName(choice.exportName);
-    const FARPROC address = fw::ProcAddress<FARPROC>(m_module, exportName.c_str());
-    if (address == nullptr) {
-        TraceNotFound(entry, name);
+    const ExportAddress found = FindExportAddress(m_module, m_table, exportName);
+    if (found.address == nullptr) {
+        const std::wstring error = L" (error " + std::to_wstring(found.error) + L")";
+        TraceUncallable(entry, exportName,
+                        found.forwardedTo ? L"which the library forwards to " + Wide(*found.forwardedTo) +
+                                                L", and " + WhyNotForwarded(*found.forwardedTo) + error
+                                          : L"for which the system gives no address" + error);
         return {};
     }
+    std::wstring what;
     switch (choice.naming) {
         case Naming::Plain:
-            TraceFound(entry, exportName, L"plain name");
+            what = L"plain name";
             break;
         case Naming::Stdcall:
-            TraceFound(entry, exportName,
-                       L"__stdcall, " + std::to_wstring(StdcallArgumentBytes(entry.role, kPointerWidth)) +
-                           L" bytes of arguments");
+            what = L"__stdcall, " + std::to_wstring(StdcallArgumentBytes(entry.role, kPointerWidth)) +
+                   L" bytes of arguments";
             break;
         case Naming::Decorated:
-            TraceFound(
-                entry, exportName,
-                Signature(exportName) +
-                    (choice.call.idTexts == IdTexts::Wide ? L"; it is given the IDs as UTF-16 texts" : L""));
+            what = Signature(exportName) +
+                   (choice.call.idTexts == IdTexts::Wide ? L"; it is given the IDs as UTF-16 texts" : L"");
             break;
     }
-    return {address, choice.call};
+    if (found.forwardedTo) {
+        what += L", forwarded to " + Wide(*found.forwardedTo);
+    }
+    if (const std::optional<std::wstring> why = WhyNotCode(reinterpret_cast<const void*>(found.address))) {
+        TraceUncallable(entry, exportName, what + L", which is data, not code: " + *why);
+        return {};
+    }
+    TraceFound(entry, exportName, what);
+    return {found.address, choice.call};
 }
 
 std::wstring ExportLookup::Signature(std::string_view decorated) {
@@ -141,6 +166,13 @@ std::wstring ExportLookup::Signature(std::string_view decorated) {
 void ExportLookup::TraceFound(const EntryPoint& entry, std::string_view exportName,
                               const std::wstring& what) const {
     Trace(m_library + L": " + Wide(Pattern(entry)) + L" is " + Wide(ShownName(exportName)) + L", " + what);
+}
+
+void ExportLookup::TraceUncallable(const EntryPoint& entry, std::string_view exportName,
+                                   const std::wstring& why) {
+    Add(m_unusable, Pattern(entry));
+    Trace(m_library + L": " + Wide(Pattern(entry)) + L" is " + Wide(ShownName(exportName)) + L", " + why +
+          L"; the tool does not call it");
 }
 
 void ExportLookup::TraceRefused(const EntryPoint& entry, const ExportChoice& choice) {

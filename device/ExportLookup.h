@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "device/ExportNames.h"
+#include "device/ModuleExports.h"
 #include "device/SymbolUndecoration.h"
 
 namespace device {
@@ -25,8 +26,8 @@ namespace device {
 class ExportLookup {
 public:
     // `library` names the module in the trace, e.g. "P2pdSCSICommon.dll";
-    // `exports` are its export names (device/ModuleExports.h).
-    ExportLookup(HMODULE module, std::wstring library, std::span<const std::string> exports);
+    // `exports` are its exports as read from it.
+    ExportLookup(HMODULE module, std::wstring library, const ModuleExports& exports);
     ExportLookup(const ExportLookup&) = delete;
     ExportLookup& operator=(const ExportLookup&) = delete;
 
@@ -43,7 +44,7 @@ public:
     std::optional<std::string> ChoosePrefix(std::span<const EntryPoint* const> entries, const Peer& peer);
 
     struct Found {
-        FARPROC address = nullptr;  // null when not found or not usable
+        FARPROC address = nullptr;  // null when not found or not usable (not code, among others)
         CallShape call;             // what a C++ name says; the contract's defaults for the others
     };
     // A transfer by its name, or a list function under `prefix`.
@@ -58,6 +59,9 @@ public:
 private:
     void TraceFound(const EntryPoint& entry, std::string_view exportName, const std::wstring& what) const;
     void TraceRefused(const EntryPoint& entry, const ExportChoice& choice);
+    // An export that is there but gives nothing to call: a forward the system
+    // cannot follow, or an address that is not code.
+    void TraceUncallable(const EntryPoint& entry, std::string_view exportName, const std::wstring& why);
     void TraceNotFound(const EntryPoint& entry, const std::string& name);
     // dbghelp's reading of a C++ name, or why there is none.
     std::wstring Signature(std::string_view decorated);
@@ -65,7 +69,8 @@ private:
 
     HMODULE m_module;
     std::wstring m_library;
-    std::span<const std::string> m_exports;
+    const ModuleExports& m_table;
+    std::span<const std::string> m_exports;  // its names
     SymbolUndecorator m_undecorator;
     std::wstring m_missing;
     std::wstring m_unusable;

@@ -18,8 +18,24 @@ constexpr std::uint64_t kPlainHandles = kHandleListCapacity;
 struct Fit {
     std::uint64_t count = 0;
     std::uint64_t firstHandle = 0;
+    std::uint64_t handle = 0;  // the one wanted; 0 beyond the count
     bool operator==(const Fit&) const = default;
 };
+
+// A list of `count` handles, the one at `wanted` read by `at`: no fit when a
+// handle the program may use is null.
+template <class HandleAt>
+std::optional<Fit> FitOfHandles(std::uint64_t count, std::uint64_t wanted, HandleAt&& at) {
+    if (count == 0) {
+        return Fit{};
+    }
+    const std::uint64_t first = at(0);
+    const std::uint64_t handle = wanted == 0 ? first : wanted < count ? at(wanted) : 0;
+    if (first == 0 || (wanted < count && handle == 0)) {
+        return std::nullopt;
+    }
+    return Fit{count, first, handle};
+}
 
 // The buffer read as words of the pointer width.
 class Words {
@@ -87,7 +103,7 @@ private:
     std::uint64_t m_bufferSize;
 };
 
-std::optional<Fit> FitPlain(const Words& words) {
+std::optional<Fit> FitPlain(const Words& words, std::uint64_t wanted) {
     const std::uint64_t countOffset = kPlainHandles * words.Width();
     if (!words.Holds(kPlainHandles + 1) || !words.ZeroFrom(countOffset + 4)) {
         return std::nullopt;
@@ -103,10 +119,10 @@ std::optional<Fit> FitPlain(const Words& words) {
             return std::nullopt;
         }
     }
-    return Fit{count, count > 0 ? words.At(0) : 0};
+    return FitOfHandles(count, wanted, [&](std::uint64_t i) { return words.At(i); });
 }
 
-std::optional<Fit> FitPtrArray(const Words& words, const Pointee& pointee) {
+std::optional<Fit> FitPtrArray(const Words& words, const Pointee& pointee, std::uint64_t wanted) {
     if (!words.Holds(5) || !words.ZeroFrom(5 * words.Width())) {
         return std::nullopt;
     }
@@ -125,18 +141,14 @@ std::optional<Fit> FitPtrArray(const Words& words, const Pointee& pointee) {
     if ((vtable != 0 && !pointee.Readable(vtable, 1)) || (data != 0 && !pointee.Readable(data, maxSize))) {
         return std::nullopt;
     }
-    if (size == 0) {
-        return Fit{};
-    }
-    const std::uint64_t first = pointee.Read(data);
-    if (first == 0) {
-        return std::nullopt;
-    }
-    return Fit{size, first};
+    // Every handle of `size` lies within the `maxSize` found readable.
+    return FitOfHandles(size, wanted,
+                        [&](std::uint64_t i) { return pointee.Read(data + i * words.Width()); });
 }
 
 // first, last, end of storage from word `at` on.
-std::optional<Fit> FitVectorAt(const Words& words, const Pointee& pointee, std::uint64_t at) {
+std::optional<Fit> FitVectorAt(const Words& words, const Pointee& pointee, std::uint64_t at,
+                               std::uint64_t wanted) {
     if (!words.Holds(at + 3) || !words.ZeroFrom((at + 3) * words.Width())) {
         return std::nullopt;
     }
@@ -157,19 +169,14 @@ std::optional<Fit> FitVectorAt(const Words& words, const Pointee& pointee, std::
         !pointee.Readable(first, capacity)) {
         return std::nullopt;
     }
-    if (count == 0) {
-        return Fit{};
-    }
-    const std::uint64_t handle = pointee.Read(first);
-    if (handle == 0) {
-        return std::nullopt;
-    }
-    return Fit{count, handle};
+    return FitOfHandles(count, wanted,
+                        [&](std::uint64_t i) { return pointee.Read(first + i * words.Width()); });
 }
 
 // A debug build's vector starts with its container proxy, whose first member
 // points back at the vector. Handed over zero-filled, the proxy may stay null.
-std::optional<Fit> FitDebugVector(const Words& words, const Pointee& pointee, std::uint64_t bufferAddress) {
+std::optional<Fit> FitDebugVector(const Words& words, const Pointee& pointee, std::uint64_t bufferAddress,
+                                  std::uint64_t wanted) {
     if (!words.Holds(4)) {
         return std::nullopt;
     }
@@ -177,20 +184,20 @@ std::optional<Fit> FitDebugVector(const Words& words, const Pointee& pointee, st
     if (proxy != 0 && !(pointee.Readable(proxy, 1) && pointee.Read(proxy) == bufferAddress)) {
         return std::nullopt;
     }
-    return FitVectorAt(words, pointee, 1);
+    return FitVectorAt(words, pointee, 1, wanted);
 }
 
 std::optional<Fit> FitLayout(ListLayout layout, const Words& words, const Pointee& pointee,
-                             std::uint64_t bufferAddress) {
+                             std::uint64_t bufferAddress, std::uint64_t wanted) {
     switch (layout) {
         case ListLayout::Plain:
-            return FitPlain(words);
+            return FitPlain(words, wanted);
         case ListLayout::PtrArray:
-            return FitPtrArray(words, pointee);
+            return FitPtrArray(words, pointee, wanted);
         case ListLayout::Vector:
-            return FitVectorAt(words, pointee, 0);
+            return FitVectorAt(words, pointee, 0, wanted);
         case ListLayout::DebugVector:
-            return FitDebugVector(words, pointee, bufferAddress);
+            return FitDebugVector(words, pointee, bufferAddress, wanted);
     }
     return std::nullopt;
 }
@@ -240,7 +247,8 @@ const char* ListLayoutName(ListLayout layout) {
 }
 
 ListReading ReadHandleList(std::span<const std::byte> buffer, std::uint64_t bufferAddress,
-                           unsigned pointerWidth, ListLayouts allowed, const AddressSpace& memory) {
+                           unsigned pointerWidth, ListLayouts allowed, const AddressSpace& memory,
+                           std::uint64_t wanted) {
     ListReading reading;
     if (pointerWidth != 4 && pointerWidth != 8) {
         return reading;
@@ -253,7 +261,7 @@ ListReading ReadHandleList(std::span<const std::byte> buffer, std::uint64_t buff
         if (!allowed.Has(layout)) {
             continue;
         }
-        const std::optional<Fit> fit = FitLayout(layout, words, pointee, bufferAddress);
+        const std::optional<Fit> fit = FitLayout(layout, words, pointee, bufferAddress, wanted);
         if (!fit) {
             continue;
         }
@@ -275,6 +283,7 @@ ListReading ReadHandleList(std::span<const std::byte> buffer, std::uint64_t buff
         reading.verdict = ListVerdict::Device;
         reading.count = agreed->count;
         reading.firstHandle = agreed->firstHandle;
+        reading.handle = agreed->handle;
     }
     return reading;
 }

@@ -4,7 +4,8 @@
 // of its compiler's: MFC's CPtrArray or MSVC's std::vector<void*>. The program
 // hands over zero-filled memory with room for each (HandleListBuffer in
 // VendorApi.h) and afterwards finds which layout the bytes fit. Only what the
-// program uses comes out: whether the list is empty, and its first handle.
+// program uses comes out: how many handles the list holds, its first, and the
+// one of the device asked for.
 //
 // No Windows headers: the pointer width is a parameter, and so is the view of
 // the memory that the list's pointers lead to. So both widths are tested on
@@ -73,7 +74,7 @@ inline constexpr std::uint64_t kMaxListCapacity = 4096;
 
 enum class ListVerdict {
     Empty,            // every layout the bytes fit says: no device
-    Device,           // a device: `firstHandle` is the handle to use
+    Device,           // a device: `handle` is the one to use, when the list holds the one asked for
     NoLayoutFits,     // the bytes fit none of the layouts allowed
     LayoutsDisagree,  // they fit several, which tell different things
 };
@@ -83,6 +84,7 @@ struct ListReading {
     ListLayout layout = ListLayout::Plain;  // Device: the layout read
     std::uint64_t count = 0;                // Device: how many handles the list holds
     std::uint64_t firstHandle = 0;          // Device: never 0
+    std::uint64_t handle = 0;               // Device: the one asked for; 0 when the list holds fewer
     ListLayouts fitting;                    // the layouts the bytes fit
 };
 
@@ -92,11 +94,13 @@ struct ListReading {
 // everything it says holds together: the library wrote nothing beyond it,
 // sizes within their bounds and in order, pointers aligned and leading to
 // readable memory of the size they claim, outside the buffer itself, a first
-// handle that is not null.
+// handle that is not null, and so the handle at `wanted` (from 0) when the
+// list holds it. Layouts that fit must agree on the count and on both handles.
 // The list's pointers are followed only through `memory`, and only after
 // `memory` has found the whole range readable.
 ListReading ReadHandleList(std::span<const std::byte> buffer, std::uint64_t bufferAddress,
-                           unsigned pointerWidth, ListLayouts allowed, const AddressSpace& memory);
+                           unsigned pointerWidth, ListLayouts allowed, const AddressSpace& memory,
+                           std::uint64_t wanted = 0);
 
 // The trace's words for a reading, after "SCSI search: ", e.g. "1 device, the
 // list was a CPtrArray", or for a list that was refused, why, and the

@@ -12,16 +12,22 @@
 
 namespace device {
 
-void* FirstHandleFound(const HandleListBuffer& list, ListLayouts allowed, std::wstring_view search) {
+HandleFound FindHandle(const HandleListBuffer& list, ListLayouts allowed, std::wstring_view search,
+                       std::uint32_t wanted) {
     const std::span<const std::byte> bytes = std::as_bytes(std::span(list.words));
     const ListReading reading = ReadHandleList(bytes, reinterpret_cast<std::uintptr_t>(&list), sizeof(void*),
-                                               allowed, ProcessMemory{});
+                                               allowed, ProcessMemory{}, wanted);
     Trace(std::wstring(search) + L" search: " +
           fw::WideFromUtf8(DescribeListReading(reading, allowed, bytes)));
     if (reading.verdict != ListVerdict::Device) {
-        return nullptr;
+        return {};
     }
-    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(reading.firstHandle));
+    const auto count = static_cast<std::uint32_t>(reading.count);
+    if (reading.handle == 0) {
+        Trace(std::wstring(search) + L" search: device " + std::to_wstring(wanted + 1) +
+              L" was asked for, so none is taken");
+    }
+    return {reinterpret_cast<void*>(static_cast<std::uintptr_t>(reading.handle)), count};
 }
 
 bool IsUntouched(const HandleListBuffer& list) {

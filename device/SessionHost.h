@@ -19,6 +19,13 @@ public:
     // returns once they have seen it.
     virtual void ShowWarning(const std::wstring& text, const std::wstring& caption) = 0;
 
+    // The user waits for the device from WaitBegins to WaitEnds (see
+    // DeviceWait); a window shows it, a command line has no need to.
+    // `resultFollows`: what is waited for reports a result of its own at its
+    // end, so the one shown now may go.
+    virtual void WaitBegins(bool /*resultFollows*/) {}
+    virtual void WaitEnds() {}
+
 protected:
     ~SessionHost() = default;
 };
@@ -29,5 +36,20 @@ SessionHost* GetSessionHost();
 
 // Reports through the host, when there is one.
 void ReportResult(const std::wstring& text);
+
+// Whether the result shown when a wait begins may go (see SessionHost).
+enum class LastResult { Kept, Cleared };
+
+// While one lives, the user waits for the device: every session holds one,
+// and so do a run of sessions and an action of the user's around them, which
+// knows what it reports at its end. They nest; the host hears only of the
+// outermost, so that a run of sessions is one wait, and its `last` decides.
+class DeviceWait {
+public:
+    explicit DeviceWait(LastResult last = LastResult::Kept);
+    ~DeviceWait();
+    DeviceWait(const DeviceWait&) = delete;
+    DeviceWait& operator=(const DeviceWait&) = delete;
+};
 
 }  // namespace device

@@ -3,15 +3,20 @@
 #include <windows.h>
 
 #include <chrono>
+#include <utility>
 
 namespace device {
 namespace {
 std::uint32_t g_waitScalePercent = 100;
 std::uint64_t g_requestedTotal = 0;
+SessionWaitObserver g_observer = nullptr;
 }  // namespace
 
 void SessionWait(std::uint32_t milliseconds) {
     g_requestedTotal += milliseconds;
+    if (g_observer != nullptr) {
+        g_observer();
+    }
     const std::uint64_t scaled = std::uint64_t{milliseconds} * g_waitScalePercent / 100;
     // The device is given the whole pause and no more than needed: Sleep may
     // wake a clock tick early or late, so it covers all but the last
@@ -38,6 +43,10 @@ std::uint32_t SetSessionWaitScale(std::uint32_t percent) {
 
 std::uint64_t RequestedSessionWaitTotal() {
     return g_requestedTotal;
+}
+
+SessionWaitObserver SetSessionWaitObserverForTests(SessionWaitObserver observer) {
+    return std::exchange(g_observer, observer);
 }
 
 }  // namespace device

@@ -16,4 +16,10 @@ std::uint32_t SetSessionWaitScale(std::uint32_t percent);
 // Tests only: the sum of the pauses requested so far, unscaled.
 std::uint64_t RequestedSessionWaitTotal();
 
+// Tests only: `observer` runs at the start of every pause, in the middle of
+// its session, so that a test sees what the user sees while the device works
+// (null: nothing runs). Returns the previous observer.
+using SessionWaitObserver = void (*)();
+SessionWaitObserver SetSessionWaitObserverForTests(SessionWaitObserver observer);
+
 }  // namespace device

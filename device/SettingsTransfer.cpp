@@ -1,6 +1,7 @@
 #include "device/SettingsTransfer.h"
 
 #include "device/DeviceSessions.h"
+#include "device/SessionHost.h"
 
 namespace device {
 namespace {
@@ -39,6 +40,7 @@ SessionResult WriteBlock(SettingsBlock block, const SettingsRegisters& registers
 // Runs `transfer` on each block until one does not go through.
 template <class Transfer>
 BlocksOutcome RunBlocks(std::span<const SettingsBlock> blocks, Transfer&& transfer) {
+    const DeviceWait wait;  // one wait for the whole run, not one a block
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const SessionResult session = transfer(blocks[i]);
         if (!session.Transferred()) {

@@ -10,7 +10,8 @@
 //     The types below say __cdecl, but the program never relies on it: every
 //     call goes through device/VendorCall.h, which survives either.
 //  2. The transfer's returned integer: only a negative value is a failure
-//     (I2CTransferFailed).
+//     (I2CTransferFailed). A C++ name declares the type, and then its own
+//     rule holds (device/TransferReturn.h).
 //  3. The architecture: the libraries are taken to be 32-bit, as programs of
 //     their kind usually are; then only the x86 build can load them. The
 //     loader says so in the debug trace when it meets the other kind.
@@ -65,6 +66,11 @@ typedef struct HandleListBuffer {
 // sites.
 typedef int(QRT48_VENDOR_CDECL* I2CTransferFn)(void* handle, uint8_t slave, uint8_t one, uint32_t index,
                                                uint16_t length, uint8_t* buffer);
+
+// The same, as a library whose C++ name declares a 64-bit result (__int64):
+// all of RAX on x64, EDX:EAX on x86, which an int would cut in half.
+typedef int64_t(QRT48_VENDOR_CDECL* I2CTransfer64Fn)(void* handle, uint8_t slave, uint8_t one, uint32_t index,
+                                                     uint16_t length, uint8_t* buffer);
 
 // What a transfer's returned integer means is not documented. Only a negative
 // value is taken for a failure: negative error codes are the one convention

@@ -16,9 +16,11 @@
 #define QRT48_VENDOR_CALL_THUNK 1
 extern "C" {
 // Calls `entry` with `count` 32-bit stack arguments, args[0] first, and returns
-// what it left in EAX. The stack pointer is the same afterwards whether the
-// callee popped its arguments (__stdcall) or left them (__cdecl).
-int qrt48_call_preserving_stack(const void* entry, const std::uint32_t* args, std::uint32_t count);
+// what it left in EDX:EAX: a 64-bit result whole, a narrower one in the low
+// part (EDX then holds whatever the callee left there). The stack pointer is
+// the same afterwards whether the callee popped its arguments (__stdcall) or
+// left them (__cdecl).
+std::uint64_t qrt48_call_preserving_stack(const void* entry, const std::uint32_t* args, std::uint32_t count);
 }
 #endif
 
@@ -44,9 +46,10 @@ R CallVendor(R(QRT48_VENDOR_CDECL* fn)(Params...), Args... args) {
     static_assert(sizeof...(Params) == sizeof...(Args), "one argument for each parameter");
 #ifdef QRT48_VENDOR_CALL_THUNK
     const std::uint32_t words[] = {detail::Word(static_cast<Params>(args))...};
-    const int result = qrt48_call_preserving_stack(reinterpret_cast<const void*>(fn), words, sizeof...(Args));
+    const std::uint64_t result =
+        qrt48_call_preserving_stack(reinterpret_cast<const void*>(fn), words, sizeof...(Args));
     if constexpr (!std::is_void_v<R>) {
-        return static_cast<R>(result);
+        return static_cast<R>(result);  // a type of 32 bits or fewer: its part of EAX
     }
 #else
     return fn(static_cast<Params>(args)...);

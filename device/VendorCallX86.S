@@ -1,8 +1,10 @@
-/* int qrt48_call_preserving_stack(const void* entry, const uint32_t* args, uint32_t count)
+/* uint64_t qrt48_call_preserving_stack(const void* entry, const uint32_t* args, uint32_t count)
  *
  * 32-bit x86 only (see VendorCall.h). The callee may be __cdecl (leaves its
  * arguments on the stack) or __stdcall (pops them): both keep EBP and ESI, so
  * the stack pointer is restored from the frame, not from what the callee did.
+ * Nothing after the call touches EAX or EDX, so a 64-bit result comes back
+ * whole, in EDX:EAX as both conventions return it.
  * The arguments are copied to a 16-byte aligned block, which suits both the
  * Windows (4-byte) and the System V i386 (16-byte) stack alignment.
  */

@@ -1,11 +1,12 @@
 // The same thunk as VendorCallX86.S, for Microsoft's 32-bit compiler, which
-// does not assemble GNU assembly. The instructions are those of the .S file.
+// does not assemble GNU assembly. The instructions are those of the .S file;
+// the function is naked, so its result is what the callee left in EDX:EAX.
 #if defined(_MSC_VER) && defined(_M_IX86)
 
 #include "device/VendorCall.h"
 
-extern "C" __declspec(naked) int qrt48_call_preserving_stack(const void*, const std::uint32_t*,
-                                                             std::uint32_t) {
+extern "C" __declspec(naked) std::uint64_t
+    qrt48_call_preserving_stack(const void*, const std::uint32_t*, std::uint32_t) {
     __asm {
         push ebp
         mov ebp, esp

@@ -14,6 +14,7 @@
 #include "framework/FileRead.h"
 #include "framework/ModulePath.h"
 #include "framework/SystemMessage.h"
+#include "framework/Utf8Text.h"
 
 namespace device {
 
@@ -25,7 +26,7 @@ namespace {
 template <class Library>
 struct LoadedLibrary {
     fw::ModuleHandle module;
-    std::vector<std::string> exports;
+    ModuleExports exports;
     bool looked = false;  // its entry points have been looked for
     Library entries;
 };
@@ -174,11 +175,18 @@ CallShape Take(ExportLookup& lookup, const EntryPoint& entry, Fn& slot, std::str
     return found.call;
 }
 
+void TakeTransfer(ExportLookup& lookup, const EntryPoint& entry, TransferEntry& transfer) {
+    transfer.returns = Take(lookup, entry, transfer.function).returns;
+}
+
 template <class Library>
 void LoadModule(LoadedLibrary<Library>& loaded, const std::wstring& name) {
     if (loaded.module.Get() == nullptr) {
         loaded.module = LoadVendorModule(name);
-        loaded.exports = ExportedNames(loaded.module.Get());
+        loaded.exports = ReadModuleExports(loaded.module.Get());
+        for (const std::string& skipped : loaded.exports.skipped) {
+            Trace(name + L": " + fw::WideFromUtf8(skipped));
+        }
     }
 }
 
@@ -199,7 +207,7 @@ ExportLookup::Peer PeerOf(LoadedLibrary<Library>& loaded, const wchar_t* name,
                 }
                 std::vector<std::string> prefixes;
                 for (const EntryPoint* entry : listFunctions) {
-                    for (std::string& prefix : PrefixesOf(loaded.exports, *entry)) {
+                    for (std::string& prefix : PrefixesOf(loaded.exports.names, *entry)) {
                         prefixes.push_back(std::move(prefix));
                     }
                 }
@@ -212,8 +220,8 @@ void FindEntryPoints(ExportLookup& lookup, ScsiLibrary& library) {
             lookup.ChoosePrefix(kScsiListFunctions, PeerOf(g_uvc, kUvcName, kUvcListFunctions))) {
         library.listLayouts = Take(lookup, kScsiSearch, library.findDevices, *prefix).listLayouts;
     }
-    library.readReturns = Take(lookup, kScsiRead, library.Scsi_I2CM_Read).returns;
-    library.writeReturns = Take(lookup, kScsiWrite, library.Scsi_I2CM_Write).returns;
+    TakeTransfer(lookup, kScsiRead, library.read);
+    TakeTransfer(lookup, kScsiWrite, library.write);
 }
 
 void FindEntryPoints(ExportLookup& lookup, UvcLibrary& library) {
@@ -228,8 +236,8 @@ void FindEntryPoints(ExportLookup& lookup, UvcLibrary& library) {
         }
         Take(lookup, kUvcClose, library.closeDevices, *prefix);
     }
-    library.readReturns = Take(lookup, kUvcRead, library.UVC_I2CM_Read).returns;
-    library.writeReturns = Take(lookup, kUvcWrite, library.UVC_I2CM_Write).returns;
+    TakeTransfer(lookup, kUvcRead, library.read);
+    TakeTransfer(lookup, kUvcWrite, library.write);
 }
 
 void TraceUnusedLibrary(const std::wstring& name, const ExportLookup& lookup) {

@@ -18,14 +18,20 @@
 
 namespace device {
 
+// A transfer's entry point, typed as the contract's, and what its signature
+// says it returns (DeviceSession calls one that returns 64 bits as such).
+struct TransferEntry {
+    I2CTransferFn function = nullptr;
+    ReturnType returns;
+    explicit operator bool() const { return function != nullptr; }
+};
+
 struct ScsiLibrary {
     ScsiSearchFn findDevices = nullptr;            // Get<prefix>CDROMHandle
     ListLayouts listLayouts = ListLayouts::All();  // what its signature allows
-    I2CTransferFn Scsi_I2CM_Read = nullptr;
-    I2CTransferFn Scsi_I2CM_Write = nullptr;
-    ReturnKind readReturns = ReturnKind::Int;  // what each transfer's signature says it returns
-    ReturnKind writeReturns = ReturnKind::Int;
-    bool IsComplete() const { return findDevices && Scsi_I2CM_Read && Scsi_I2CM_Write; }
+    TransferEntry read;                            // Scsi_I2CM_Read
+    TransferEntry write;                           // Scsi_I2CM_Write
+    bool IsComplete() const { return findDevices && read && write; }
 };
 
 struct UvcLibrary {
@@ -34,13 +40,9 @@ struct UvcLibrary {
     UvcSearchWideFn findDevicesWide = nullptr;
     ListLayouts listLayouts = ListLayouts::All();  // what its signature allows
     UvcCloseFn closeDevices = nullptr;             // Close<prefix>UVCHandle, the same prefix
-    I2CTransferFn UVC_I2CM_Read = nullptr;
-    I2CTransferFn UVC_I2CM_Write = nullptr;
-    ReturnKind readReturns = ReturnKind::Int;
-    ReturnKind writeReturns = ReturnKind::Int;
-    bool IsComplete() const {
-        return (findDevices || findDevicesWide) && closeDevices && UVC_I2CM_Read && UVC_I2CM_Write;
-    }
+    TransferEntry read;                            // UVC_I2CM_Read
+    TransferEntry write;                           // UVC_I2CM_Write
+    bool IsComplete() const { return (findDevices || findDevicesWide) && closeDevices && read && write; }
 };
 
 // The entry points of each library, or null when it is not complete. A library

@@ -9,7 +9,9 @@
 namespace fw {
 namespace {
 
-// The clipboard, open for reading while this lives.
+// The clipboard, open for reading while this lives. Not movable: no other
+// program can use the clipboard while it is open, so it stays open for one
+// scope's reading only.
 class ClipboardOpen {
 public:
     explicit ClipboardOpen(HWND owner) : m_open(::OpenClipboard(owner) != FALSE) {}

@@ -2,47 +2,41 @@
 // copied, so each reference is released once.
 #pragma once
 
-#include <utility>
+#include "framework/UniqueHandle.h"
 
 namespace fw {
 
+namespace com_detail {
+
+// A reference goes back through its own interface, not through a function of
+// the system's.
 template <typename Interface>
-class ComPtr {
+void ReleaseReference(Interface* pointer) {
+    pointer->Release();
+}
+
+}  // namespace com_detail
+
+template <typename Interface>
+class ComPtr : public UniqueHandle<Interface*, &com_detail::ReleaseReference<Interface>> {
 public:
-    ComPtr() = default;
-    ~ComPtr() { Reset(); }
-    ComPtr(ComPtr&& other) noexcept : m_pointer(std::exchange(other.m_pointer, nullptr)) {}
-    ComPtr& operator=(ComPtr&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            m_pointer = std::exchange(other.m_pointer, nullptr);
+    Interface* operator->() const { return this->Get(); }
+
+    // A reference of its own to an object the caller holds one to (null: none).
+    static ComPtr Share(Interface* pointer) {
+        ComPtr shared;
+        if (pointer != nullptr) {
+            pointer->AddRef();
+            shared.Reset(pointer);
         }
-        return *this;
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-
-    Interface* Get() const { return m_pointer; }
-    Interface* operator->() const { return m_pointer; }
-    explicit operator bool() const { return m_pointer != nullptr; }
-
-    // For a call that hands out a new reference through Interface**: the one
-    // held before is released first.
-    Interface** Put() {
-        Reset();
-        return &m_pointer;
-    }
-    // The same for calls that take void** (QueryInterface, CoCreateInstance).
-    void** PutVoid() { return reinterpret_cast<void**>(Put()); }
-
-    void Reset() {
-        if (m_pointer != nullptr) {
-            std::exchange(m_pointer, nullptr)->Release();
-        }
+        return shared;
     }
 
-private:
-    Interface* m_pointer = nullptr;
+    // Put() is for a call that hands out a new reference through
+    // Interface**; this is the same for calls that take void**
+    // (QueryInterface, CoCreateInstance). The reference held before is
+    // released first.
+    void** PutVoid() { return reinterpret_cast<void**>(this->Put()); }
 };
 
 }  // namespace fw

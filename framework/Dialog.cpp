@@ -139,6 +139,11 @@ INT_PTR CDialogEx::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wantsDefault || m_hWnd == nullptr) {
             return FALSE;
         }
+        // A colour message is answered with its brush itself, not through
+        // DWLP_MSGRESULT.
+        if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+            return static_cast<INT_PTR>(result);
+        }
         ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
         return TRUE;
     }

@@ -63,6 +63,9 @@ public:
     static std::vector<HWND> TabStops(HWND dialog);
     // Keyboard handling for a message of the thread's loop: Tab and Shift+Tab
     // move through the tab stops of the outermost dialog, pages included;
+    // Ctrl+Tab and Ctrl+Shift+Tab select the next and the previous tab of its
+    // tab control; Alt with a letter presses the control of the visible page
+    // that it underlines, also from the outermost dialog's own controls;
     // every other key (Enter and Escape too) goes to the innermost dialog
     // around the focus, so that Escape in a page reaches that page only.
     static bool PreTranslateMessage(MSG& message);
@@ -105,6 +108,8 @@ private:
     // The visible, enabled controls under `parent` in keyboard order.
     static void CollectControls(HWND parent, std::vector<TabEntry>& controls);
     static bool MoveTabFocus(const MSG& message);
+    static bool SwitchTab(const MSG& message);
+    static bool PressPageAccessKey(const MSG& message);
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     const MessageEntry* FindEntry(UINT message, WPARAM wParam, LPARAM lParam) const;
 

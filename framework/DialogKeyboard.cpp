@@ -1,12 +1,48 @@
 // The keyboard in the program's dialogs: Tab and Shift+Tab through the
-// outermost dialog and the visible pages inside it, every other key to the
-// innermost dialog around the focus.
+// outermost dialog and the visible pages inside it, Ctrl+Tab from tab to
+// tab, Alt with a letter to the visible page's control, every other key to
+// the innermost dialog around the focus.
 #include "framework/Dialog.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace fw {
+namespace {
+
+wchar_t UpperCase(wchar_t letter) {
+    ::CharUpperBuffW(&letter, 1);
+    return letter;
+}
+
+// The letter a control's text underlines, in upper case, or 0: the one after
+// its first single ampersand ("&&" shows an ampersand).
+wchar_t AccessKeyOf(HWND control) {
+    const LRESULT code = ::SendMessageW(control, WM_GETDLGCODE, 0, 0);
+    if ((code & DLGC_STATIC) != 0 && (::GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) != 0) {
+        return 0;
+    }
+    const std::wstring text = CWnd(control).GetWindowText();
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == L'&') {
+            if (text[i + 1] != L'&') {
+                return UpperCase(text[i + 1]);
+            }
+            ++i;
+        }
+    }
+    return 0;
+}
+
+bool WantsTab(const MSG& message) {
+    return (::SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
+            (DLGC_WANTTAB | DLGC_WANTALLKEYS)) != 0;
+}
+
+}  // namespace
 
 CDialogEx* CDialogEx::FromDescendant(HWND hwnd) {
     for (HWND current = hwnd; current != nullptr; current = ::GetParent(current)) {
@@ -111,13 +147,86 @@ bool CDialogEx::MoveTabFocus(const MSG& message) {
     return true;
 }
 
-bool CDialogEx::PreTranslateMessage(MSG& message) {
-    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0 &&
-        (::SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message)) &
-         (DLGC_WANTTAB | DLGC_WANTALLKEYS)) == 0) {
-        if (MoveTabFocus(message)) {
+// As in a property sheet. The tab control's parent hears of the change as
+// of a click on the tab, and may refuse it as it may refuse that.
+bool CDialogEx::SwitchTab(const MSG& message) {
+    const CDialogEx* outermost = OutermostFromDescendant(message.hwnd);
+    if (outermost == nullptr || outermost->m_hWnd == nullptr) {
+        return false;
+    }
+    HWND tabs = ::FindWindowExW(outermost->m_hWnd, nullptr, WC_TABCONTROLW, nullptr);
+    const int count = tabs != nullptr ? TabCtrl_GetItemCount(tabs) : 0;
+    if (count < 1 || !IsShownAndEnabled(tabs)) {
+        return false;
+    }
+    const bool backwards = ::GetKeyState(VK_SHIFT) < 0;
+    const int current = std::max(TabCtrl_GetCurSel(tabs), 0);
+    const int next = (current + (backwards ? count - 1 : 1)) % count;
+    HWND parent = ::GetParent(tabs);
+    NMHDR header{tabs, static_cast<UINT_PTR>(::GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGING)};
+    if (::SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) != 0) {
+        return true;
+    }
+    TabCtrl_SetCurSel(tabs, next);
+    header.code = static_cast<UINT>(TCN_SELCHANGE);
+    ::SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    // A focus left on the page that went is lost to the keyboard: it goes to the tabs.
+    HWND focus = ::GetFocus();
+    if (focus == nullptr || !::IsWindowVisible(focus)) {
+        ::SendMessageW(outermost->m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tabs), TRUE);
+    }
+    return true;
+}
+
+// The system's dialog manager looks for an access key among the controls of
+// the dialog that holds the focus: on a page, that page's. With the focus on
+// one of the outermost dialog's own controls (its tab control among them),
+// the visible page's controls are looked through here, as the user sees
+// them: they are the window's. A button is pressed, a label moves the focus
+// to the control after it, any other control takes the focus.
+bool CDialogEx::PressPageAccessKey(const MSG& message) {
+    const CDialogEx* outermost = OutermostFromDescendant(message.hwnd);
+    if (outermost == nullptr || outermost->m_hWnd == nullptr || FromDescendant(message.hwnd) != outermost) {
+        return false;
+    }
+    const wchar_t key = UpperCase(static_cast<wchar_t>(message.wParam));
+    std::vector<TabEntry> controls;
+    CollectControls(outermost->m_hWnd, controls);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const HWND control = controls[i].hwnd;
+        if (FromDescendant(control) == outermost || AccessKeyOf(control) != key) {
+            continue;
+        }
+        const LRESULT code = ::SendMessageW(control, WM_GETDLGCODE, 0, 0);
+        if ((code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) != 0) {
+            ::SendMessageW(control, BM_CLICK, 0, 0);
             return true;
         }
+        HWND target = control;
+        if ((code & DLGC_STATIC) != 0) {
+            target = nullptr;
+            for (std::size_t j = i + 1; j < controls.size() && target == nullptr; ++j) {
+                if ((::SendMessageW(controls[j].hwnd, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) == 0) {
+                    target = controls[j].hwnd;
+                }
+            }
+        }
+        if (target != nullptr) {
+            ::SendMessageW(::GetParent(target), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CDialogEx::PreTranslateMessage(MSG& message) {
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !WantsTab(message)) {
+        if (::GetKeyState(VK_CONTROL) < 0 ? SwitchTab(message) : MoveTabFocus(message)) {
+            return true;
+        }
+    }
+    if (message.message == WM_SYSCHAR && PressPageAccessKey(message)) {
+        return true;
     }
     // The innermost dialog takes the other keys, so that Enter and Escape in
     // a page reach that page and not the main window around it, and a page's

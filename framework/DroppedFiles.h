@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/UniqueHandle.h"
+
 namespace fw {
 
 // The paths of the list, in its order; none for a null handle, or for a block
@@ -17,21 +19,6 @@ std::vector<std::wstring> FilesOf(HDROP drop);
 
 // A drop's list, given back to the system with DragFinish at scope end. (The
 // clipboard's list belongs to the clipboard and is never finished.)
-class DropHandle {
-public:
-    explicit DropHandle(HDROP drop) : m_hDrop(drop) {}
-    ~DropHandle() {
-        if (m_hDrop != nullptr) {
-            ::DragFinish(m_hDrop);
-        }
-    }
-    DropHandle(const DropHandle&) = delete;
-    DropHandle& operator=(const DropHandle&) = delete;
-
-    HDROP Get() const { return m_hDrop; }
-
-private:
-    HDROP m_hDrop;
-};
+using DropHandle = UniqueHandle<HDROP, &::DragFinish>;
 
 }  // namespace fw

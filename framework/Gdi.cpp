@@ -20,37 +20,43 @@ MemoryDC::MemoryDC(HDC target, int width, int height)
                width, height) {}
 
 MemoryDC::MemoryDC(HDC target, GdiObject<HBITMAP> bitmap, int width, int height)
-    : m_bitmap(std::move(bitmap)), m_width(width), m_height(height) {
-    Select(target, m_bitmap.Get());
+    : m_width(width), m_height(height) {
+    Buffer buffer = Selected(target, bitmap.Get());
+    buffer.owned = bitmap.Detach();
+    m_buffer.Reset(buffer);
 }
 
-MemoryDC::MemoryDC(HDC target, HBITMAP kept, int width, int height) : m_width(width), m_height(height) {
-    Select(target, kept);
-}
+MemoryDC::MemoryDC(HDC target, HBITMAP kept, int width, int height)
+    : m_buffer(Selected(target, kept)), m_width(width), m_height(height) {}
 
-void MemoryDC::Select(HDC target, HBITMAP bitmap) {
-    if (target == nullptr || bitmap == nullptr) {
-        return;
-    }
-    m_hDC = ::CreateCompatibleDC(target);
-    if (m_hDC != nullptr) {
-        m_previous = ::SelectObject(m_hDC, bitmap);
-    }
-}
-
-MemoryDC::~MemoryDC() {
-    if (m_hDC != nullptr) {
-        // The bitmap leaves the DC before either is deleted.
-        if (m_previous != nullptr && m_previous != HGDI_ERROR) {
-            ::SelectObject(m_hDC, m_previous);
+MemoryDC::Buffer MemoryDC::Selected(HDC target, HBITMAP bitmap) {
+    Buffer buffer{};
+    if (target != nullptr && bitmap != nullptr) {
+        buffer.dc = ::CreateCompatibleDC(target);
+        if (buffer.dc != nullptr) {
+            buffer.previous = ::SelectObject(buffer.dc, bitmap);
         }
-        ::DeleteDC(m_hDC);
+    }
+    return buffer;
+}
+
+void MemoryDC::Free(Buffer held) {
+    if (held.dc != nullptr) {
+        // The bitmap leaves the DC before either is deleted.
+        const gdi_detail::Selection selection{held.dc, held.previous};
+        if (!gdi_detail::NoSelection::Matches(selection)) {
+            gdi_detail::PutBack(selection);
+        }
+        ::DeleteDC(held.dc);
+    }
+    if (held.owned != nullptr) {
+        ::DeleteObject(held.owned);
     }
 }
 
 void MemoryDC::CopyTo(HDC target, int x, int y) const {
-    if (m_hDC != nullptr && target != nullptr) {
-        ::BitBlt(target, x, y, m_width, m_height, m_hDC, 0, 0, SRCCOPY);
+    if (const HDC dc = GetSafeHdc(); dc != nullptr && target != nullptr) {
+        ::BitBlt(target, x, y, m_width, m_height, dc, 0, 0, SRCCOPY);
     }
 }
 

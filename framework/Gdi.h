@@ -1,14 +1,51 @@
 // Owners for GDI resources: each releases what it holds when it goes out of
-// scope, on every path. None of them can be copied.
+// scope, on every path. None of them can be copied. The owners of a handle
+// can be moved; the two that bracket a stretch of drawing (a paint, a
+// selection) cannot.
 #pragma once
 
 #include <windows.h>
 
-#include <utility>
+#include "framework/UniqueHandle.h"
 
 namespace fw {
 
-// BeginPaint and EndPaint tied to a scope.
+namespace gdi_detail {
+
+// A window's DC goes back to ReleaseDC with its window.
+struct WindowDC {
+    HWND window;
+    HDC dc;
+};
+inline void ReleaseWindowDC(WindowDC held) {
+    ::ReleaseDC(held.window, held.dc);
+}
+struct NoWindowDC {
+    static WindowDC Empty() noexcept { return {}; }
+    static bool Matches(const WindowDC& held) noexcept { return held.dc == nullptr; }
+};
+
+// An object selected into a DC: the one it took the place of goes back.
+struct Selection {
+    HDC dc;
+    HGDIOBJ previous;
+};
+inline void PutBack(Selection held) {
+    ::SelectObject(held.dc, held.previous);
+}
+// SelectObject gives null or HGDI_ERROR when it selected nothing.
+struct NoSelection {
+    static Selection Empty() noexcept { return {}; }
+    static bool Matches(const Selection& held) noexcept {
+        return held.previous == nullptr || held.previous == HGDI_ERROR;
+    }
+};
+
+}  // namespace gdi_detail
+
+// BeginPaint and EndPaint tied to a scope. Not movable: EndPaint ends the
+// painting of the WM_PAINT that BeginPaint began, so the painting never
+// leaves its handler's scope.
 class CPaintDC {
 public:
     explicit CPaintDC(HWND hwnd) : m_hWnd(hwnd), m_hDC(::BeginPaint(hwnd, &m_paint)) {}
@@ -25,21 +62,11 @@ private:
 };
 
 // A device context of this program's own making, deleted with DeleteDC.
-class OwnedDC {
+class OwnedDC : public UniqueHandle<HDC, &::DeleteDC> {
 public:
-    explicit OwnedDC(HDC dc) : m_hDC(dc) {}
-    ~OwnedDC() {
-        if (m_hDC != nullptr) {
-            ::DeleteDC(m_hDC);
-        }
-    }
-    OwnedDC(const OwnedDC&) = delete;
-    OwnedDC& operator=(const OwnedDC&) = delete;
+    using UniqueHandle::UniqueHandle;
 
-    HDC GetSafeHdc() const { return m_hDC; }
-
-private:
-    HDC m_hDC;
+    HDC GetSafeHdc() const { return Get(); }
 };
 
 // A device context for a whole device (L"DISPLAY": the screen), from CreateDCW.
@@ -52,67 +79,31 @@ public:
 // ReleaseDC. (A whole window's, frame included, would come from GetWindowDC.)
 class CClientDC {
 public:
-    explicit CClientDC(HWND hwnd) : m_hWnd(hwnd), m_hDC(::GetDC(hwnd)) {}
-    ~CClientDC() {
-        if (m_hDC != nullptr) {
-            ::ReleaseDC(m_hWnd, m_hDC);
-        }
-    }
-    CClientDC(const CClientDC&) = delete;
-    CClientDC& operator=(const CClientDC&) = delete;
+    explicit CClientDC(HWND hwnd) : m_dc(gdi_detail::WindowDC{hwnd, ::GetDC(hwnd)}) {}
 
-    HDC GetSafeHdc() const { return m_hDC; }
+    HDC GetSafeHdc() const { return m_dc.Get().dc; }
 
 private:
-    HWND m_hWnd;
-    HDC m_hDC;
+    UniqueHandle<gdi_detail::WindowDC, &gdi_detail::ReleaseWindowDC, gdi_detail::NoWindowDC> m_dc;
 };
 
 // An owned GDI object (brush, pen, bitmap, ...), deleted with DeleteObject.
 template <class Handle>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(Handle handle) : m_handle(handle) {}
-    ~GdiObject() { Reset(); }
-    GdiObject(GdiObject&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            m_handle = std::exchange(other.m_handle, nullptr);
-        }
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-
-    Handle Get() const { return m_handle; }
-    void Reset() {
-        if (m_handle != nullptr) {
-            ::DeleteObject(m_handle);
-            m_handle = nullptr;
-        }
-    }
-
-private:
-    Handle m_handle = nullptr;
-};
+using GdiObject = UniqueHandle<Handle, &::DeleteObject>;
 
 // Selects an object into a DC and puts the previous one back at scope end.
+// Not movable: the selections into a DC are undone in the reverse order of
+// their making, which only scopes keep. Undone in another order, they would
+// leave an object selected that its owner then deletes.
 class SelectGuard {
 public:
-    SelectGuard(HDC dc, HGDIOBJ object) : m_hDC(dc), m_previous(::SelectObject(dc, object)) {}
-    ~SelectGuard() {
-        if (m_previous != nullptr && m_previous != HGDI_ERROR) {
-            ::SelectObject(m_hDC, m_previous);
-        }
-    }
+    SelectGuard(HDC dc, HGDIOBJ object)
+        : m_selection(gdi_detail::Selection{dc, ::SelectObject(dc, object)}) {}
     SelectGuard(const SelectGuard&) = delete;
     SelectGuard& operator=(const SelectGuard&) = delete;
 
 private:
-    HDC m_hDC;
-    HGDIOBJ m_previous;
+    UniqueHandle<gdi_detail::Selection, &gdi_detail::PutBack, gdi_detail::NoSelection> m_selection;
 };
 
 // Drawing off screen: a bitmap like `target`'s, `width` x `height`, selected
@@ -128,20 +119,34 @@ public:
     // The same with a bitmap that the caller keeps, for a back buffer kept
     // between paints. Null: no DC.
     MemoryDC(HDC target, HBITMAP kept, int width, int height);
-    ~MemoryDC();
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
+    MemoryDC(MemoryDC&&) noexcept = default;
+    MemoryDC& operator=(MemoryDC&&) noexcept = default;
 
-    HDC GetSafeHdc() const { return m_hDC; }
+    HDC GetSafeHdc() const { return m_buffer.Get().dc; }
     // Copies the bitmap to `target`, its top left at (x, y).
     void CopyTo(HDC target, int x, int y) const;
 
 private:
-    void Select(HDC target, HBITMAP bitmap);
+    // The DC, what the bitmap took the place of in it, and the bitmap when
+    // it is this object's own. One owner for all three: they are freed in one
+    // order only, also when another MemoryDC is assigned over this one.
+    struct Buffer {
+        HDC dc;
+        HGDIOBJ previous;
+        HBITMAP owned;
+    };
+    struct NoBuffer {
+        static Buffer Empty() noexcept { return {}; }
+        static bool Matches(const Buffer& held) noexcept {
+            return held.dc == nullptr && held.owned == nullptr;
+        }
+    };
+    // `bitmap` selected into a new DC like `target`; none when either is null
+    // or the DC cannot be made.
+    static Buffer Selected(HDC target, HBITMAP bitmap);
+    static void Free(Buffer held);
 
-    HDC m_hDC = nullptr;
-    GdiObject<HBITMAP> m_bitmap;
-    HGDIOBJ m_previous = nullptr;
+    UniqueHandle<Buffer, &Free, NoBuffer> m_buffer;
     int m_width;
     int m_height;
 };

@@ -85,6 +85,11 @@ using MessageMap = std::span<const MessageEntry>;
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, FW_HANDLER(target.OnDestroy(); return 0;)},
 // OnDropFiles(HDROP drop)
 #define ON_WM_DROPFILES() {WM_DROPFILES, 0, 0, FW_HANDLER(target.OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;)},
+// HBRUSH OnCtlColorStatic(HDC dc, HWND control): the brush a static or read-only control paints its
+// background with; a handler that leaves the colours to the system calls Default().
+#define ON_WM_CTLCOLORSTATIC()                                                                        \
+    {WM_CTLCOLORSTATIC, 0, 0, FW_HANDLER(return reinterpret_cast<LRESULT>(target.OnCtlColorStatic(    \
+                                          reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));)},
 // OnTimer(UINT_PTR id)
 #define ON_WM_TIMER() {WM_TIMER, 0, 0, FW_HANDLER(target.OnTimer(static_cast<UINT_PTR>(wParam)); return 0;)},
 // A message of the program's own (WM_APP and up) that carries nothing: handler()

@@ -1,5 +1,7 @@
 // COM initialisation for the calling thread, undone at scope end. Uninitialise
 // only when initialisation succeeded (S_OK or S_FALSE), so calls always balance.
+// Not movable: CoUninitialize must come on the thread that initialised, which
+// only a scope of that thread's guarantees.
 #pragma once
 
 #include <objbase.h>
@@ -18,6 +20,10 @@ public:
     ScopedCom& operator=(const ScopedCom&) = delete;
 
     bool Succeeded() const { return SUCCEEDED(m_result); }
+    // COM works on this thread: initialised here, or before in the other
+    // apartment model (then nothing is undone at scope end).
+    bool Usable() const { return SUCCEEDED(m_result) || m_result == RPC_E_CHANGED_MODE; }
+    HRESULT Result() const { return m_result; }
 
 private:
     HRESULT m_result;

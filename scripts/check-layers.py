@@ -23,6 +23,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 BELOW = {
     "runtime": [],
     "framework": [],
+    "capture": ["framework"],
     "device": ["framework"],
     "settings": ["device"],
     "settings/key": ["settings"],
@@ -32,8 +33,10 @@ BELOW = {
     "pages/background": ["pages/common"],
     "app/keypreview": ["pages/chroma", "settings/key"],
     "app": ["app/keypreview", "pages/button", "pages/background"],
-    "cli": ["settings/key"],
-    "sim": ["settings"],
+    "cli": ["settings/key", "capture"],
+    # The emulated camera is a DirectShow filter too: it shares the capture
+    # layer's media types and COM objects.
+    "sim": ["settings", "capture"],
     # Outside the program: what the tests and the benchmark share, then each of them.
     "harness": ["app", "cli", "sim"],
     "tests": ["harness"],

@@ -83,6 +83,22 @@ expect_msi() {
   # Each component is marked 64-bit in the x64 package only.
   attributes=$(msi_table "$msi" Component | awk -F'\t' '{ print int($4 / 256) % 2 }' | sort -u)
   [ "$attributes" = "$([ "$arch" = x64 ] && echo 1 || echo 0)" ] || problems+=("its components are not all of its architecture")
+  # The installation's folder is kept in its architecture's registry view and
+  # read back from there (a RegLocator of type 2, raw, plus 16 for 64-bit).
+  [ "$(msi_value "$msi" RegLocator RememberedFolder 5)" = "$([ "$arch" = x64 ] && echo 18 || echo 2)" ] &&
+    [ "$(msi_table "$msi" Registry | awk -F'\t' '$4 == "InstallFolder" { print $5 }')" = "[INSTALLDIR]" ] ||
+    problems+=("it does not keep its folder in its architecture's registry view")
+  # Apps & features says what the tool is, and its README is the installed
+  # one: its path set once the folder is known and before it is registered.
+  [ -n "$(msi_value "$msi" Property ARPCOMMENTS 2)" ] || problems+=("it has no ARPCOMMENTS")
+  [ "$(msi_value "$msi" CustomAction SetReadmePath 3)|$(msi_value "$msi" CustomAction SetReadmePath 4)" = \
+    "ARPREADME|[INSTALLDIR]README.md" ] || problems+=("its ARPREADME is not the installed README")
+  local readme_at cost_at register_at
+  readme_at=$(msi_value "$msi" InstallExecuteSequence SetReadmePath 3)
+  cost_at=$(msi_value "$msi" InstallExecuteSequence CostFinalize 3)
+  register_at=$(msi_value "$msi" InstallExecuteSequence RegisterProduct 3)
+  [ -n "$readme_at" ] && [ "$readme_at" -gt "$cost_at" ] && [ "$readme_at" -lt "$register_at" ] ||
+    problems+=("its ARPREADME is set at ${readme_at:-no step}, not between CostFinalize and RegisterProduct")
   # The Start menu shortcut names the installed program itself (not advertised).
   [ "$(msi_value "$msi" Shortcut StartMenuShortcut 5)" = "[#QRT48Settings.exe]" ] ||
     problems+=("its shortcut does not point at QRT48Settings.exe")
@@ -132,6 +148,7 @@ $name-demo/LICENSE
 $name-demo/P2pdSCSICommon.dll
 $name-demo/P2pdUVCCommon.dll
 $name-demo/devsim.exe
+$name-demo/qrt48-sim-camera.dll
 $name-demo/DEMO.txt
 $(for naming in cpp-cptrarray cpp-vector cpp-voidpointer stdcall; do
     echo "$name-demo/names/$naming/P2pdSCSICommon.dll"

@@ -9,7 +9,7 @@
 #   scripts/fuzz.sh --build          builds them only (./test.sh runs them with its other tests)
 #
 # Targets: one per tests/fuzz/fuzz_TARGET.cpp, e.g. value_parse, focus_loss,
-# colour, device_path, device_record, profile, key, handle_list, export_name
+# colour, device_path, device_record, profile, key, frame, handle_list, export_name
 # (all by default); 20 seconds each by default. Exits non-zero when a target
 # finds a fault.
 set -euo pipefail

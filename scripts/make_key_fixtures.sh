@@ -17,6 +17,11 @@
 # to 102, 96 and trousers (40, 40, 60) from 62, 97 to 98, 119. The shadow
 # spreads the backdrop's Cb and Cr so that the fit's margin reaches the
 # shirt. Drawn without antialiasing: every pixel is one of these colours.
+#
+# studio.png, 400 x 280, the README's example and the screenshots' picture: a
+# green backdrop lit unevenly, someone before it in a red shirt, a blue and a
+# yellow object, and a row of colour bars; the backdrop is keyed, the rest is
+# not, and the backdrop alone fills the top left corner.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=tests/program/pictures
@@ -51,6 +56,16 @@ convert -size 160x120 -define gradient:direction=east 'gradient:rgb(34,140,62)-r
   -fill 'rgb(46,117,64)' -draw 'rectangle 58,44 102,96' \
   -fill 'rgb(40,40,60)' -draw 'rectangle 62,97 98,119' \
   -depth 8 "${common[@]}" PNG24:"$out/studio-shadow.png"
+
+convert -size 400x280 gradient:'rgb(36,150,64)-rgb(70,205,96)' -rotate 90 -resize '400x280!' \
+  -fill 'rgb(232,184,152)' -draw 'ellipse 200,92 34,42 0,360' \
+  -fill 'rgb(200,30,40)' -draw 'roundrectangle 140,136 260,250 18,18' \
+  -fill 'rgb(30,60,200)' -draw 'rectangle 300,170 360,250' \
+  -fill 'rgb(240,210,40)' -draw 'circle 80,210 80,180' \
+  -fill white -draw 'rectangle 0,250 57,280' -fill yellow -draw 'rectangle 57,250 114,280' \
+  -fill cyan -draw 'rectangle 114,250 171,280' -fill lime -draw 'rectangle 171,250 228,280' \
+  -fill magenta -draw 'rectangle 228,250 285,280' -fill red -draw 'rectangle 285,250 342,280' \
+  -fill blue -draw 'rectangle 342,250 400,280' "${common[@]}" PNG24:"$out/studio.png"
 
 for file in "$out"/*; do
   echo "$file: $(identify -format '%m %wx%h %[channels] depth %z, %[type]' "$file")"

@@ -7,8 +7,9 @@
 #   QRT48-LMX7-Settings-Tool-<version>-<arch>.msi: the same files as a Windows
 #     Installer package (installer/QRT48Settings.wxs);
 #   QRT48-LMX7-Settings-Tool-<version>-demo-<arch>.zip: the zip's files plus the
-#     emulated device and a how-to; names/NAMING/ holds its libraries' builds under
-#     the other export names a build of the vendor's may use.
+#     emulated device (its camera's filter among them) and a how-to; names/NAMING/
+#     holds its libraries' builds under the other export names a build of the
+#     vendor's may use.
 # The x86 packages are the ones for the vendor's 32-bit libraries (the usual case).
 # The programs and the packages are signed when the environment names a
 # certificate (scripts/sign.sh), and stay unsigned otherwise.
@@ -17,9 +18,28 @@ cd "$(dirname "$0")/.."
 build_x64=${BUILD_DIR:-build}
 build_x86=${BUILD_DIR_X86:-build-x86}
 dist=${DIST_DIR:-dist}
-[ -f "$build_x86/bin/QRT48Settings.exe" ] || { scripts/setup.sh; scripts/build.sh x86; }
-[ -f "$build_x64/bin/QRT48Settings.exe" ] || { scripts/setup.sh; scripts/build.sh x64; }
-command -v wixl >/dev/null || scripts/setup.sh
+scripts/setup.sh --run
+
+# Everything the packages hold is built first, whatever a build folder holds
+# so far (after ./run.sh, build/ lacks the libraries of names/) and however
+# old it is; a default folder not yet made is made with that alone.
+build_for_package() {
+  local arch=$1 build=$2 default=$3
+  if [ -f "$build/CMakeCache.txt" ]; then
+    # A folder configured before the target was made does not know it yet:
+    # then it is configured again (only then, as other packagings may be
+    # building from the same folder).
+    cmake --build "$build" -j"$(scripts/jobs.sh)" --target package_files ||
+      { cmake -S . -B "$build" >/dev/null && cmake --build "$build" -j"$(scripts/jobs.sh)" --target package_files; }
+  elif [ "$(realpath -m "$build")" = "$(realpath -m "$default")" ]; then
+    scripts/build.sh "$arch" --package
+  else
+    echo "package: $build is no build folder (scripts/build.sh $arch makes $default)" >&2
+    exit 1
+  fi
+}
+build_for_package x86 "$build_x86" build-x86
+build_for_package x64 "$build_x64" build
 
 name="QRT48-LMX7-Settings-Tool-$(scripts/version.sh)"
 stage=$(mktemp -d)
@@ -44,7 +64,7 @@ package() {
   scripts/sign.sh "$dist/$name-$arch.msi"
 
   cp -r "$release" "$demo"
-  for file in P2pdSCSICommon.dll P2pdUVCCommon.dll devsim.exe; do
+  for file in P2pdSCSICommon.dll P2pdUVCCommon.dll devsim.exe qrt48-sim-camera.dll; do
     cp "$bin/$file" "$demo/"
     "$strip" "$demo/$file"
   done

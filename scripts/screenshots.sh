@@ -109,19 +109,10 @@ shoot() {
     -bordercolor "$desktop" -border 1 -trim +repage "$file"
 }
 
-# A green backdrop lit unevenly, someone before it in a red shirt, a blue
-# and a yellow object, and a row of colour bars: the backdrop is keyed, the
-# rest is not. 400 x 280 pixels, the backdrop at the top left.
-picture="$scratch/backdrop.png"
-convert -size 400x280 gradient:'rgb(36,150,64)-rgb(70,205,96)' -rotate 90 -resize '400x280!' \
-  -fill 'rgb(232,184,152)' -draw 'ellipse 200,92 34,42 0,360' \
-  -fill 'rgb(200,30,40)' -draw 'roundrectangle 140,136 260,250 18,18' \
-  -fill 'rgb(30,60,200)' -draw 'rectangle 300,170 360,250' \
-  -fill 'rgb(240,210,40)' -draw 'circle 80,210 80,180' \
-  -fill white -draw 'rectangle 0,250 57,280' -fill yellow -draw 'rectangle 57,250 114,280' \
-  -fill cyan -draw 'rectangle 114,250 171,280' -fill lime -draw 'rectangle 171,250 228,280' \
-  -fill magenta -draw 'rectangle 228,250 285,280' -fill red -draw 'rectangle 285,250 342,280' \
-  -fill blue -draw 'rectangle 342,250 400,280' "$picture"
+# The README's example picture (scripts/make_key_fixtures.sh): a green
+# backdrop lit unevenly with someone and things before it, 400 x 280 pixels,
+# the backdrop at the top left.
+picture="$root/tests/program/pictures/studio.png"
 
 for dpi in $dpis; do
   set_dpi "$dpi"

@@ -5,12 +5,9 @@
 #   scripts/wine-prefix.sh [PREFIX]      by default $WINEPREFIX, else build/wineprefix
 # The last step leaves PREFIX/.qrt48-ready, naming the Wine that made it.
 set -euo pipefail
+# Wine takes only an absolute prefix path; a relative one is the caller's.
 prefix=${1:-${WINEPREFIX:-}}
-# Wine takes only an absolute prefix: a relative one is the caller's folder's.
-case "$prefix" in
-'' | /*) ;;
-*) prefix=$PWD/$prefix ;;
-esac
+[ -z "$prefix" ] || prefix=$(realpath -m "$prefix")
 cd "$(dirname "$0")/.."
 export WINEPREFIX=${prefix:-$PWD/build/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

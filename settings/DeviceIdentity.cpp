@@ -28,6 +28,19 @@ std::uint16_t ReadU16(const unsigned char* p) {
     return v;
 }
 
+// The identity, in either letter case, right after the dropped prefix.
+bool IdentityAfterPrefix(std::wstring_view rest) {
+    if (rest.size() < device::kDevicePathIdentity.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < device::kDevicePathIdentity.size(); ++i) {
+        if (ToUpperAscii(rest[i]) != device::kDevicePathIdentity[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsQrt48DevicePath(std::wstring_view path) {
@@ -38,16 +51,14 @@ bool IsQrt48DevicePath(std::wstring_view path) {
     // What remains after the deletion is the first identity-length characters
     // followed by whatever lies beyond the 58 deleted ones; it can only equal
     // the identity when nothing lies beyond them.
-    if (rest.size() < device::kDevicePathIdentity.size() ||
-        rest.size() > device::kDevicePathIdentity.size() + kDroppedAfterIdentity) {
+    if (rest.size() > device::kDevicePathIdentity.size() + kDroppedAfterIdentity) {
         return false;
     }
-    for (std::size_t i = 0; i < device::kDevicePathIdentity.size(); ++i) {
-        if (ToUpperAscii(rest[i]) != device::kDevicePathIdentity[i]) {
-            return false;
-        }
-    }
-    return true;
+    return IdentityAfterPrefix(rest);
+}
+
+bool IsQrt48CameraPath(std::wstring_view path) {
+    return path.size() >= kDroppedPrefix && IdentityAfterPrefix(path.substr(kDroppedPrefix));
 }
 
 std::uint32_t RecordSizeField(const void* record) {

@@ -21,6 +21,14 @@ namespace settings {
 // and any longer path does not.
 bool IsQrt48DevicePath(std::wstring_view path);
 
+// True when a camera's device path (DirectShow's DevicePath) is the
+// QRT48-LMX7's video: as IsQrt48DevicePath, the first 8 characters dropped
+// unexamined and the next 17, upper-cased, exactly the identity, but of any
+// length. A video interface's path runs longer than the bound above allows:
+// \\?\usb#vid_3e1f&pid_6c2b&mi_00#7&1b2c3d4e&0&0000#{65e8773d-8f56-11d0-a3b9-00a0c90a3063}\global
+// carries the interface number and the reference string besides.
+bool IsQrt48CameraPath(std::wstring_view path);
+
 // The layout of a device-change record as the system delivers it: a 32-bit
 // size of the whole record, a 32-bit device type and 32 reserved bits; for a
 // device interface (type 5) a 16-byte interface class GUID follows and then

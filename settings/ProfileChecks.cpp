@@ -117,6 +117,13 @@ private:
     bool CheckFormatVersion() {
         const JsonPath path{keys::kFormatVersion};
         const json* version = Find(path);
+        if (version == nullptr && Find({keys::kOutputVersion}) != nullptr) {
+            // Named as a file names them, qrt48ctl's blocks are easily taken for a backup.
+            Fail(path, std::string(keys::kFormatVersion) +
+                           " is missing: this is qrt48ctl's JSON output, not a settings file; qrt48ctl save "
+                           "FILE or the tool's \"Save settings...\" writes one");
+            return false;
+        }
         if (version == nullptr) {
             Fail(path, std::string(keys::kFormatVersion) + " is missing; a settings file starts with \"" +
                            keys::kFormatVersion + "\": " + std::to_string(kProfileFormatVersion));
@@ -233,8 +240,8 @@ private:
                            Listed(keys));
             return false;
         }
-        const std::string holds =
-            (path.empty() ? std::string("the file") : DottedPath(path)) + " holds " + Listed(keys);
+        // What the object must hold, not what this one holds.
+        const std::string named = path.empty() ? std::string("a settings file") : DottedPath(path);
         // Of several unknown keys the one nearest the top of the file is named.
         std::optional<JsonPath> unknown;
         std::size_t unknownLine = 0;
@@ -251,12 +258,14 @@ private:
             }
         }
         if (unknown) {
-            Fail(*unknown, DottedPath(*unknown) + " is not a setting of this file; " + holds);
+            Fail(*unknown, DottedPath(*unknown) + " is not a setting of this file; " + named +
+                               " holds only " + Listed(keys));
             return false;
         }
         for (const char* key : keys) {
             if (!object->contains(key)) {
-                Fail(Child(path, key), DottedPath(Child(path, key)) + " is missing; " + holds);
+                Fail(Child(path, key),
+                     DottedPath(Child(path, key)) + " is missing; " + named + " must hold " + Listed(keys));
                 return false;
             }
         }

@@ -5,6 +5,9 @@
 namespace settings::keys {
 
 inline constexpr char kFormatVersion[] = "format_version";
+// qrt48ctl's JSON documents (get, key, fit) carry this in its place: they are
+// not settings files.
+inline constexpr char kOutputVersion[] = "output_version";
 inline constexpr char kFirmware[] = "firmware";
 inline constexpr char kChroma[] = "chroma";
 inline constexpr char kButton[] = "button";

@@ -129,8 +129,9 @@ struct State {
     std::uint32_t failNext = 0;                // this many next transfers that reach a device fail ...
     std::uint32_t failAfter = 0;               // ... once this many more have worked
     // What a successful transfer returns: 0 by default; a library may as well
-    // answer 1 (TRUE) or a byte count.
-    std::int32_t successResult = 0;
+    // answer 1 (TRUE) or a byte count. The libraries whose transfers return
+    // 64 bits return it whole, the others its low 32 bits.
+    std::int64_t successResult = 0;
     // Armed: the next enumeration that finds a device still returns it, then
     // every device is detached, so the transfer that follows fails.
     bool vanish = false;

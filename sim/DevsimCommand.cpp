@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "sim/CameraIdentity.h"
+#include "sim/CameraRegistration.h"
 #include "sim/NumberText.h"
 #include "sim/SimState.h"
 #include "sim/StateFile.h"
@@ -16,7 +18,7 @@ namespace sim {
 
 const wchar_t kDevsimUsageLine[] =
     L"usage: devsim status | plug [--scsi|--uvc|--both] [--fw N] [--second]"
-    L" [--list plain|cptrarray|vector|vector-debug|garbage|inside] | unplug"
+    L" [--list plain|cptrarray|vector|vector-debug|garbage|inside] [--camera] | unplug"
     L" | set [--second] INDEX BYTE... | get [--second] INDEX | fail N [--after M] | vanish | log [--clear] | "
     L"reset";
 
@@ -33,6 +35,11 @@ struct Context {
 int Usage(Context& context, const std::wstring& reason) {
     context.err << L"devsim: " << reason << L'\n' << kDevsimUsageLine << L'\n';
     return kDevsimBadArguments;
+}
+
+int CameraFailed(Context& context, const std::wstring& what, const std::wstring& why) {
+    context.err << L"devsim: the camera could not be " << what << L": " << why << L'\n';
+    return kDevsimCannotSave;
 }
 
 int SaveFailed(Context& context) {
@@ -114,8 +121,9 @@ int Status(Args args, Context& context) {
                 << Widen(HexNumber(state.Firmware())) << L'\n' << L"fail_next: " << state.failNext << L'\n'
                 << L"fail_after: " << state.failAfter << L'\n' << L"vanish: " << YesNo(state.vanish) << L'\n'
                 << L"open_uvc_handles: " << state.openUvcHandles << L'\n' << L"list: "
-                << Widen(ListFillName(state.list)) << L'\n' << L"log_entries: " << state.log.size() << L'\n'
-                << L"state_file: " << StatePath() << L'\n';
+                << Widen(ListFillName(state.list)) << L'\n' << L"camera: " << YesNo(CameraRegistered())
+                << L'\n' << L"log_entries: " << state.log.size() << L'\n' << L"state_file: " << StatePath()
+                << L'\n';
     // What the file could not give is shown as the defaults: say so, rather
     // than let the defaults pass for what the file holds.
     for (const std::size_t line : report.unreadLines) {
@@ -135,6 +143,7 @@ int Plug(Args args, Context& context) {
     std::optional<std::uint8_t> firmware;
     std::optional<ListFill> list;
     bool second = false;
+    bool camera = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::wstring& option = args[i];
         if (option == L"--scsi" || option == L"--uvc" || option == L"--both") {
@@ -167,6 +176,8 @@ int Plug(Args args, Context& context) {
             }
         } else if (option == L"--second" && !second) {
             second = true;
+        } else if (option == L"--camera" && !camera) {
+            camera = true;
         } else {
             return Usage(context, L"unexpected plug argument: " + option);
         }
@@ -187,6 +198,12 @@ int Plug(Args args, Context& context) {
     if (!saved) {
         return SaveFailed(context);
     }
+    // The camera is the device's video interface: it comes with the device.
+    if (camera) {
+        if (const std::wstring failure = RegisterCamera(); !failure.empty()) {
+            return CameraFailed(context, L"registered", failure);
+        }
+    }
     context.onDeviceChange(DeviceChange::Arrived);
     return kDevsimOk;
 }
@@ -203,8 +220,9 @@ int Unplug(Args args, Context& context) {
     if (!saved) {
         return SaveFailed(context);
     }
+    const std::wstring failure = CameraRegistered() ? UnregisterCamera() : std::wstring();
     context.onDeviceChange(DeviceChange::Removed);
-    return kDevsimOk;
+    return failure.empty() ? kDevsimOk : CameraFailed(context, L"unregistered", failure);
 }
 
 int Set(Args args, Context& context) {
@@ -306,7 +324,10 @@ int Help(Args /*args*/, Context& context) {
         << kDevsimUsageLine << L'\n'
         << L"The libraries under other export names, prefixes and shapes: the folders names\\NAMING\\, "
            L"prefixes\\PREFIX\\NAMING\\ and shapes\\SHAPE\\ beside devsim; copy the libraries of one "
-           L"next to the tool (README.md, \"The emulated device\").\n";
+           L"next to the tool (README.md, \"The emulated device\").\n"
+        << L"plug --camera also registers the device's camera, " << kCameraDll
+        << L" beside devsim, with regsvr32 (on Windows, from an administrator's prompt); unplug removes "
+           L"it.\n";
     return kDevsimOk;
 }
 

@@ -45,8 +45,9 @@ set(_vector_of_void_pointers "V?$vector@${_void_pointer}V?$allocator@${_void_poi
 set(_list_cpp-cptrarray "${_reference}VCPtrArray@@")
 set(_list_cpp-vector "${_reference}${_vector_of_void_pointers}")
 set(_list_cpp-voidpointer "${_void_pointer}")
-# int (void *, unsigned char, unsigned char, unsigned int, unsigned short, unsigned char *)
-set(_transfer "H${_void_pointer}EEIG${_byte_pointer}@Z")
+# (void *, unsigned char, unsigned char, unsigned int, unsigned short, unsigned char *), returning int
+set(_transfer_parameters "${_void_pointer}EEIG${_byte_pointer}@Z")
+set(_transfer "H${_transfer_parameters}")
 
 # Each entry point: its name with @P@ for the prefix, its parameters' count,
 # and its C++ decoration after "?NAME@@YA", with LIST for the list's type. In
@@ -136,9 +137,10 @@ set(_scsi_search "GetBridgeCDROMHandle")
 
 set(QRT48_STAND_IN_SHAPES
   # The list of another type: std::vector<int> &, CArray<void *, void *> &
-  # (its second argument a back reference), int *, struct HandleList &.
+  # (both of its arguments written out, as an MSVC-ABI compiler writes
+  # them), int *, struct HandleList &.
   "list-vector-int|P2pdSCSICommon|?${_scsi_search}@@YAX${_reference}V?$vector@HV?$allocator@H@std@@@std@@@Z = ${_scsi_search}|${_plain_scsi_transfers}"
-  "list-carray|P2pdSCSICommon|?${_scsi_search}@@YAX${_reference}V?$CArray@${_void_pointer}0@@@Z = ${_scsi_search}|${_plain_scsi_transfers}"
+  "list-carray|P2pdSCSICommon|?${_scsi_search}@@YAX${_reference}V?$CArray@${_void_pointer}${_void_pointer}@@@Z = ${_scsi_search}|${_plain_scsi_transfers}"
   "list-int-pointer|P2pdSCSICommon|?${_scsi_search}@@YAX${_pointer}H@Z = ${_scsi_search}|${_plain_scsi_transfers}"
   "list-struct|P2pdSCSICommon|?${_scsi_search}@@YAX${_reference}UHandleList@@@Z = ${_scsi_search}|${_plain_scsi_transfers}"
   # A list type nested thousands of templates deep.
@@ -156,10 +158,30 @@ set(QRT48_STAND_IN_SHAPES
   "cstring-ids|P2pdUVCCommon|?GetBridgeUVCHandle@@YAX${_reference}VCPtrArray@@${_cstring}1@Z = GetBridgeUVCHandle|${_plain_uvc_rest}"
   # A search and a close of different prefixes.
   "search-close-prefixes|P2pdUVCCommon|GetBridgeUVCHandle = GetBridgeUVCHandle|CloseTarn7UVCHandle = CloseBridgeUVCHandle|UVC_I2CM_Read = UVC_I2CM_Read|UVC_I2CM_Write = UVC_I2CM_Write"
+  # Transfers whose C++ names declare another return type than int, which
+  # fixes how much of the result is read and what a failure is: __int64 and
+  # unsigned __int64 (the stand-in returns the success result whole), bool
+  # (it says whether the device took the transfer).
+  "returns-int64|P2pdSCSICommon|${_scsi_search} = ${_scsi_search}|?Scsi_I2CM_Read@@YA_J${_transfer_parameters} = Scsi_I2CM_Read64|?Scsi_I2CM_Write@@YA_J${_transfer_parameters} = Scsi_I2CM_Write64"
+  "returns-uint64|P2pdSCSICommon|${_scsi_search} = ${_scsi_search}|?Scsi_I2CM_Read@@YA_K${_transfer_parameters} = Scsi_I2CM_Read64|?Scsi_I2CM_Write@@YA_K${_transfer_parameters} = Scsi_I2CM_Write64"
+  "returns-bool|P2pdSCSICommon|${_scsi_search} = ${_scsi_search}|?Scsi_I2CM_Read@@YA_N${_transfer_parameters} = Scsi_I2CM_ReadBool|?Scsi_I2CM_Write@@YA_N${_transfer_parameters} = Scsi_I2CM_WriteBool"
+  "uvc-returns-int64|P2pdUVCCommon|GetBridgeUVCHandle = GetBridgeUVCHandle|CloseBridgeUVCHandle = CloseBridgeUVCHandle|?UVC_I2CM_Read@@YA_J${_transfer_parameters} = UVC_I2CM_Read64|?UVC_I2CM_Write@@YA_J${_transfer_parameters} = UVC_I2CM_Write64"
+  # A variable exported under the search's name: data, which must not be called.
+  "data-export|P2pdSCSICommon|${_scsi_search} = StandInData DATA|${_plain_scsi_transfers}"
+  # The search forwarded to a library that does not exist.
+  "forward-missing|P2pdSCSICommon|${_scsi_search} = nosuchdll.${_scsi_search}|${_plain_scsi_transfers}"
+  # Taken: the read forwarded to the library's own function under another name.
+  "forward-present|P2pdSCSICommon|${_scsi_search} = ${_scsi_search}|Scsi_I2CM_Read = P2pdSCSICommon.StandInRead|StandInRead = Scsi_I2CM_Read|Scsi_I2CM_Write = Scsi_I2CM_Write"
   # Taken: the UVC search declared with const wchar_t * IDs, under Tarn7;
   # its function sees the device only when given L"3E1F" and L"6c2b".
   "wide-ids|P2pdUVCCommon|?GetTarn7UVCHandle@@YAX${_reference}VCPtrArray@@${_const_wide_pointer}1@Z = GetBridgeUVCHandleWide|?CloseTarn7UVCHandle@@YAX${_reference}VCPtrArray@@@Z = CloseBridgeUVCHandle|UVC_I2CM_Read = UVC_I2CM_Read|UVC_I2CM_Write = UVC_I2CM_Write"
 )
+
+# One more shape, written by hand rather than by a .def file: a SCSI library
+# whose table of export names holds, before three good names, one whose
+# address lies far beyond the image (bin/shapes/bad-name-entry). Its export
+# table is sim/BadNameEntry.S, which GNU's linker takes for the library's own
+# when it exports nothing else; other toolchains do not build it.
 
 # Writes the .def file of one shape into `out`; its library's name into
 # `library_var`.

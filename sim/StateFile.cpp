@@ -64,29 +64,23 @@ std::wstring MutexName(const std::wstring& path) {
 // cost of a call.
 class MutexCache {
 public:
-    ~MutexCache() {
-        for (const auto& [path, mutex] : mutexes_) {
-            ::CloseHandle(mutex);
-        }
-    }
-
     HANDLE For(const std::wstring& path) {
         const std::lock_guard<std::mutex> guard(lock_);
         for (const auto& [cachedPath, mutex] : mutexes_) {
             if (cachedPath == path) {
-                return mutex;
+                return mutex.Get();
             }
         }
-        HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(path).c_str());
-        if (mutex != nullptr) {
-            mutexes_.emplace_back(path, mutex);
+        fw::KernelHandle mutex(::CreateMutexW(nullptr, FALSE, MutexName(path).c_str()));
+        if (!mutex.IsOpen()) {
+            return nullptr;
         }
-        return mutex;
+        return mutexes_.emplace_back(path, std::move(mutex)).second.Get();
     }
 
 private:
     std::mutex lock_;
-    std::vector<std::pair<std::wstring, HANDLE>> mutexes_;
+    std::vector<std::pair<std::wstring, fw::KernelHandle>> mutexes_;
 };
 
 MutexCache g_mutexCache;
@@ -94,35 +88,27 @@ MutexCache g_mutexCache;
 }  // namespace
 
 LockedStateFile::LockedStateFile(const std::wstring& path, Access access) {
-    mutex_ = g_mutexCache.For(path);
-    if (mutex_ != nullptr) {
+    if (const HANDLE mutex = g_mutexCache.For(path); mutex != nullptr) {
         // WAIT_ABANDONED: a holder died; the file is at worst half written,
         // which the parser survives.
-        const DWORD wait = ::WaitForSingleObject(mutex_, kLockWaitMs);
-        locked_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+        const DWORD wait = ::WaitForSingleObject(mutex, kLockWaitMs);
+        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
+            lock_.Reset(mutex);
+        }
     }
     const bool writing = access == Access::ReadWrite;
-    file_ = ::CreateFileW(path.c_str(), writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          writing ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-LockedStateFile::~LockedStateFile() {
-    if (file_ != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(file_);
-    }
-    if (locked_) {
-        ::ReleaseMutex(mutex_);
-    }
+    file_.Reset(::CreateFileW(path.c_str(), writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              writing ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool LockedStateFile::IsOpen() const {
-    return file_ != INVALID_HANDLE_VALUE;
+    return file_.IsOpen();
 }
 
 std::optional<std::string> LockedStateFile::Read() {
     LARGE_INTEGER size{};
-    if (file_ == INVALID_HANDLE_VALUE || !::GetFileSizeEx(file_, &size) || size.QuadPart < 0) {
+    if (!file_.IsOpen() || !::GetFileSizeEx(file_.Get(), &size) || size.QuadPart < 0) {
         return std::nullopt;
     }
     const DWORD wanted = size.QuadPart > kMaxStateBytes ? kMaxStateBytes : static_cast<DWORD>(size.QuadPart);
@@ -130,7 +116,7 @@ std::optional<std::string> LockedStateFile::Read() {
     DWORD done = 0;
     while (done < wanted) {
         DWORD got = 0;
-        if (!::ReadFile(file_, text.data() + done, wanted - done, &got, nullptr) || got == 0) {
+        if (!::ReadFile(file_.Get(), text.data() + done, wanted - done, &got, nullptr) || got == 0) {
             break;
         }
         done += got;
@@ -143,16 +129,16 @@ bool LockedStateFile::Write(const std::string& text) {
     // Rewriting in place is several times cheaper under Wine than re-creating
     // the file; the end is cut only when the text got shorter.
     LARGE_INTEGER size{};
-    if (file_ == INVALID_HANDLE_VALUE || !::GetFileSizeEx(file_, &size) ||
-        ::SetFilePointer(file_, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+    if (!file_.IsOpen() || !::GetFileSizeEx(file_.Get(), &size) ||
+        ::SetFilePointer(file_.Get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
         return false;
     }
     DWORD written = 0;
-    if (!::WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+    if (!::WriteFile(file_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
         written != text.size()) {
         return false;
     }
-    return size.QuadPart <= static_cast<LONGLONG>(text.size()) || ::SetEndOfFile(file_);
+    return size.QuadPart <= static_cast<LONGLONG>(text.size()) || ::SetEndOfFile(file_.Get());
 }
 
 std::wstring StateFileProblem(const std::wstring& path) {
@@ -160,11 +146,10 @@ std::wstring StateFileProblem(const std::wstring& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return L"a folder is in its place";
     }
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(file);
+    const fw::KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.IsOpen()) {
         return {};
     }
     const DWORD error = ::GetLastError();

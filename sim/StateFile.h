@@ -1,20 +1,25 @@
 // The state file, opened for one load or change under its lock.
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
+
+#include "framework/KernelHandle.h"
 
 namespace sim {
 
 // Holds the state file's named mutex (one per path, shared by every process)
 // and the open file for its lifetime. Never blocks for ever: a holder that
-// hangs is waited for a few seconds, then the file is used anyway.
+// hangs is waited for a few seconds, then the file is used anyway. Not
+// movable: a mutex is released by the thread that holds it, so the lock
+// never leaves the scope that took it.
 class LockedStateFile {
 public:
     enum class Access { Read, ReadWrite };
 
     LockedStateFile(const std::wstring& path, Access access);
-    ~LockedStateFile();
     LockedStateFile(const LockedStateFile&) = delete;
     LockedStateFile& operator=(const LockedStateFile&) = delete;
 
@@ -28,9 +33,10 @@ public:
     bool Write(const std::string& text);
 
 private:
-    void* mutex_ = nullptr;  // owned by the module-wide cache
-    bool locked_ = false;
-    void* file_;
+    // The mutex while it is held (the mutex itself belongs to the module-wide
+    // cache); released after the file is closed.
+    fw::UniqueHandle<HANDLE, &::ReleaseMutex> lock_;
+    fw::KernelHandle file_;
 };
 
 // The state file: the environment variable QRT48_SIM_STATE if set, otherwise

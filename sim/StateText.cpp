@@ -66,17 +66,23 @@ std::optional<std::uint32_t> ParseU32(std::string_view text) {
     return static_cast<std::uint32_t>(*value);
 }
 
-std::optional<int> ParseInt(std::string_view text) {
+// A number with an optional '-', whose magnitude is at most `largest`; the
+// magnitude of the most negative value, one more, too.
+std::optional<std::int64_t> ParseSigned(std::string_view text, std::uint64_t largest) {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) {
         text.remove_prefix(1);
     }
-    const auto magnitude = settings::ParseWholeNumber(text, 0x7FFFFFFFu);
+    const auto magnitude = settings::ParseWholeNumber(text, negative ? largest + 1 : largest);
     if (!magnitude) {
         return std::nullopt;
     }
-    const int value = static_cast<int>(*magnitude);
-    return negative ? -value : value;
+    return static_cast<std::int64_t>(negative ? 0 - *magnitude : *magnitude);
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    const auto value = ParseSigned(text, 0x7FFFFFFFu);
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 const char* TransportName(Transport transport) {
@@ -204,7 +210,7 @@ bool ApplyLine(State& state, std::string_view key, std::string_view value) {
         return number.has_value();
     }
     if (key == "success_result") {
-        const auto number = ParseInt(value);
+        const auto number = ParseSigned(value, 0x7FFFFFFFFFFFFFFFu);
         if (number) {
             state.successResult = *number;
         }

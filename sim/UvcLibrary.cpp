@@ -46,8 +46,8 @@ bool ComInitialisedOnThisThread() {
     return !(type == APTTYPE_MTA && qualifier == APTTYPEQUALIFIER_IMPLICIT_MTA);
 }
 
-int Transfer(sim::Operation direction, void* handle, uint8_t slave, uint8_t third, uint32_t index,
-             uint16_t length, uint8_t* buffer) {
+sim::TransferReply Transfer(sim::Operation direction, void* handle, uint8_t slave, uint8_t third,
+                            uint32_t index, uint16_t length, uint8_t* buffer) {
     return sim::TransferBlock({sim::Transport::Uvc, direction, handle, slave, third, index, length, buffer});
 }
 
@@ -76,12 +76,26 @@ void QRT48_SIM_CALL CloseBridgeUVCHandle(void* list) {
 
 int QRT48_SIM_CALL UVC_I2CM_Read(void* handle, uint8_t slave, uint8_t third, uint32_t index, uint16_t length,
                                  uint8_t* buffer) {
-    return Transfer(sim::Operation::Read, handle, slave, third, index, length, buffer);
+    return static_cast<int>(
+        Transfer(sim::Operation::Read, handle, slave, third, index, length, buffer).value);
 }
 
 int QRT48_SIM_CALL UVC_I2CM_Write(void* handle, uint8_t slave, uint8_t third, uint32_t index, uint16_t length,
                                   uint8_t* buffer) {
-    return Transfer(sim::Operation::Write, handle, slave, third, index, length, buffer);
+    return static_cast<int>(
+        Transfer(sim::Operation::Write, handle, slave, third, index, length, buffer).value);
+}
+
+// The transfers of a build whose C++ names declare a 64-bit result, exported
+// only by it (bin/shapes/).
+int64_t QRT48_SIM_CALL UVC_I2CM_Read64(void* handle, uint8_t slave, uint8_t third, uint32_t index,
+                                       uint16_t length, uint8_t* buffer) {
+    return Transfer(sim::Operation::Read, handle, slave, third, index, length, buffer).value;
+}
+
+int64_t QRT48_SIM_CALL UVC_I2CM_Write64(void* handle, uint8_t slave, uint8_t third, uint32_t index,
+                                        uint16_t length, uint8_t* buffer) {
+    return Transfer(sim::Operation::Write, handle, slave, third, index, length, buffer).value;
 }
 
 }  // extern "C"
@@ -92,3 +106,5 @@ static_assert(sim::SameShape(&GetBridgeUVCHandleWide, UvcSearchWideFn{}));
 static_assert(sim::SameShape(&CloseBridgeUVCHandle, UvcCloseFn{}));
 static_assert(sim::SameShape(&UVC_I2CM_Read, I2CTransferFn{}));
 static_assert(sim::SameShape(&UVC_I2CM_Write, I2CTransferFn{}));
+static_assert(sim::SameShape(&UVC_I2CM_Read64, I2CTransfer64Fn{}));
+static_assert(sim::SameShape(&UVC_I2CM_Write64, I2CTransfer64Fn{}));

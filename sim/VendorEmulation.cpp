@@ -223,9 +223,10 @@ void CloseUvcHandles(void* list) noexcept {
     }
 }
 
-int TransferBlock(const TransferCall& call) noexcept {
+TransferReply TransferBlock(const TransferCall& call) noexcept {
     try {
         int result = kUnknownHandle;
+        std::int64_t successResult = 0;
         std::vector<std::uint8_t> read;
         const bool stored = RecordCall([&](State& state) {
             LogEntry entry;
@@ -236,23 +237,24 @@ int TransferBlock(const TransferCall& call) noexcept {
             entry.index = call.index;
             entry.length = call.length;
             result = ApplyTransfer(state, call, entry);
-            entry.result = result;
+            entry.result = result;  // the log keeps kTransferOk
             if (result == kTransferOk && call.direction == Operation::Read) {
                 read = entry.bytes;
             }
-            if (result == kTransferOk) {
-                result = state.successResult;  // the log keeps kTransferOk
-            }
+            successResult = state.successResult;
             return entry;
         });
         if (!stored) {
             TraceNotStored(call.direction == Operation::Read ? L"a read" : L"a write");
-            return kStateNotStored;
+            return {false, kStateNotStored};
         }
         std::copy(read.begin(), read.end(), call.buffer);
-        return result;
+        if (result != kTransferOk) {
+            return {false, result};
+        }
+        return {true, successResult};
     } catch (...) {
-        return kStateNotStored;  // out of memory: nothing was stored either
+        return {false, kStateNotStored};  // out of memory: nothing was stored either
     }
 }
 

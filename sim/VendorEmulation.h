@@ -36,8 +36,15 @@ struct TransferCall {
     std::uint8_t* buffer;
 };
 
-// One register block read or write; a TransferResult, kStateNotStored when
-// the state cannot be stored (a read then leaves the buffer untouched).
-int TransferBlock(const TransferCall& call) noexcept;
+// What one transfer did, as a library of each return type answers it: an
+// integer one returns `value` (its low part when narrower), a bool one `done`.
+struct TransferReply {
+    bool done = false;       // the device took the transfer
+    std::int64_t value = 0;  // the state's success result when done; a TransferResult otherwise
+};
+
+// One register block read or write; kStateNotStored when the state cannot be
+// stored (a read then leaves the buffer untouched).
+TransferReply TransferBlock(const TransferCall& call) noexcept;
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/keypreview/WideText.h"
+#include "framework/EditMargins.h"
 #include "res/resource.h"
 #include "settings/key/KeyPreviewStart.h"
 #include "settings/key/KeyRule.h"
@@ -17,6 +18,14 @@ using app::WideText;
 // "R 255, G 24, B 0", "Y 126, Cb 128, Cr 128".
 WideText& Triple(WideText& text, const wchar_t* a, int x, const wchar_t* b, int y, const wchar_t* c, int z) {
     return text << a << L" " << x << L", " << b << L" " << y << L", " << c << L" " << z;
+}
+
+// "Y 120, Cb 90, Cr 70 = R 17, G 160, B 41: keyed", under the mouse on the plane.
+std::wstring PlaneReading(const settings::YCbCr& value, const settings::Rgb& rgb, bool keyed) {
+    WideText text;
+    Triple(text, L"Y", value.y, L"Cb", value.cb, L"Cr", value.cr) << L" = ";
+    Triple(text, L"R", rgb.r, L"G", rgb.g, L"B", rgb.b) << (keyed ? L": keyed" : L": not keyed");
+    return text.Text();
 }
 
 }  // namespace
@@ -89,6 +98,11 @@ BOOL KeyPreviewDlg::OnInitDialog() {
     ::CheckRadioButton(m_hWnd, IDC_KP_DRAW_BACKDROP, IDC_KP_DRAW_SUBJECT, IDC_KP_DRAW_BACKDROP);
     m_spinMargin.SendMessage(UDM_SETRANGE32, 0, 255);
     m_spinMargin.SendMessage(UDM_SETPOS32, 0, 4);
+    // The widest reading of the plane is wider than the box, whatever its
+    // margins: the narrowest leave it, and every shorter one, the most room.
+    HWND underMouse = GetDlgItem(IDC_KP_UNDER_MOUSE);
+    fw::FitEditMargins(underMouse,
+                       fw::TextWidthIn(underMouse, PlaneReading({255, 255, 255}, {255, 255, 255}, false)));
 
     m_page.SetKeyBoxObserver([this] { PostFollowPage(); });
     FollowPage();
@@ -204,11 +218,8 @@ void KeyPreviewDlg::ShowPlanePoint(std::optional<KeyPlaneControl::Cell> cell) {
     }
     const settings::YCbCr value{std::clamp(m_sliderY.GetPos(), 0, 255), cell->cb, cell->cr};
     const settings::Rgb rgb = settings::YCbCrToRgb(value.y, value.cb, value.cr);
-    const bool keyed = settings::IsKeyedValue(m_keyed->Range(), value);
-    WideText text;
-    Triple(text, L"Y", value.y, L"Cb", value.cb, L"Cr", value.cr) << L" = ";
-    Triple(text, L"R", rgb.r, L"G", rgb.g, L"B", rgb.b) << (keyed ? L": keyed" : L": not keyed");
-    SetItemText(IDC_KP_UNDER_MOUSE, text.Text());
+    SetItemText(IDC_KP_UNDER_MOUSE,
+                PlaneReading(value, rgb, settings::IsKeyedValue(m_keyed->Range(), value)));
 }
 
 void KeyPreviewDlg::ShowPicturePoint(std::optional<KeyPictureControl::Pixel> pixel) {

@@ -5,7 +5,9 @@
 
 #include "device/DeviceSessions.h"
 #include "device/Registers.h"
+#include "device/SessionHost.h"
 #include "framework/Gdi.h"
+#include "framework/LabelLines.h"
 #include "pages/common/ComponentBox.h"
 #include "pages/common/Swatch.h"
 #include "res/resource.h"
@@ -62,6 +64,15 @@ void RGBSET_Page::DoDataExchange(fw::CDataExchange& dx) {
     ResetDisplays();
 }
 
+BOOL RGBSET_Page::OnInitDialog() {
+    const fw::CWnd* boxes[] = {&m_editR, &m_editG, &m_editB};
+    pages::MakeRoomForThreeDigits(boxes);
+    // The two notes wrap into more lines than their boxes hold at the
+    // font's own line spacing.
+    fw::FitLabelLinesOf(m_hWnd);
+    return TRUE;
+}
+
 void RGBSET_Page::ResetDisplays() {
     for (const fw::CEdit* edit : {&m_editR, &m_editG, &m_editB}) {
         edit->SetWindowText(L"0");
@@ -75,11 +86,13 @@ void RGBSET_Page::OnBnClickedSet() {
                                                                   : device::BackgroundMode::AlwaysOn;
     const settings::Rgb typed{ValueOf(m_editR), ValueOf(m_editG), ValueOf(m_editB)};
     // The session's own text ("Write ok", "Write failed", "Device not found")
-    // is the whole report.
+    // is the whole report; the swatch shows what is sent during the wait.
+    const device::DeviceWait wait(device::LastResult::Cleared);
     WriteBackgroundSettings(settings::BackgroundRegister(settings::BackgroundFromTypedRgb(mode, typed)));
 }
 
 void RGBSET_Page::OnBnClickedRead() {
+    const device::DeviceWait wait(device::LastResult::Cleared);  // the read reports on every path
     device::BackgroundSettings record{};
     if (ReadBackgroundSettings(record) != kSessionDone) {
         return;  // no device or a failed read: no data, so the page stays as it was

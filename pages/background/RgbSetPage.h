@@ -38,6 +38,7 @@ public:
 
 protected:
     void DoDataExchange(fw::CDataExchange& dx) override;
+    BOOL OnInitDialog() override;
     void OnOK() override {}  // Enter does nothing on the page
     DECLARE_MESSAGE_MAP()
 

@@ -42,6 +42,10 @@ void BtnSet_Page::DoDataExchange(fw::CDataExchange& dx) {
 }
 
 void BtnSet_Page::OnBnClickedSet() {
+    if (!m_radioNormal.IsChecked() && !m_radioLoopback.IsChecked()) {
+        return;  // nothing to send, and the Result box keeps what it shows
+    }
+    const device::DeviceWait wait(device::LastResult::Cleared);  // each write reports
     int outcome = 0;
     if (m_radioNormal.IsChecked()) {
         outcome = WriteButtonMode(device::ButtonMode::Normal);
@@ -56,6 +60,9 @@ void BtnSet_Page::OnBnClickedSet() {
 }
 
 void BtnSet_Page::OnBnClickedRead() {
+    // The Result box keeps its text: without a device the warning comes up
+    // over it before the box changes. A "Read ok" repeated flashes instead.
+    const device::DeviceWait wait(device::LastResult::Kept);
     const int mode = ReadButtonMode();
     if (mode == kReadFailed) {
         return;  // no data: the page stays as it was, with the session's "Read failed"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "device/DeviceSessions.h"
 #include "device/ResultTexts.h"
@@ -177,6 +178,15 @@ BOOL CQuorvinDlg::OnInitDialog() {
             (this->*slider).SetRange(kTrackbarMin, kTrackbarMax, true);
         }
     }
+    std::vector<const fw::CWnd*> boxes;
+    for (const GroupControls* group : {&kReferenceGroup, &kBottomGroup, &kTopGroup}) {
+        for (const auto* members : {&group->ycbcr, &group->rgb}) {
+            for (fw::CEdit CQuorvinDlg::*box : *members) {
+                boxes.push_back(&(this->*box));
+            }
+        }
+    }
+    pages::MakeRoomForThreeDigits(boxes);
     ResetDisplays();
     return TRUE;  // the framework places the initial focus
 }
@@ -248,6 +258,8 @@ void CQuorvinDlg::ApplyFocusLoss(const GroupControls& group, int row) {
 }
 
 void CQuorvinDlg::OnBnClickedRead() {
+    // Every path ends with a result: "Read ok", or the session's own report.
+    const device::DeviceWait wait(device::LastResult::Cleared);
     if (!ReadChromaKey()) {
         return;  // the session has reported; the page keeps what it shows
     }
@@ -283,6 +295,7 @@ settings::ChromaKeyBounds CQuorvinDlg::RangeOnPage() const {
 }
 
 void CQuorvinDlg::OnBnClickedSet() {
+    const device::DeviceWait wait(device::LastResult::Cleared);  // the write reports on every path
     WriteChromaKey(settings::ChromaKeyRegister(RangeOnPage()));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "framework/Window.h"
 #include "settings/FocusLoss.h"
@@ -16,6 +17,12 @@ int ValueOf(const fw::CWnd& box);
 // 255). The boxes the program writes only ever hold 0 to 255, but a typed
 // text of any length gives a component too.
 std::uint8_t ComponentOf(const fw::CWnd& box);
+
+// Gives each box's text the room for three digits, the most a component the
+// program writes has: the layout's 18-unit boxes are too narrow for them
+// with the margins the system gives an edit box (fw::FitEditMargins). The
+// boxes share one font.
+void MakeRoomForThreeDigits(std::span<const fw::CWnd* const> boxes);
 
 // Rewrites the box as settings::TextAfterFocusLoss says, touching it only when the text
 // changes (so the caret and the selection stay where they are otherwise).

@@ -13,6 +13,10 @@ namespace settings {
 // `whole` is 0. `part` at most `whole`, which is below 2^48.
 std::string PercentText(std::uint64_t part, std::uint64_t whole);
 
+// The same share as a number for JSON: 2.31, 0.01 for "under 0.01 %", 99.99
+// for "over 99.99 %", 0 and 100.
+double PercentNumber(std::uint64_t part, std::uint64_t whole);
+
 // Of the 16,777,216 RGB colours: "Keys 2.31 % of all colours", "Keys no
 // colour", "Keys all colours".
 std::string ColourShareText(std::uint32_t keyedColours);

@@ -83,7 +83,7 @@ void CheckSignature(std::string_view text) {
                 FUZZ_CHECK(!check.call->listLayouts.IsEmpty());
                 FUZZ_CHECK(role != device::Role::Transfer || check.call->listLayouts.IsAll());
                 FUZZ_CHECK(role == device::Role::UvcSearch || check.call->idTexts == device::IdTexts::Narrow);
-                FUZZ_CHECK(role == device::Role::Transfer || check.call->returns == device::ReturnKind::Int);
+                FUZZ_CHECK(role == device::Role::Transfer || check.call->returns == device::ReturnType{});
             }
         }
     }

@@ -6,8 +6,9 @@
 // must hold together.
 //
 // Input: one byte of settings (bit 0: 8-byte pointers; bits 1 to 4: the
-// layouts allowed, none meaning all; bit 5: the list lies inside the arena),
-// then the list's bytes, then the arena's.
+// layouts allowed, none meaning all; bit 5: the list lies inside the arena;
+// bits 6 and 7: which of the first four devices is asked for), then the
+// list's bytes, then the arena's.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -81,8 +82,8 @@ ListLayouts AllowedFrom(std::uint8_t bits) {
 
 bool Same(const ListReading& a, const ListReading& b) {
     return a.verdict == b.verdict && a.fitting == b.fitting &&
-           (a.verdict != ListVerdict::Device ||
-            (a.layout == b.layout && a.count == b.count && a.firstHandle == b.firstHandle));
+           (a.verdict != ListVerdict::Device || (a.layout == b.layout && a.count == b.count &&
+                                                 a.firstHandle == b.firstHandle && a.handle == b.handle));
 }
 
 }  // namespace
@@ -94,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned width = (data[0] & 1) ? 8 : 4;
     const ListLayouts allowed = AllowedFrom(static_cast<std::uint8_t>((data[0] >> 1) & 0x0F));
     const std::uint64_t listAt = (data[0] & 0x20) ? kListInArenaAt : kListAt;
+    const std::uint64_t wanted = data[0] >> 6;  // the device asked for, from the first to the fourth
     const std::size_t listSize = kHandleListBufferWords * width;
     std::vector<std::byte> list(listSize);
     std::size_t at = 1;
@@ -103,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t arenaSize = std::min(size - std::min(size, at), kMaxArena);
     const Arena arena(std::vector<std::uint8_t>(data + at, data + at + arenaSize), listAt, listSize);
 
-    const ListReading reading = device::ReadHandleList(list, listAt, width, allowed, arena);
+    const ListReading reading = device::ReadHandleList(list, listAt, width, allowed, arena, wanted);
 
     // What it found fits the layouts it was allowed, and holds together.
     for (const ListLayout layout : device::kListLayouts) {
@@ -115,21 +117,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(reading.count >= 1 && reading.count <= device::kMaxListHandles);
         FUZZ_CHECK(reading.fitting.Has(reading.layout));
         FUZZ_CHECK(width == 8 || reading.firstHandle <= 0xFFFFFFFFull);
+        // The device asked for is there exactly when the list holds that many.
+        FUZZ_CHECK((reading.handle != 0) == (wanted < reading.count));
+        FUZZ_CHECK(wanted != 0 || reading.handle == reading.firstHandle);
+        FUZZ_CHECK(width == 8 || reading.handle <= 0xFFFFFFFFull);
     }
     // The same bytes read the same way again, and each layout that fits
     // still fits when it is the only one allowed.
     arena.Forget();
-    FUZZ_CHECK(Same(device::ReadHandleList(list, listAt, width, allowed, arena), reading));
+    FUZZ_CHECK(Same(device::ReadHandleList(list, listAt, width, allowed, arena, wanted), reading));
     for (const ListLayout layout : device::kListLayouts) {
         if (reading.fitting.Has(layout)) {
             arena.Forget();
             const ListReading alone =
-                device::ReadHandleList(list, listAt, width, ListLayouts::Only(layout), arena);
+                device::ReadHandleList(list, listAt, width, ListLayouts::Only(layout), arena, wanted);
             FUZZ_CHECK(alone.verdict != ListVerdict::NoLayoutFits &&
                        alone.verdict != ListVerdict::LayoutsDisagree);
             if (reading.verdict == ListVerdict::Device && reading.layout == layout) {
                 FUZZ_CHECK(alone.verdict == ListVerdict::Device && alone.firstHandle == reading.firstHandle &&
-                           alone.count == reading.count);
+                           alone.count == reading.count && alone.handle == reading.handle);
             }
         }
     }

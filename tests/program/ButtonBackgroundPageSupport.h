@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwctype>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -40,6 +41,31 @@ inline std::vector<std::wstring> StaticTexts(const fw::CDialogEx& page) {
         }
     }
     return texts;
+}
+
+// A control's text as it is shown: an ampersand only underlines the letter
+// after it, the access key, and "&&" shows one ampersand.
+inline std::wstring ShownText(const std::wstring& text) {
+    std::wstring shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+// The letter a text underlines, in upper case, or 0.
+inline wchar_t AccessKey(const std::wstring& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == L'&') {
+            if (text[i + 1] != L'&') {
+                return static_cast<wchar_t>(std::towupper(text[i + 1]));
+            }
+            ++i;
+        }
+    }
+    return 0;
 }
 
 // Paints what is pending on `page` now.

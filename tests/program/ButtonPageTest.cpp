@@ -45,8 +45,8 @@ TEST_F(ButtonPageTest, StartsAtNormalAndShowsItsTexts) {
     EXPECT_TRUE(NormalSelected());
     EXPECT_EQ(TextOf(Page(), IDC_RADIO_NORMAL), L"Normal Mode (Default)");
     EXPECT_EQ(TextOf(Page(), IDC_RADIO_LOOPBACK), L"Loopback Mode");
-    EXPECT_EQ(TextOf(Page(), IDC_BUTTON_READ), L"Read");
-    EXPECT_EQ(TextOf(Page(), IDC_BUTTON_SET), L"Set");
+    EXPECT_EQ(page_driving::ShownText(TextOf(Page(), IDC_BUTTON_READ)), L"Read");
+    EXPECT_EQ(page_driving::ShownText(TextOf(Page(), IDC_BUTTON_SET)), L"Set");
     const std::vector<std::wstring> expected{
         L"Press the [A] button to switch the screen to [HDMI In A]. The screen will remain in [HDMI In A] if "
         L"the "

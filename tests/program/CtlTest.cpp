@@ -7,9 +7,11 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CameraTestSupport.h"
 #include "ChromaPageTestSupport.h"
 #include "PictureFiles.h"
 #include "TestSupport.h"
@@ -18,6 +20,9 @@
 #include "res/ProductVersion.h"
 #include "harness/ChildProcess.h"
 #include "harness/HostilePictures.h"
+#include "sim/CameraIdentity.h"
+#include "settings/Utf8.h"
+#include "sim/CameraRegistration.h"
 #include "tests/NamedCase.h"
 
 using namespace testing_support;
@@ -70,14 +75,23 @@ TEST_P(CtlCommand, ExitCodeOutputAndWhatReachesTheDevice) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
-    CommandCase{"status", kAttached, L"status", 0, "device: found\ntransport: SCSI\nfirmware: 0x0a\n", "", false},
+    CommandCase{"status", kAttached, L"status", 0, "device: found\ntransport: SCSI\nfirmware: 0x0a\ndevices: 1\n", "", false},
     CommandCase{"status_over_uvc", [](sim::State& s) { s.scsi = false; s.uvc = true; s.devices[0].firmware[2] = 0x0b; },
                 L"status", 0, "transport: UVC\nfirmware: 0x0b\n", "", false},
-    CommandCase{"status_no_device", kDetached, L"status", 1, "", "no QRT48-LMX7 found", false},
+    // A script that reads the output is told too, not only by the exit code.
+    CommandCase{"status_no_device", kDetached, L"status", 1, "device: not found\ndevices: 0\n", "no QRT48-LMX7 found", false},
+    CommandCase{"detect_no_device", kDetached, L"detect", 1, "devices: 0\n", "no QRT48-LMX7 found", false},
+    CommandCase{"detect_over_uvc", [](sim::State& s) { s.scsi = false; s.uvc = true; },
+                L"detect", 0, "devices: 1\ndevice 1: UVC, firmware 0x0a\n", "", false},
     CommandCase{"get_all", [](sim::State& s) { s.devices[0].buttonMode = {1}; s.devices[0].chromaKey = {1, 2, 3, 4, 5, 6}; },
                 L"get all", 0, "chroma.bottom.y: 1\n", "", false},
     CommandCase{"get_json", [](sim::State& s) { s.devices[0].buttonMode = {1}; },
-                L"get button --json", 0, "{\n  \"button\": {\n    \"mode\": \"loopback\"\n  }\n}\n", "", false},
+                L"get button --json", 0, "{\n  \"output_version\": 1,\n  \"button\": {\n    \"mode\": \"loopback\"\n  }\n}\n", "", false},
+    CommandCase{"keywords_in_any_case", [](sim::State& s) { s.devices[0].buttonMode = {1}; },
+                L"GET Button --JSON", 0, "\"mode\": \"loopback\"", "", false},
+    CommandCase{"json_before_the_command", [](sim::State& s) { s.devices[0].buttonMode = {1}; },
+                L"--json get button", 0, "\"mode\": \"loopback\"", "", false},
+    CommandCase{"set_button_in_capitals", kAttached, L"SET BUTTON Loopback", 0, "button.mode: loopback\n", "", true},
     CommandCase{"get_no_device", kDetached, L"get background", 1, "", "no QRT48-LMX7 found", false},
     CommandCase{"get_read_fails", [](sim::State& s) { s.failNext = 1; }, L"get button", 3, "", "did not take", false},
     CommandCase{"set_button", kAttached, L"set button loopback", 0, "button.mode: loopback\n", "", true},
@@ -99,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(Commands, CtlCommand, ::testing::Values(
     CommandCase{"letters_after_digits", kAttached, L"set background always 0 12ab 0", 2, "", "G is \"12ab\"", false},
     CommandCase{"full_width_digits", kAttached, L"set background always 0 \uff11 0", 2, "", "G is \"\xEF\xBC\x91\"", false},
     CommandCase{"help", kDetached, L"--help", 0, "qrt48ctl status", "", false},
+    CommandCase{"help_as_a_word", kDetached, L"help", 0, "  qrt48ctl detect ", "", false},
+    CommandCase{"help_as_h", kDetached, L"-h", 0, "Exit codes: 0 done", "", false},
+    CommandCase{"help_as_windows_asks", kDetached, L"/?", 0, "Exit codes: 0 done", "", false},
+    CommandCase{"help_of_a_command", kDetached, L"help get", 0, "  qrt48ctl get chroma|button|background|all [--json]\n", "", false},
+    CommandCase{"a_commands_own_help", kAttached, L"set button --help", 0, "  qrt48ctl set button normal|loopback ", "", false},
+    CommandCase{"device_out_of_range", kAttached, L"--device 0 status", 2, "", "--device: N is \"0\"; give the device's number", false},
     CommandCase{"version", kDetached, L"--version", 0, "qrt48ctl " QRT48_VERSION_TEXT, "", false}
 ), named_cases::CaseName());
 // clang-format on
@@ -174,9 +194,10 @@ TEST(Ctl, SaveBelowFirmware0x0aWritesNoFileAsTheToolsGreyedSaveDoes) {
     SetDevice([](sim::State& s) { s.devices[0].firmware[2] = 9; });
     const ProcessRun run = RunCtl(L"save \"" + file + L"\"");
     EXPECT_TRUE(ExitedWith(run, 1));
-    EXPECT_NE(run.err.find(
-                  "FW version is wrong (the device has 9, settings need 10 or later): no file was written"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find(
+            "FW version is wrong (the device has 0x09, settings need 0x0a or later): no file was written"),
+        std::string::npos)
         << run.err;
     EXPECT_EQ(::GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Transfers().size(), 1u) << "only the firmware read";
@@ -272,6 +293,66 @@ TEST(Ctl, ATransferFailingPartWayThroughALoadSaysWhatWasWritten) {
     EXPECT_EQ(TransfersOf(sim::Operation::Write).size(), 2u) << "the load went on after the failure";
 }
 
+// Several devices at once: each listed, and each chosen by its number; the
+// first without --device, as the tool takes.
+TEST(Ctl, SeveralDevicesAreListedAndEachCanBeChosenByItsNumber) {
+    const auto twoDevices = [](sim::State& s) {
+        s.second = true;
+        s.devices[1].firmware[2] = 0x0b;
+        s.devices[1].buttonMode = {1};
+    };
+    SetDevice(twoDevices);
+    ExpectRun(RunCtl(L"detect"), 0,
+              "devices: 2\ndevice 1: SCSI, firmware 0x0a\ndevice 2: SCSI, firmware 0x0b\n", "");
+    ExpectRun(RunCtl(L"status"), 0, "firmware: 0x0a\ndevices: 2\n", "");
+    ExpectRun(RunCtl(L"status --device 2"), 0, "firmware: 0x0b\ndevices: 2\n", "");
+
+    const auto devicesTransferredWith = [] {
+        std::vector<int> devices;
+        for (const sim::LogEntry& entry : Transfers()) {
+            devices.push_back(entry.device);
+        }
+        return devices;
+    };
+    SetDevice(twoDevices);
+    ExpectRun(RunCtl(L"get button"), 0, "button.mode: normal\n", "");
+    EXPECT_EQ(devicesTransferredWith(), std::vector<int>{0});
+
+    SetDevice(twoDevices);
+    ExpectRun(RunCtl(L"--device 2 get button"), 0, "button.mode: loopback\n", "");
+    EXPECT_EQ(devicesTransferredWith(), std::vector<int>{1});
+
+    SetDevice(twoDevices);
+    ExpectRun(RunCtl(L"set button loopback --device 2"), 0, "button.mode: loopback\n", "");
+    EXPECT_EQ(devicesTransferredWith(), (std::vector<int>{1, 1}));  // the firmware gate, then the write
+    EXPECT_EQ(sim::Load().devices[0].buttonMode, (std::array<std::uint8_t, 1>{0}));
+
+    SetDevice(twoDevices);
+    ExpectRun(RunCtl(L"--device 3 status"), 1, "device: not found\ndevices: 2\n",
+              "qrt48ctl: no device 3 found; qrt48ctl detect lists the QRT48-LMX7s found");
+    ExpectRun(RunCtl(L"--device 3 set button normal"), 1, "", "no device 3 found");
+    EXPECT_TRUE(Transfers().empty());
+}
+
+// The backup a user is told to make loads; what get --json prints is named
+// for what it is.
+TEST(Ctl, ABackupIsWhatSaveWritesAndGetsJsonIsToldApartFromIt) {
+    const TempFolder folder(L"qrt48_ctl_backup");
+    const std::wstring printed = folder.Path() + L"\\printed.json";
+    const std::wstring backup = folder.Path() + L"\\backup.json";
+    SetDevice([](sim::State& s) { s.devices[0].buttonMode = {1}; });
+    const ProcessRun get = RunCtl(L"get all --json");
+    ASSERT_TRUE(ExitedWith(get, 0));
+    WriteBytes(printed, std::vector<std::uint8_t>(get.out.begin(), get.out.end()));
+    ExpectRun(
+        RunCtl(L"load \"" + printed + L"\" --dry-run"), 2, "",
+        "printed.json: line 1: format_version is missing: this is qrt48ctl's JSON output, not a settings "
+        "file; qrt48ctl save FILE or the tool's \"Save settings...\" writes one; nothing was sent");
+
+    ASSERT_TRUE(ExitedWith(RunCtl(L"save \"" + backup + L"\""), 0));
+    ExpectRun(RunCtl(L"load \"" + backup + L"\" --dry-run"), 0, "button.mode: loopback\n", "");
+}
+
 struct BadFileCase : named_cases::NamedCase {
     std::string text;
     const char* error;  // a part of the complaint: the field and its line
@@ -326,6 +407,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 8: button.mode"},
         BadFileCase{"unknown_key",
                     Replaced(GoodProfile(), "\"firmware\": 10,", "\"firmware\": 10, \"gain\": 3,"), "gain"},
+        BadFileCase{
+            "the_format_version_alone", "{\"format_version\": 1}",
+            "firmware is missing; a settings file must hold format_version, firmware, chroma, button and "
+            "background"},
         BadFileCase{"empty", "", "empty"}, BadFileCase{"huge", std::string(200 * 1024, ' '), "bytes long"},
         BadFileCase{"a_zero_byte_then_anything",
                     GoodProfile() + std::string(1, '\0') + "{\"format_version\": 9}",
@@ -379,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CtlKeyAndFit, ::testing::Values(
     KeyCase{"key_reads_the_devices_range", kGreenOnDevice, L"key " + TestPicture(L"palette.gif"), 0,
             "chroma.top.cr: 26\nkey.range: device\nkey.pixels: 8\nkey.keyed: 1\n", "", {0x11}},
     KeyCase{"key_as_json", kDetached, L"key --json " + TestPicture(L"rgb.tif") + kGreenOnly, 0,
-            "\"key\": {\n    \"range\": \"given\",\n    \"pixels\": 8,\n    \"keyed\": 1,\n    \"share\": \"12.50 %\"\n  }\n}\n",
+            "\"key\": {\n    \"range\": \"given\",\n    \"pixels\": 8,\n    \"keyed\": 1,\n    \"share\": 12.5\n  }\n}\n",
             "", {}},
     KeyCase{"key_without_a_device", kDetached, L"key " + TestPicture(L"rgb8.png"), 1, "", "no QRT48-LMX7 found", {}},
     KeyCase{"key_whose_read_fails", [](sim::State& s) { s.failNext = 1; }, L"key " + TestPicture(L"rgb8.png"), 3, "",
@@ -440,6 +525,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CtlKeyAndFit, ::testing::Values(
     KeyCase{"fit_with_holes_above_100", kAttached,
             L"fit " + TestPicture(L"studio-shadow.png") + kShirtAndTrousers + L" --holes 101 --set", 2, "",
             "fit --holes: P is \"101\"", {}},
+    KeyCase{"fit_with_a_rectangle_beyond_the_largest_value", kAttached,
+            L"fit " + TestPicture(L"rgb8.png") + L" --rect 0 0 2147483648 1", 2, "",
+            "fit --rect: W is \"2147483648\"; give each value as a whole number of pixels from 0 to 2147483647", {}},
     KeyCase{"fit_keep_with_three_values", kAttached, L"fit " + TestPicture(L"studio-shadow.png") + L" --keep 1 2 3", 2,
             "", "fit --keep needs four values, X Y W H", {}}
 ), named_cases::CaseName());
@@ -588,6 +676,131 @@ TEST(Ctl, ReadOnlyFilesAreNotReplaced) {
         ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
     EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
+}
+
+// ---- A camera's frame in the picture's place ----------------------------------
+
+// The emulated camera's still regions at 1920 x 1080, as --rect and --keep.
+std::wstring RectOf(const sim::SceneRect& rect) {
+    return std::to_wstring(rect.left) + L" " + std::to_wstring(rect.top) + L" " +
+           std::to_wstring(rect.right - rect.left) + L" " + std::to_wstring(rect.bottom - rect.top);
+}
+
+class CtlCamera : public CameraSuite {
+protected:
+    void SetUp() override {
+        CameraSuite::SetUp();
+        SetDevice();
+    }
+};
+
+TEST_F(CtlCamera, CamerasListsTheDevicesOwnAndAnyOther) {
+    const OtherCamera other;
+    ASSERT_TRUE(other.Registered());
+    const ProcessRun run = RunCtl(L"cameras");
+    ExpectRun(run, 0, "cameras: 2\n", "");
+    const std::string ours = "name: QRT48-LMX7 Emulated Camera\ncamera.";
+    const std::size_t at = run.out.find(ours);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string index = run.out.substr(at - 2, 1);
+    EXPECT_NE(run.out.find("camera." + index + ".path: " + settings::ToUtf8(sim::kCameraDevicePath) +
+                           "\ncamera." + index + ".device: true\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("name: USB Camera\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(".device: false\n"), std::string::npos) << run.out;
+    ExpectRun(RunCtl(L"cameras --json"), 0, "\"name\": \"USB Camera\",", "");
+}
+
+// The device's camera sends its studio: a range fitted to the backdrop, the
+// shirt kept, keys all of the one and none of the other.
+TEST_F(CtlCamera, FitToTheDevicesCameraKeysTheBackdropAndKeepsTheSubject) {
+    const sim::StillRegions regions = sim::StillRegionsOf(1920, 1080);
+    const ProcessRun run = RunCtl(L"fit --camera --rect " + RectOf(regions.backdrop) + L" --rect " +
+                                  RectOf(regions.shadow) + L" --keep " + RectOf(regions.shirt) + L" --set");
+    ExpectRun(run, 0, "picture.camera: QRT48-LMX7 Emulated Camera\n", "");
+    EXPECT_NE(run.out.find("picture.width: 1920\npicture.height: 1080\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("selection.share: 100 %\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("subject.keyed: 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("subject.separable: true\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("set: written\n"), std::string::npos) << run.out;
+    // The default skip: five frames, then the sixth or a later one.
+    const std::size_t frame = run.out.find("picture.frame: ");
+    ASSERT_NE(frame, std::string::npos);
+    EXPECT_GE(std::stoi(run.out.substr(frame + 15)), 6);
+}
+
+TEST_F(CtlCamera, KeyReadsTheDevicesRangeAfterTheFrameAndKeepsTheFrame) {
+    const TempFolder folder(L"qrt48_ctl_camera");
+    const std::wstring saved = folder.Path() + L"\\frame.png";
+    SetDevice([](sim::State& s) { s.devices[0].chromaKey = {0, 0, 0, 255, 255, 255}; });
+    const ProcessRun run =
+        RunCtl(L"key --camera \"qrt48-lmx7 EMULATED camera\" --skip 0 --save-frame \"" + saved + L"\"");
+    ExpectRun(run, 0, "picture.frame: ", "");
+    EXPECT_NE(run.out.find("picture.saved: " + settings::ToUtf8(saved) + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("key.range: device\nkey.pixels: 2073600\nkey.keyed: 2073600\n"), std::string::npos)
+        << run.out;
+    EXPECT_TRUE(TransfersOf(sim::Operation::Write).empty());
+    EXPECT_EQ(TransfersOf(sim::Operation::Read).size(), 1u);
+
+    const fw::PictureRead read = fw::DecodePictureFile(saved);
+    ASSERT_TRUE(read.picture.has_value());
+    const sim::StillRegions regions = sim::StillRegionsOf(1920, 1080);
+    EXPECT_TRUE(RegionShowsScene(*read.picture, regions.backdrop, 3));
+    EXPECT_TRUE(RegionShowsScene(*read.picture, regions.shirt, 3));
+}
+
+TEST_F(CtlCamera, ACameraIsNamedByItsPathToo) {
+    const ProcessRun run = RunCtl(L"key --camera \"" + std::wstring(sim::kCameraDevicePath) +
+                                  L"\" --range 0 0 0 255 255 255 --skip 0");
+    ExpectRun(run, 0, "key.share: 100 %\n", "");
+}
+
+struct NoFrameCase : named_cases::NamedCase {
+    bool ownCamera;    // the device's camera stays registered
+    bool otherCamera;  // another camera is registered
+    const wchar_t* arguments;
+    const char* error;
+};
+
+class CtlNoFrame : public CtlCamera, public ::testing::WithParamInterface<NoFrameCase> {};
+
+// No frame: exit 2 and a sentence, and no session at all, also where the
+// command would have read or written the device.
+TEST_P(CtlNoFrame, ExitsWith2AndSendsNothing) {
+    const NoFrameCase& c = GetParam();
+    if (!c.ownCamera) {
+        ASSERT_EQ(sim::UnregisterCamera(), L"");
+    }
+    std::optional<OtherCamera> other;
+    if (c.otherCamera) {
+        other.emplace();
+        ASSERT_TRUE(other->Registered());
+    }
+    const ProcessRun run = RunCtl(c.arguments);
+    ExpectRun(run, 2, "", c.error);
+    EXPECT_NE(run.err.find("Nothing was sent."), std::string::npos) << run.err;
+    EXPECT_TRUE(Transfers().empty());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, CtlNoFrame, ::testing::Values(
+    NoFrameCase{"no_camera", false, false, L"key --camera", "qrt48ctl: no camera found on this PC."},
+    NoFrameCase{"no_camera_for_fit_set", false, false, L"fit --camera --set", "no camera found on this PC."},
+    NoFrameCase{"not_the_devices", false, true, L"key --camera --range 1 2 3 4 5 6",
+                "the QRT48-LMX7's camera is not among the cameras of this PC (1 found); plug the device in, or name "
+                "another camera with --camera NAME (qrt48ctl cameras lists them)."},
+    NoFrameCase{"no_such_camera", true, false, L"fit --camera \"USB Camera\" --set",
+                "no camera is named \"USB Camera\" (qrt48ctl cameras lists them)."}
+), named_cases::CaseName());
+// clang-format on
+
+TEST_F(CtlCamera, AFrameThatCannotBeKeptSendsNothing) {
+    const TempFolder folder(L"qrt48_ctl_camera_kept");
+    const ProcessRun run =
+        RunCtl(L"key --camera --skip 0 --save-frame \"" + folder.Path() + L"\\missing\\frame.png\"");
+    ExpectRun(run, 4, "", "was not written");
+    EXPECT_TRUE(Transfers().empty());
 }
 
 }  // namespace

@@ -7,7 +7,19 @@
 #include <string>
 #include <vector>
 
+namespace testing {
+class TestEventListener;
+}
+
 namespace testing_support {
+
+// Puts in place of gtest's default result printer one that forwards every
+// event to it and marks what it writes meanwhile as the framework's own: on
+// Windows gtest copies each failed assertion's message to the debug output,
+// and no capture keeps what is marked. Called once, after InitGoogleTest.
+void MarkTheResultPrintersOutput();
+// The result printer in use, which reports each test's outcome.
+::testing::TestEventListener& ResultPrinter();
 
 class DebugOutputCapture {
 public:

@@ -143,6 +143,60 @@ TEST_F(SessionTest, WithTwoDevicesOnlyTheFirstHandleIsUsed) {
     }
 }
 
+// qrt48ctl --device N: the Nth handle of the transport the sessions take,
+// or no device when that search found fewer.
+TEST_F(SessionTest, TheDeviceAskedForIsTheListsHandleOfThatNumber) {
+    struct Restore {
+        ~Restore() { device::UseDevice(0); }
+    } restore;
+    const struct {
+        const char* why;
+        bool scsi;
+        bool uvc;
+        std::uint32_t device;
+        device::SessionOutcome outcome;
+        device::Transport transport;
+        int reached;  // the sim's device index that was transferred with; -1: none
+    } cases[] = {
+        {"the second over SCSI", true, false, 1, device::SessionOutcome::Transferred, device::Transport::Scsi,
+         1},
+        {"the second over UVC", false, true, 1, device::SessionOutcome::Transferred, device::Transport::Uvc,
+         1},
+        {"the second over both: SCSI first", true, true, 1, device::SessionOutcome::Transferred,
+         device::Transport::Scsi, 1},
+        {"a third of two over SCSI: UVC is not searched", true, true, 2, device::SessionOutcome::NotFound,
+         device::Transport::Scsi, -1},
+        {"a third of two over UVC", false, true, 2, device::SessionOutcome::NotFound, device::Transport::Uvc,
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetDevice([&](sim::State& s) {
+            s.scsi = c.scsi;
+            s.uvc = c.uvc;
+            s.second = true;
+            s.devices[1].firmware[2] = 0x0b;
+        });
+        device::UseDevice(c.device);
+        const auto read = device::ReadFirmwareRegisters();
+        EXPECT_EQ(read.outcome, c.outcome);
+        EXPECT_EQ(read.transport, c.transport);
+        EXPECT_EQ(read.devices, 2u);
+        EXPECT_EQ(read.bytes[device::kFirmwareVersionByte], c.reached == 1 ? 0x0b : 0);
+        const std::vector<sim::LogEntry> transfers = Transfers();
+        ASSERT_EQ(transfers.size(), c.reached < 0 ? 0u : 1u);
+        if (c.reached >= 0) {
+            EXPECT_EQ(transfers[0].device, c.reached);
+        }
+        for (const sim::LogEntry& entry : Log()) {
+            EXPECT_TRUE(c.transport == device::Transport::Uvc || entry.transport == sim::Transport::Scsi)
+                << sim::FormatLogEntry(entry);
+        }
+        EXPECT_TRUE(ComIsReleased());
+        EXPECT_EQ(sim::Load().openUvcHandles, 0u);
+    }
+}
+
 TEST_F(SessionTest, WritesSendTheirBlockAtTheWriteIndex) {
     WriteChromaKey({0x10, 0x80, 0x80, 0xEB, 0xF0, 0xF0});
     EXPECT_EQ(WriteButtonMode(0x01), 1);

@@ -267,17 +267,13 @@ TEST_F(DevsimCommandTest, GoodCommandsChangeAndShowTheState) {
 }
 
 TEST_F(DevsimCommandTest, StatusShowsTheAttachmentAndFaults) {
-    const std::map<std::wstring, std::wstring> defaults{{L"scsi", L"yes"},
-                                                        {L"uvc", L"no"},
-                                                        {L"second", L"no"},
-                                                        {L"firmware", L"0x0a"},
-                                                        {L"fail_next", L"0"},
-                                                        {L"fail_after", L"0"},
-                                                        {L"vanish", L"no"},
-                                                        {L"open_uvc_handles", L"0"},
-                                                        {L"list", L"plain"},
-                                                        {L"log_entries", L"0"},
-                                                        {L"state_file", sim::StatePath()}};
+    const std::map<std::wstring, std::wstring> defaults{
+        {L"scsi", L"yes"},      {L"uvc", L"no"},
+        {L"second", L"no"},     {L"firmware", L"0x0a"},
+        {L"fail_next", L"0"},   {L"fail_after", L"0"},
+        {L"vanish", L"no"},     {L"open_uvc_handles", L"0"},
+        {L"list", L"plain"},    {L"camera", L"no"},
+        {L"log_entries", L"0"}, {L"state_file", sim::StatePath()}};
     std::map<std::wstring, std::wstring> modified = defaults;
     modified.insert_or_assign(L"scsi", L"no");
     modified.insert_or_assign(L"uvc", L"yes");
@@ -348,6 +344,8 @@ const std::vector<Args>& BadArguments() {
         {L"plug", L"--scsi", L"--uvc"},
         {L"plug", L"--both", L"--both"},
         {L"plug", L"--second", L"--second"},
+        {L"plug", L"--camera", L"--camera"},
+        {L"plug", L"--Camera"},
         {L"plug", L"--fw"},
         {L"plug", L"--fw", L"256"},
         {L"plug", L"--fw", L"-1"},

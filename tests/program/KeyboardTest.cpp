@@ -1,18 +1,23 @@
 // The keyboard as a user has it, each key going through the program's message
 // loop filter: Tab and Shift+Tab through the main window and the visible page,
-// the arrow keys on the trackbars, Enter and Escape wherever the focus is.
+// the arrow keys on the trackbars, Enter and Escape wherever the focus is,
+// the pages' access keys, and Ctrl+Tab from tab to tab.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ButtonBackgroundPageSupport.h"
 #include "ChromaPageTestSupport.h"
+#include "PickerTestSupport.h"
 #include "TestSupport.h"
 #include "settings/ColourConversion.h"
 #include "res/resource.h"
@@ -37,7 +42,7 @@ void PressKey(WPARAM key) {
         target = ::GetActiveWindow();
     }
     for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
-        MSG msg{target, message, key, message == WM_KEYUP ? 0xC0000001 : 1, 0, {}};
+        MSG msg{target, message, key, static_cast<LPARAM>(message == WM_KEYUP ? 0xC0000001u : 1u), 0, {}};
         if (!fw::CDialogEx::PreTranslateMessage(msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
@@ -304,5 +309,185 @@ TEST_F(ChromaPageTest, KeyboardTabIntoThePageThenEscapeHidesOnlyThePage) {
     PressKey(VK_TAB);
     EXPECT_EQ(::GetFocus(), Window().m_editResult.GetSafeHwnd());
 }
+
+// ---- Access keys --------------------------------------------------------------
+
+// Alt with a letter as the message loop gets it from the keyboard: the
+// character message the key's translation posts, to the focused window.
+void PressAltWith(wchar_t letter) {
+    constexpr LPARAM kAltDown = 1 << 29;
+    MSG msg{::GetFocus(), WM_SYSCHAR, letter, kAltDown | 1, 0, {}};
+    if (!fw::CDialogEx::PreTranslateMessage(msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    PumpMessages();
+}
+
+// The access keys of a tab's page and of the main window around it: what
+// Alt can reach while that tab is selected.
+std::vector<wchar_t> AccessKeysWith(const Main_page& window, int tab) {
+    std::vector<wchar_t> keys;
+    for (HWND dialog : {window.GetSafeHwnd(), window.Page(tab)->GetSafeHwnd()}) {
+        for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (const wchar_t key = page_driving::AccessKey(testing_support::TextOf(child))) {
+                keys.push_back(key);
+            }
+        }
+    }
+    return keys;
+}
+
+// Read, Set and Pen underline their first letters, their texts otherwise as
+// they were; no two controls a tab shows share a key.
+TEST(KeyboardAccessKeys, ReadSetAndPenHaveKeysThatNoOtherControlOfTheirPageShares) {
+    SetDevice();
+    auto window = testing_support::CreateMainWindow();
+    struct Button {
+        int tab;
+        int id;
+        const wchar_t* shown;
+        wchar_t key;
+    };
+    const Button buttons[] = {
+        {0, IDC_BUTTON_PEN, L"Pen", L'P'}, {0, IDC_BUTTON_READ, L"Read", L'R'},
+        {0, IDC_BUTTON_SET, L"Set", L'S'}, {1, IDC_BUTTON_READ, L"Read", L'R'},
+        {1, IDC_BUTTON_SET, L"Set", L'S'}, {2, IDC_BUTTON_READ, L"Read", L'R'},
+        {2, IDC_BUTTON_SET, L"Set", L'S'},
+    };
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(testing::Message() << "tab " << b.tab << ", control " << b.id);
+        const std::wstring text = testing_support::TextOf(*window->Page(b.tab), b.id);
+        EXPECT_EQ(page_driving::ShownText(text), b.shown);
+        EXPECT_EQ(page_driving::AccessKey(text), b.key);
+    }
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        std::vector<wchar_t> keys = AccessKeysWith(*window, tab);
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end())
+            << "a key is used twice: " << testing::PrintToString(std::wstring(keys.begin(), keys.end()));
+    }
+}
+
+struct AccessKeyCase : named_cases::NamedCase {
+    int tab;
+    Stop focus;  // where the focus is when the key is pressed
+    wchar_t letter;
+    sim::Operation operation;  // what reaches the device at `index`
+    std::uint8_t index;
+};
+
+class KeyboardAccessKeyPress : public ::testing::TestWithParam<AccessKeyCase> {
+protected:
+    void SetUp() override {
+        SetDevice();
+        window_ = testing_support::CreateMainWindow();
+        window_->ShowWindow(SW_SHOW);
+        ::SetForegroundWindow(window_->GetSafeHwnd());
+        ASSERT_TRUE(sim::ClearLog());
+    }
+    void TearDown() override { window_.reset(); }
+
+    std::unique_ptr<Main_page> window_;
+};
+
+// The key presses its button wherever the focus is in the window: on the
+// visible page, or on one of the main window's own controls around it.
+TEST_P(KeyboardAccessKeyPress, PressesTheVisiblePagesButton) {
+    const AccessKeyCase& c = GetParam();
+    SelectTab(*window_, c.tab);
+    const fw::CDialogEx& page = *window_->Page(c.tab);
+    ::SetFocus(c.focus.onPage ? page.GetDlgItem(c.focus.id) : window_->GetDlgItem(c.focus.id));
+
+    PressAltWith(c.letter);
+
+    const std::vector<sim::LogEntry> transfers = testing_support::Transfers();
+    ASSERT_EQ(transfers.size(), 1u);
+    EXPECT_EQ(transfers[0].operation, c.operation);
+    EXPECT_EQ(transfers[0].index, c.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardAccessKeyPress,
+    ::testing::Values(
+        AccessKeyCase{"ChromaKeyReadFromTheTabControl", 0, kTab, L'r', sim::Operation::Read, 0x11},
+        AccessKeyCase{
+            "ChromaKeySetFromABox", 0, {true, IDC_EDIT_BOTTOM_Y}, L's', sim::Operation::Write, 0x10},
+        AccessKeyCase{"ChromaKeySetFromTheResultBox", 0, kResult, L'S', sim::Operation::Write, 0x10},
+        AccessKeyCase{"ButtonModeReadFromTheTabControl", 1, kTab, L'R', sim::Operation::Read, 0x13},
+        AccessKeyCase{
+            "ButtonModeSetFromARadio", 1, {true, IDC_RADIO_NORMAL}, L's', sim::Operation::Write, 0x12},
+        AccessKeyCase{"BackgroundReadFromTheFirmwareBox", 2, kFirmware, L'r', sim::Operation::Read, 0x15},
+        AccessKeyCase{"BackgroundSetFromTheTabControl", 2, kTab, L's', sim::Operation::Write, 0x14}),
+    named_cases::CaseName());
+
+// Alt+P starts picking from the chroma key page only: a hidden page's key
+// does nothing.
+TEST(KeyboardAccessKeys, PenStartsPickingOnlyWhileItsPageShows) {
+    picker_testing::FakePickerPlatform platform;
+    SetDevice();
+    auto window = testing_support::CreateMainWindow();
+    window->ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(window->GetSafeHwnd());
+    const fw::CDialogEx& chroma = *window->Page(0);
+
+    SelectTab(*window, 1);
+    ::SetFocus(window->m_tabCtrl.GetSafeHwnd());
+    PressAltWith(L'p');
+    EXPECT_TRUE(testing_support::IsEnabled(chroma, IDC_BUTTON_PEN)) << "a hidden page's Pen was pressed";
+
+    SelectTab(*window, 0);
+    ::SetFocus(window->m_tabCtrl.GetSafeHwnd());
+    PressAltWith(L'p');
+    EXPECT_FALSE(testing_support::IsEnabled(chroma, IDC_BUTTON_PEN)) << "Pen was not pressed";
+}
+
+// ---- Ctrl+Tab -----------------------------------------------------------------
+
+struct TabSwitchCase : named_cases::NamedCase {
+    Stop focus;  // on the chroma key page or the main window, where the presses start
+    bool backwards;
+    std::vector<int> tabs;  // selected after each press
+};
+
+class KeyboardTabSwitch : public ::testing::TestWithParam<TabSwitchCase> {};
+
+// Ctrl+Tab selects the next tab and Ctrl+Shift+Tab the one before, round
+// the end, as in a property sheet; the selected tab's page shows, and the
+// focus stays on a control the user sees.
+TEST_P(KeyboardTabSwitch, SelectsTheNextOrPreviousTabAndShowsItsPage) {
+    const TabSwitchCase& c = GetParam();
+    SetDevice();
+    auto window = testing_support::CreateMainWindow();
+    window->ShowWindow(SW_SHOW);
+    ::SetForegroundWindow(window->GetSafeHwnd());
+    ::SetFocus(c.focus.onPage ? window->m_pageChroma.GetDlgItem(c.focus.id) : window->GetDlgItem(c.focus.id));
+
+    const testing_support::KeyHeld control(VK_CONTROL);
+    std::optional<testing_support::KeyHeld> shift;
+    if (c.backwards) {
+        shift.emplace(VK_SHIFT);
+    }
+    for (size_t i = 0; i < c.tabs.size(); ++i) {
+        SCOPED_TRACE(i);
+        PressKey(VK_TAB);
+        EXPECT_EQ(window->m_tabCtrl.GetCurSel(), c.tabs[i]);
+        for (int tab = 0; tab < 3; ++tab) {
+            EXPECT_EQ(window->Page(tab)->IsWindowVisible(), tab == c.tabs[i]) << "page " << tab;
+        }
+        EXPECT_TRUE(::IsWindowVisible(::GetFocus())) << "the focus was left on a hidden page";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardTabSwitch,
+    ::testing::Values(TabSwitchCase{"CtrlTabFromTheTabControl", kTab, false, {1, 2, 0, 1}},
+                      TabSwitchCase{"CtrlShiftTabFromTheTabControl", kTab, true, {2, 1, 0, 2}},
+                      TabSwitchCase{"CtrlTabFromAPageBox", {true, IDC_EDIT_TOP_CB}, false, {1, 2}},
+                      TabSwitchCase{"CtrlShiftTabFromAPageButton", {true, IDC_BUTTON_SET}, true, {2, 1}},
+                      TabSwitchCase{"CtrlTabFromTheResultBox", kResult, false, {1}}),
+    named_cases::CaseName());
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The built files, of both builds, carry the exploit mitigations (a random
 // load address (ASLR), no execution of data (DEP), the stack protector), are
 // of their build's architecture, and import nothing but the system's own DLLs.
-// Read from the files' PE headers, as the loader reads them; the 32-bit files
-// are checked here too, since this machine cannot run them.
+// Read from the files' PE headers, as the loader reads them. Each build checks
+// its own files; the 64-bit one checks the 32-bit build's too, so that the
+// headers of both are held to the rules wherever only one runs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,7 @@ const wchar_t* const kBuiltFiles[] = {L"QRT48Settings.exe",
                                       L"P2pdSCSICommon.dll",
                                       L"P2pdUVCCommon.dll",
                                       L"devsim.exe",
+                                      L"qrt48-sim-camera.dll",
                                       L"names\\stdcall\\P2pdSCSICommon.dll",
                                       L"names\\stdcall\\P2pdUVCCommon.dll",
                                       L"names\\cpp-cptrarray\\P2pdSCSICommon.dll",
@@ -263,9 +265,11 @@ struct BuildCase : named_cases::NamedCase {
     WORD machine;
 };
 
-std::wstring X64Folder() {
-    return ExeFolder();
-}
+#ifdef _WIN64
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_AMD64;
+#else
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_I386;
+#endif
 
 class PeHardening : public ::testing::TestWithParam<BuildCase> {
 protected:
@@ -351,6 +355,29 @@ TEST_P(PeHardening, TheProgramsManifestNamesItsArchitecture) {
                                      : "name=\"Quorvin.QRT48Settings\" version=\"" QRT48_VERSION_TEXT
                                        "\" processorArchitecture=\"x86\"";
     EXPECT_TRUE(pe.Contains(expected));
+}
+
+// Settings files and pictures may lie in paths beyond MAX_PATH, which
+// Windows passes to a program only when its manifest says it takes them; and
+// each program is terminal-server aware, as MSVC's linker marks a program.
+TEST_P(PeHardening, TheProgramsTakeLongPathsAndAreTerminalServerAware) {
+    for (const auto& [path, pe] : BuiltFiles()) {
+        if (!path.ends_with(L".exe")) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        ASSERT_TRUE(pe.Valid());
+        EXPECT_TRUE(pe.DllCharacteristics() & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE)
+            << "--tsaware missing";
+    }
+    for (const wchar_t* program : {L"QRT48Settings.exe", L"qrt48ctl.exe"}) {
+        const PeFile pe(ReadWholeFile(GetParam().folder() + L"\\" + program));
+        ASSERT_TRUE(pe.Valid());
+        EXPECT_TRUE(pe.Contains(
+            "<longPathAware "
+            "xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>"))
+            << testing::PrintToString(std::wstring(program));
+    }
 }
 
 // The libraries' entry points, and which of them carry the vendor's prefix.
@@ -519,10 +546,16 @@ TEST_P(PeHardening, TheProgramsHoldNoCompleteListFunctionName) {
     EXPECT_TRUE(HoldsText(standIn, "CloseUVCHandle"));
 }
 
+#ifdef _WIN64
 INSTANTIATE_TEST_SUITE_P(Builds, PeHardening,
-                         ::testing::Values(BuildCase{"x64", X64Folder, IMAGE_FILE_MACHINE_AMD64},
+                         ::testing::Values(BuildCase{"x64", ExeFolder, IMAGE_FILE_MACHINE_AMD64},
                                            BuildCase{"x86", X86BinFolder, IMAGE_FILE_MACHINE_I386}),
                          named_cases::CaseName());
+#else
+INSTANTIATE_TEST_SUITE_P(Builds, PeHardening,
+                         ::testing::Values(BuildCase{"x86", ExeFolder, IMAGE_FILE_MACHINE_I386}),
+                         named_cases::CaseName());
+#endif
 
 // The checks themselves: a file without the flags, the protector and the
 // right machine must fail them, or the tests above prove nothing.
@@ -541,7 +574,8 @@ TEST(PeHardeningChecks, RejectAnUnhardenedImage) {
     file.NumberOfSections = 0;
     file.PointerToSymbolTable = 0;
     file.NumberOfSymbols = 0;
-    file.Machine = IMAGE_FILE_MACHINE_I386;
+    file.Machine =
+        kOwnMachine == IMAGE_FILE_MACHINE_AMD64 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
     std::memcpy(bare.data() + self.FileHeaderOffset(), &file, sizeof file);
     const WORD noFlags = 0;
     std::memcpy(bare.data() + self.DllCharacteristicsOffset(), &noFlags, sizeof noFlags);
@@ -550,7 +584,7 @@ TEST(PeHardeningChecks, RejectAnUnhardenedImage) {
     EXPECT_EQ(stripped.DllCharacteristics(), 0);
     EXPECT_FALSE(HasStackProtector(stripped));
     EXPECT_TRUE(stripped.ImportedDlls().empty());
-    EXPECT_NE(stripped.FileHeader().Machine, IMAGE_FILE_MACHINE_AMD64);
+    EXPECT_NE(stripped.FileHeader().Machine, kOwnMachine);
 }
 
 }  // namespace

@@ -2,19 +2,24 @@
 // chosen as a user chooses them (WM_SYSCOMMAND), with the file dialog's
 // answer given by the test.
 #include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "PictureFiles.h"
 #include "TestSupport.h"
+#include "app/keypreview/KeyPreviewDlg.h"
 #include "app/SettingsFileDialog.h"
 #include "device/ResultTexts.h"
 
@@ -165,6 +170,88 @@ TEST_F(SettingsFiles, OneSettingsFileIsHandledAtATime) {
     Choose(IDM_SAVE_SETTINGS);
     EXPECT_EQ(g_dialogsShown, 2);
     EXPECT_EQ(ResultText(), L"Settings saved");
+}
+
+// The system's own Save and Open dialogs, answered as a user answers them:
+// Save suggests a file name, and the settings dialogs open in the folder of
+// the settings file last chosen in this run, though a picture was opened
+// elsewhere meanwhile (the system's own memory of a folder is one for every
+// file dialog of the program).
+std::wstring DialogText(HWND dialog, UINT message) {
+    std::wstring text(MAX_PATH * 4, L'\0');
+    const LRESULT length =
+        ::SendMessageW(dialog, message, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length > 0 ? static_cast<size_t>(length) - 1 : 0);
+    return text;
+}
+
+std::wstring WithoutTrailingSlash(std::wstring path) {
+    while (!path.empty() && path.back() == L'\\') {
+        path.pop_back();
+    }
+    return Lower(path);
+}
+
+// The file name typed into the dialog, then its OK button.
+void ChooseInDialog(HWND dialog, const std::wstring& path) {
+    HWND name = ::GetDlgItem(dialog, cmb13);
+    if (name == nullptr) {
+        name = ::GetDlgItem(dialog, edt1);
+    }
+    ::SetWindowTextW(name, path.c_str());
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(SettingsFiles, TheFileDialogsSuggestANameAndOpenWhereTheLastSettingsFileWasChosen) {
+    Open();
+    app::SetSettingsFileChooserForTests(nullptr);
+    const std::wstring settingsFolder = folder_.Sub(L"settings");
+    const std::wstring pictureFolder = folder_.Sub(L"pictures");
+    ASSERT_TRUE(
+        ::CopyFileW(PicturePath(L"rgb8.png").c_str(), (pictureFolder + L"\\rgb8.png").c_str(), FALSE));
+    struct Seen {
+        std::wstring name;
+        std::wstring folder;
+    };
+    // The dialog titled `title`, which `open` brings up, answered with
+    // `answer` (nothing: Cancel); what it showed when it came up.
+    const auto answer = [&](const wchar_t* title, const std::function<void()>& open,
+                            const std::wstring& file) {
+        Seen seen;
+        ModalWatcher dialog(title, [&](HWND window) {
+            seen = {DialogText(window, CDM_GETSPEC),
+                    WithoutTrailingSlash(DialogText(window, CDM_GETFOLDERPATH))};
+            if (file.empty()) {
+                ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+            } else {
+                ChooseInDialog(window, file);
+            }
+        });
+        open();
+        PumpMessages();
+        EXPECT_TRUE(dialog.Seen()) << "no dialog " << testing::PrintToString(std::wstring(title));
+        return seen;
+    };
+    const auto save = [&] { Choose(IDM_SAVE_SETTINGS); };
+    const auto load = [&] { Choose(IDM_LOAD_SETTINGS); };
+    const auto openPicture = [&] {
+        ::SendMessageW(window_->GetSafeHwnd(), WM_SYSCOMMAND, IDM_KEY_PREVIEW, 0);
+        Click(*window_->m_pKeyPreview, IDC_KP_OPEN);
+    };
+
+    const Seen firstSave = answer(L"Save settings", save, settingsFolder + L"\\QRT48-LMX7 settings.json");
+    EXPECT_EQ(firstSave.name, L"QRT48-LMX7 settings.json");
+    EXPECT_EQ(ResultText(), L"Settings saved");
+    EXPECT_TRUE(std::filesystem::exists(settingsFolder + L"\\QRT48-LMX7 settings.json"));
+
+    answer(L"Open picture", openPicture, pictureFolder + L"\\rgb8.png");
+    ASSERT_NE(window_->m_pKeyPreview->ShownPicture(), nullptr);
+
+    EXPECT_EQ(answer(L"Load settings", load, L"").folder, WithoutTrailingSlash(settingsFolder));
+    const Seen secondSave = answer(L"Save settings", save, L"");
+    EXPECT_EQ(secondSave.name, L"QRT48-LMX7 settings.json");
+    EXPECT_EQ(secondSave.folder, WithoutTrailingSlash(settingsFolder));
+    EXPECT_EQ(answer(L"Open picture", openPicture, L"").folder, WithoutTrailingSlash(pictureFolder));
 }
 
 TEST_F(SettingsFiles, SaveWritesWhatTheDeviceHolds) {

@@ -108,6 +108,23 @@ std::wstring X86BinFolder() {
     return folder;
 }
 
+std::wstring ForThisBuild(std::wstring text) {
+    constexpr bool k64 = sizeof(void*) == 8;
+    const auto replace = [&text](const std::wstring& marker, const std::wstring& by) {
+        for (std::size_t at = text.find(marker); at != std::wstring::npos;
+             at = text.find(marker, at + by.size())) {
+            text.replace(at, marker.size(), by);
+        }
+    };
+    replace(L"{E}", k64 ? L"E" : L"");
+    replace(L"{ptr64}", k64 ? L" __ptr64" : L"");
+    replace(L"{bits}", k64 ? L"64-bit" : L"32-bit");
+    for (unsigned count = 1; count <= 9; ++count) {
+        replace(L"{" + std::to_wstring(count) + L" slots}", std::to_wstring(count * sizeof(void*)));
+    }
+    return text;
+}
+
 std::wstring ControlText(HWND window, int id) {
     std::wstring text(256, L'\0');
     DWORD_PTR length = 0;
@@ -190,7 +207,8 @@ std::unique_ptr<Main_page> CreateMainWindow() {
 }
 
 namespace {
-ModalWatcher* g_activeWatcher = nullptr;
+// Several may watch at once, each for its own title, each by its own timer.
+std::vector<ModalWatcher*> g_activeWatchers;
 
 BOOL CALLBACK FindMessageText(HWND child, LPARAM context) {
     // A message box's text is its static control with id 0xFFFF.
@@ -203,18 +221,25 @@ BOOL CALLBACK FindMessageText(HWND child, LPARAM context) {
 }  // namespace
 
 ModalWatcher::ModalWatcher(std::wstring title, int command) : m_title(std::move(title)), m_command(command) {
-    g_activeWatcher = this;
+    g_activeWatchers.push_back(this);
     m_timer = ::SetTimer(nullptr, 0, 20, &ModalWatcher::OnTimer);
+}
+
+ModalWatcher::ModalWatcher(std::wstring title, std::function<void(HWND window)> answer)
+    : ModalWatcher(std::move(title)) {
+    m_answer = std::move(answer);
 }
 
 ModalWatcher::~ModalWatcher() {
     ::KillTimer(nullptr, m_timer);
-    g_activeWatcher = nullptr;
+    std::erase(g_activeWatchers, this);
 }
 
-void CALLBACK ModalWatcher::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_activeWatcher != nullptr) {
-        g_activeWatcher->Check();
+void CALLBACK ModalWatcher::OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    for (ModalWatcher* watcher : std::vector<ModalWatcher*>(g_activeWatchers)) {
+        if (watcher->m_timer == timer) {
+            watcher->Check();
+        }
     }
 }
 
@@ -223,10 +248,19 @@ void ModalWatcher::Check() {
     if (window == nullptr || ::GetWindowThreadProcessId(window, nullptr) != ::GetCurrentThreadId()) {
         return;
     }
+    if (window == m_answered) {
+        return;  // answered already, and on its way out
+    }
     m_seen = true;
     m_owner = ::GetWindow(window, GW_OWNER);
     ::EnumChildWindows(window, FindMessageText, reinterpret_cast<LPARAM>(&m_messageText));
     m_resultWhenSeen = ResultText();
+    m_cursorWhenSeen = ::GetCursor();
+    if (m_answer) {
+        m_answered = window;
+        m_answer(window);
+        return;
+    }
     ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(m_command, BN_CLICKED), 0);
 }
 

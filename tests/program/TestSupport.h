@@ -57,6 +57,14 @@ inline LRESULT SendDeviceChange(const Main_page& window, UINT event, const void*
 // The 32-bit build's bin folder, or "" when the tests were built without one.
 std::wstring X86BinFolder();
 
+// `text` in this build's terms: in a C++ name as MSVC decorates it each {E}
+// becomes its __ptr64 mark ('E' on x64, nothing on x86); in what
+// UnDecorateSymbolName makes of it each {ptr64} becomes " __ptr64" (nothing
+// on x86); {bits} becomes "64-bit" or "32-bit", and {N slots} the bytes of N
+// arguments as the program passes them, one slot of the pointer's width each
+// (the N of an __stdcall name _NAME@N).
+std::wstring ForThisBuild(std::wstring text);
+
 // The prefixes besides Bridge that the stand-in libraries are built under
 // (sim/StandInNames.cmake), as their folders under bin/prefixes/ name them:
 // "none" is the empty prefix.
@@ -155,6 +163,8 @@ private:
 class ModalWatcher {
 public:
     ModalWatcher(std::wstring title, int command = IDOK);
+    // ... or answers it with `answer`, once for each window, which must end it.
+    ModalWatcher(std::wstring title, std::function<void(HWND window)> answer);
     ~ModalWatcher();
     ModalWatcher(const ModalWatcher&) = delete;
     ModalWatcher& operator=(const ModalWatcher&) = delete;
@@ -163,6 +173,8 @@ public:
     const std::wstring& MessageText() const { return m_messageText; }
     // The Result box's text at the moment the window showed.
     const std::wstring& ResultWhenSeen() const { return m_resultWhenSeen; }
+    // The thread's cursor at that moment.
+    HCURSOR CursorWhenSeen() const { return m_cursorWhenSeen; }
     HWND Owner() const { return m_owner; }
 
 private:
@@ -171,10 +183,13 @@ private:
 
     std::wstring m_title;
     int m_command;
+    std::function<void(HWND)> m_answer;
+    HWND m_answered = nullptr;
     UINT_PTR m_timer = 0;
     bool m_seen = false;
     std::wstring m_messageText;
     std::wstring m_resultWhenSeen;
+    HCURSOR m_cursorWhenSeen = nullptr;
     HWND m_owner = nullptr;
 };
 

@@ -16,6 +16,7 @@
 
 #include "DebugOutputCapture.h"
 #include "TestSupport.h"
+#include "VendorShapeSupport.h"
 #include "device/DeviceSessions.h"
 #include "device/ResultTexts.h"
 #include "device/VendorLibrary.h"
@@ -26,13 +27,9 @@ using namespace testing_support;
 
 namespace {
 
-// ASCII names for test names and messages.
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
-}
-
 // How a naming's folder calls itself, and how its list functions' exports
-// look on x64 with `prefix`, with the signature the trace gives them.
+// look with `prefix`, with the signature the trace gives them (in the terms
+// of ForThisBuild).
 struct Naming {
     const wchar_t* folder;  // "plain": bin/ itself under Bridge
     const wchar_t* listDecoration;
@@ -41,10 +38,10 @@ struct Naming {
 
 const Naming kPlain{L"plain", nullptr, nullptr};
 const Naming kStdcall{L"stdcall", nullptr, nullptr};
-const Naming kCPtrArray{L"cpp-cptrarray", L"AEAVCPtrArray@@", L"class CPtrArray & __ptr64"};
-const Naming kVector{L"cpp-vector", L"AEAV?$vector@PEAXV?$allocator@PEAX@std@@@std@@",
-                     L"class std::vector<void * __ptr64,class std::allocator<void * __ptr64> > & __ptr64"};
-const Naming kVoidPointer{L"cpp-voidpointer", L"PEAX", L"void * __ptr64"};
+const Naming kCPtrArray{L"cpp-cptrarray", L"A{E}AVCPtrArray@@", L"class CPtrArray &{ptr64}"};
+const Naming kVector{L"cpp-vector", L"A{E}AV?$vector@P{E}AXV?$allocator@P{E}AX@std@@@std@@",
+                     L"class std::vector<void *{ptr64},class std::allocator<void *{ptr64}> > &{ptr64}"};
+const Naming kVoidPointer{L"cpp-voidpointer", L"P{E}AX", L"void *{ptr64}"};
 
 // What the trace says the list function's export is, after "Get*CDROMHandle is ".
 std::wstring ExpectedExport(const Naming& naming, const std::wstring& prefix, bool uvc) {
@@ -53,13 +50,13 @@ std::wstring ExpectedExport(const Naming& naming, const std::wstring& prefix, bo
         return name + L", plain name";
     }
     if (std::wstring(naming.folder) == kStdcall.folder) {
-        const std::wstring bytes = uvc ? L"24" : L"8";
-        return L"_" + name + L"@" + bytes + L", __stdcall, " + bytes + L" bytes of arguments";
+        const std::wstring bytes = uvc ? L"{3 slots}" : L"{1 slots}";
+        return ForThisBuild(L"_" + name + L"@" + bytes + L", __stdcall, " + bytes + L" bytes of arguments");
     }
-    const std::wstring ids = uvc ? L"PEBD1" : L"";
-    const std::wstring idTexts = uvc ? L",char const * __ptr64,char const * __ptr64" : L"";
-    return L"?" + name + L"@@YAX" + naming.listDecoration + ids + L"@Z, void __cdecl " + name + L"(" +
-           naming.listText + idTexts + L")";
+    const std::wstring ids = uvc ? L"P{E}BD1" : L"";
+    const std::wstring idTexts = uvc ? L",char const *{ptr64},char const *{ptr64}" : L"";
+    return ForThisBuild(L"?" + name + L"@@YAX" + naming.listDecoration + ids + L"@Z, void __cdecl " + name +
+                        L"(" + naming.listText + idTexts + L")");
 }
 
 struct Shape {
@@ -126,80 +123,6 @@ std::vector<ShapeOverTransport> EveryShapeOverBothTransports() {
     return all;
 }
 
-std::wstring BinFolder(const std::wstring& folder) {
-    return folder.empty() ? ExeFolder() : ExeFolder() + L"\\" + folder;
-}
-
-// A folder with the SCSI library of `scsiFolder` and the UVC library of
-// `uvcFolder` (each under bin/, "." for bin/ itself; empty: none).
-class ComposedLibraries {
-public:
-    ComposedLibraries(const std::wstring& scsiFolder, const std::wstring& uvcFolder)
-        : m_folder(L"qrt48_vendor_shape") {
-        Copy(scsiFolder, L"P2pdSCSICommon.dll");
-        Copy(uvcFolder, L"P2pdUVCCommon.dll");
-    }
-    const std::wstring& Path() const { return m_folder.Path(); }
-
-private:
-    void Copy(const std::wstring& from, const wchar_t* file) {
-        if (!from.empty()) {
-            EXPECT_TRUE(::CopyFileW((BinFolder(from) + L"\\" + file).c_str(),
-                                    (m_folder.Path() + L"\\" + file).c_str(), FALSE))
-                << "no " << Narrow(from) << " build of the emulated libraries";
-        }
-    }
-    TempFolder m_folder;
-};
-
-class VendorShapeTestBase {
-protected:
-    // The libraries are unloaded before their folder is removed.
-    ~VendorShapeTestBase() {
-        window_.reset();
-        device::SetVendorLibraryFolderForTests(L"");
-    }
-
-    void UseLibraries(const std::wstring& scsiFolder, const std::wstring& uvcFolder) {
-        libraries_ = std::make_unique<ComposedLibraries>(scsiFolder, uvcFolder);
-        device::SetVendorLibraryFolderForTests(libraries_->Path());
-    }
-
-    std::size_t LinesWith(const std::wstring& text) const { return capture_.TextsWith(text).size(); }
-    std::string All() const { return capture_.AllText(); }
-
-    // The window's own firmware read finds the device, then the tool writes and
-    // reads it back.
-    void ExpectTheToolFindsReadsAndWrites() {
-        window_ = CreateMainWindow();
-        EXPECT_EQ(FirmwareText(), L"0x0c");
-        EXPECT_EQ(ResultText(), device::kConnectedText) << All();
-
-        const device::BackgroundSettings written{0x01, 0x51, 0x5A, 0xEF};
-        EXPECT_EQ(WriteBackgroundSettings(written), 1);
-        EXPECT_EQ(ResultText(), device::kWriteOkText);
-        EXPECT_EQ(sim::Load().devices[0].background, written) << "the write did not reach the device";
-
-        ASSERT_TRUE(sim::Update([](sim::State& s) { s.devices[0].background = {0x00, 0x10, 0x80, 0x80}; }));
-        device::BackgroundSettings read{};
-        EXPECT_EQ(ReadBackgroundSettings(read), 1);
-        EXPECT_EQ(read, (device::BackgroundSettings{0x00, 0x10, 0x80, 0x80}));
-    }
-
-    static void Attach(bool uvc, sim::ListFill list) {
-        SetDevice([&](sim::State& s) {
-            s.scsi = !uvc;
-            s.uvc = uvc;
-            s.list = list;
-            s.devices[0].firmware[2] = 0x0c;
-        });
-    }
-
-    std::unique_ptr<ComposedLibraries> libraries_;
-    std::unique_ptr<Main_page> window_;
-    DebugOutputCapture capture_{DebugOutputCapture::Lines::WithDeviceTrace};
-};
-
 class VendorShapeTest : public VendorShapeTestBase, public ::testing::TestWithParam<ShapeOverTransport> {};
 
 TEST_P(VendorShapeTest, TheToolFindsReadsAndWritesTheDevice) {
@@ -235,7 +158,8 @@ struct MixedShape : named_cases::NamedCase {
     const wchar_t* uvcFolder;
     bool uvc;  // the transport the device is attached over
     sim::ListFill list;
-    std::vector<std::pair<std::wstring, std::size_t>> lines;  // trace lines, each whole, and how often
+    // Trace lines, each whole (in the terms of ForThisBuild), and how often.
+    std::vector<std::pair<std::wstring, std::size_t>> lines;
 };
 
 const MixedShape kMixedShapes[] = {
@@ -256,11 +180,33 @@ const MixedShape kMixedShapes[] = {
      L"shapes\\wide-ids",
      true,
      sim::ListFill::PtrArray,
-     {{L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle is ?GetTarn7UVCHandle@@YAXAEAVCPtrArray@@PEB_W1@Z, void "
-       L"__cdecl GetTarn7UVCHandle(class CPtrArray & __ptr64,wchar_t const * __ptr64,wchar_t const * "
-       L"__ptr64); it is given the IDs as UTF-16 texts\n",
+     {{L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle is ?GetTarn7UVCHandle@@YAXA{E}AVCPtrArray@@P{E}B_W1@Z, void "
+       L"__cdecl GetTarn7UVCHandle(class CPtrArray &{ptr64},wchar_t const *{ptr64},wchar_t const *{ptr64}); "
+       L"it is given the IDs as UTF-16 texts\n",
        1},
       {L"QRT48: UVC search: 1 device, the list was a CPtrArray\n", 3}}},
+    // The read forwarded to a function of the library's own.
+    {"AForwardIsFollowed",
+     L"shapes\\forward-present",
+     L".",
+     false,
+     sim::ListFill::Plain,
+     {{L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is Scsi_I2CM_Read, plain name, forwarded to "
+       L"P2pdSCSICommon.StandInRead\n",
+       1}}},
+    // A table of export names whose first entry lies far beyond the image:
+    // that one entry is skipped, and the three good ones after it are taken.
+    {"ABadNameEntryIsSkipped",
+     L"shapes\\bad-name-entry",
+     L".",
+     false,
+     sim::ListFill::Plain,
+     {{L"QRT48: P2pdSCSICommon.dll: export name 1 of 4 lies beyond the image (at 0x7ffffff0, where the image "
+       L"is ",
+       1},
+      {L"bytes); that entry is skipped\n", 1},
+      {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is GetBridgeCDROMHandle, plain name\n", 1},
+      {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Write is Scsi_I2CM_Write, plain name\n", 1}}},
 };
 
 class MixedVendorShapeTest : public VendorShapeTestBase, public ::testing::TestWithParam<MixedShape> {};
@@ -272,7 +218,7 @@ TEST_P(MixedVendorShapeTest, TheToolFindsReadsAndWritesTheDevice) {
 
     ExpectTheToolFindsReadsAndWrites();
     for (const auto& [line, count] : shape.lines) {
-        EXPECT_EQ(LinesWith(line), count) << Narrow(line) << "\n" << All();
+        EXPECT_EQ(LinesWith(ForThisBuild(line)), count) << Narrow(ForThisBuild(line)) << "\n" << All();
     }
 }
 
@@ -286,7 +232,7 @@ struct RefusedShape : named_cases::NamedCase {
     const wchar_t* uvcFolder;
     bool uvc;
     sim::ListFill list;
-    std::vector<std::wstring> parts;  // of one trace line
+    std::vector<std::wstring> parts;  // of one trace line, in the terms of ForThisBuild
     const wchar_t* unused;            // the line that says the library is not used, if any
 };
 
@@ -306,8 +252,8 @@ const RefusedShape kRefusedShapes[] = {
      false,
      sim::ListFill::Vector,
      {kScsiSearchIs,
-      L"?GetBridgeCDROMHandle@@YAXAEAV?$vector@HV?$allocator@H@std@@@std@@@Z, void __cdecl "
-      L"GetBridgeCDROMHandle(class std::vector<int,class std::allocator<int> > & __ptr64)",
+      L"?GetBridgeCDROMHandle@@YAXA{E}AV?$vector@HV?$allocator@H@std@@@std@@@Z, void __cdecl "
+      L"GetBridgeCDROMHandle(class std::vector<int,class std::allocator<int> > &{ptr64})",
       kNotTheListType},
      kScsiNotUsed},
     {"CArray",
@@ -315,7 +261,9 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::PtrArray,
-     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXAEAV?$CArray@PEAX0@@@Z, void __cdecl GetBridgeCDROMHandle(",
+     {kScsiSearchIs,
+      L"?GetBridgeCDROMHandle@@YAXA{E}AV?$CArray@P{E}AXP{E}AX@@@Z, void __cdecl GetBridgeCDROMHandle(class "
+      L"CArray<void *{ptr64},void *{ptr64}> &{ptr64})",
       kNotTheListType},
      kScsiNotUsed},
     {"IntPointer",
@@ -323,7 +271,7 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::Plain,
-     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXPEAH@Z, void __cdecl GetBridgeCDROMHandle(int * __ptr64)",
+     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXP{E}AH@Z, void __cdecl GetBridgeCDROMHandle(int *{ptr64})",
       L", which does not fit the call: parameter 1, the handle list, must be a reference or pointer to a "
       L"CPtrArray or a std::vector<void *>, or a void *\n"},
      kScsiNotUsed},
@@ -333,8 +281,8 @@ const RefusedShape kRefusedShapes[] = {
      false,
      sim::ListFill::Plain,
      {kScsiSearchIs,
-      L"?GetBridgeCDROMHandle@@YAXAEAUHandleList@@@Z, void __cdecl GetBridgeCDROMHandle(struct HandleList & "
-      L"__ptr64)",
+      L"?GetBridgeCDROMHandle@@YAXA{E}AUHandleList@@@Z, void __cdecl GetBridgeCDROMHandle(struct HandleList "
+      L"&{ptr64})",
       kNotTheListType},
      kScsiNotUsed},
     {"ThousandsOfTemplatesDeep",
@@ -342,7 +290,7 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::Plain,
-     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXAEAV?$D@V?$D@V?$D@",
+     {kScsiSearchIs, L"?GetBridgeCDROMHandle@@YAXA{E}AV?$D@V?$D@V?$D@",
       L" characters), a name too long to undecorate, which does not fit the call: its decorated name nests "
       L"types deeper than the tool reads (24 levels)\n"},
      kScsiNotUsed},
@@ -351,9 +299,9 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::Plain,
-     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is ?Scsi_I2CM_Read@@YAHVCDevice@@EEIGPEAE@Z, int __cdecl "
+     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is ?Scsi_I2CM_Read@@YAHVCDevice@@EEIGP{E}AE@Z, int __cdecl "
       L"Scsi_I2CM_Read(class CDevice,",
-      L", which does not fit the call: parameter 1, the handle, must be a data pointer or a 64-bit "
+      L", which does not fit the call: parameter 1, the handle, must be a data pointer or a {bits} "
       L"integer\n"},
      L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Scsi_I2CM_Read safely"},
     {"SevenParameters",
@@ -361,7 +309,7 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::Plain,
-     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is ?Scsi_I2CM_Read@@YAHPEAXEEIGPEAEH@Z, int __cdecl "
+     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is ?Scsi_I2CM_Read@@YAHP{E}AXEEIGP{E}AEH@Z, int __cdecl "
       L"Scsi_I2CM_Read(",
       L", which does not fit the call: it takes 7 parameters; the tool passes 6\n"},
      L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Scsi_I2CM_Read safely"},
@@ -370,8 +318,8 @@ const RefusedShape kRefusedShapes[] = {
      L"",
      false,
      sim::ListFill::Plain,
-     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is _Scsi_I2CM_Read@40, __stdcall, which does not fit the "
-      L"call: its name counts 40 bytes of arguments, where the tool passes 48\n"},
+     {L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is _Scsi_I2CM_Read@{5 slots}, __stdcall, which does not "
+      L"fit the call: its name counts {5 slots} bytes of arguments, where the tool passes {6 slots}\n"},
      L"QRT48: P2pdSCSICommon.dll is not used: the tool cannot call its Scsi_I2CM_Read safely"},
     // Two search functions, and a UVC library of a third prefix, the empty one.
     {"TwoPrefixesUnsettled",
@@ -397,7 +345,7 @@ const RefusedShape kRefusedShapes[] = {
      L"shapes\\cstring-ids",
      true,
      sim::ListFill::PtrArray,
-     {L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle is ?GetBridgeUVCHandle@@YAXAEAVCPtrArray@@V?$CStringT@",
+     {L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle is ?GetBridgeUVCHandle@@YAXA{E}AVCPtrArray@@V?$CStringT@",
       L", which does not fit the call: parameter 2, the vendor ID, is a class (such as CString or "
       L"std::string), "
       L"which the tool cannot make for the library's runtime\n"},
@@ -410,6 +358,29 @@ const RefusedShape kRefusedShapes[] = {
      {L"QRT48: P2pdUVCCommon.dll: Get*UVCHandle and Close*UVCHandle share no prefix, so the tool cannot tell "
       L"which belong together: GetBridgeUVCHandle, CloseTarn7UVCHandle\n"},
      L"QRT48: P2pdUVCCommon.dll is not used: the tool cannot call its Get*UVCHandle, Close*UVCHandle safely"},
+    // A variable exported under the search's name: calling it would run its
+    // bytes, or fault.
+    {"DataUnderTheSearchsName",
+     L"shapes\\data-export",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is GetBridgeCDROMHandle, plain name, which is data, not "
+      L"code: it lies in the section .data of P2pdSCSICommon.dll, which is not executable; the tool does not "
+      L"call it\n"},
+     kScsiNotUsed},
+    // The search forwarded to a library that is not there: the trace names
+    // the forward, not a missing export.
+    {"ForwardToAMissingLibrary",
+     L"shapes\\forward-missing",
+     L"",
+     false,
+     sim::ListFill::Plain,
+     {L"QRT48: P2pdSCSICommon.dll: Get*CDROMHandle is GetBridgeCDROMHandle, which the library forwards to "
+      L"nosuchdll.GetBridgeCDROMHandle, and nosuchdll cannot be loaded: it is missing, or a library it needs "
+      L"is (error ",
+      L"); the tool does not call it\n"},
+     kScsiNotUsed},
     // A vector whose storage is the tool's own list: its "handle" would be
     // the list's own address.
     {"StorageInsideTheListOverScsi",
@@ -443,10 +414,10 @@ TEST_P(RefusedVendorShapeTest, IsNoDeviceAndTheTraceSaysWhy) {
     EXPECT_TRUE(ComIsReleased());
 
     std::size_t lines = 0;
-    for (const std::wstring& text : capture_.TextsWith(shape.parts.front())) {
+    for (const std::wstring& text : capture_.TextsWith(ForThisBuild(shape.parts.front()))) {
         bool all = true;
         for (const std::wstring& part : shape.parts) {
-            all = all && text.find(part) != std::wstring::npos;
+            all = all && text.find(ForThisBuild(part)) != std::wstring::npos;
         }
         lines += all ? 1 : 0;
     }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -64,7 +66,10 @@ TEST_F(VendorTrace, EachSessionSaysTransportRegisterLengthAndReturn) {
     });
     device::BackgroundSettings settings{};
     ASSERT_EQ(ReadBackgroundSettings(settings), 1);
-    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x15, 4 bytes: the library returned 1\n").size(), 1u)
+    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x15, 4 bytes: the library returned 1 (read as an int: "
+                        L"its name gives no type)\n")
+                  .size(),
+              1u)
         << All();
 
     capture_.Clear();
@@ -73,7 +78,11 @@ TEST_F(VendorTrace, EachSessionSaysTransportRegisterLengthAndReturn) {
         s.failNext = 1;
     }));
     EXPECT_EQ(WriteButtonMode(1), -1);
-    EXPECT_EQ(LinesWith(L"QRT48: SCSI write of register 0x12, 1 bytes: the library returned -4\n").size(), 1u)
+    EXPECT_EQ(LinesWith(L"QRT48: SCSI write of register 0x12, 1 bytes: the library returned -4 (read as an "
+                        L"int: its name gives no type); "
+                        L"a failure\n")
+                  .size(),
+              1u)
         << All();
 
     capture_.Clear();
@@ -99,6 +108,11 @@ TEST_F(VendorTrace, AMissingLibraryIsNamedWithWhereItWasLookedFor) {
 }
 
 TEST_F(VendorTrace, LibrariesOfTheOtherArchitectureAreNamedAsSuch) {
+    if (sizeof(void*) == 4) {
+        GTEST_SKIP()
+            << "the 32-bit build holds no 64-bit libraries; the 64-bit build's run gives its tool the "
+               "32-bit ones";
+    }
     const std::wstring x86 = X86BinFolder();
     if (x86.empty()) {
         GTEST_SKIP() << "built without the 32-bit build's folder (QRT48_X86_BIN_DIR)";
@@ -191,8 +205,10 @@ TEST_F(VendorTrace, AnArm64LibraryIsNamedWithItsArticle) {
     PutFile(folder.Path() + L"\\P2pdSCSICommon.dll", library);
     device::SetVendorLibraryFolderForTests(folder.Path());
     EXPECT_EQ(ReadFirmwareVersion(), -1);
-    EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll is an ARM64 library; this is the 64-bit build").size(),
-              1u)
+    EXPECT_EQ(
+        LinesWith(ForThisBuild(L"QRT48: P2pdSCSICommon.dll is an ARM64 library; this is the {bits} build"))
+            .size(),
+        1u)
         << All();
 }
 
@@ -207,7 +223,10 @@ TEST_F(VendorTrace, ALibraryWithoutOneExportNamesItAndIsNotUsed) {
     device::SetVendorLibraryFolderForTests(folder.Path());
     EXPECT_EQ(ReadFirmwareVersion(), 10);
     EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll has no export Scsi_I2CM_Write: ").size(), 1u) << All();
-    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x06, 3 bytes: the library returned 0\n").size(), 1u)
+    EXPECT_EQ(LinesWith(L"QRT48: UVC read of register 0x06, 3 bytes: the library returned 0 (read as an int: "
+                        L"its name gives no type)\n")
+                  .size(),
+              1u)
         << All();
 }
 
@@ -222,29 +241,33 @@ TEST_F(VendorTrace, ALibraryWithNoneOfTheNamesListsWhatItExports) {
     // Its exports with the function's name in theirs (for a list function,
     // its tail, whatever the prefix), or else its first twenty.
     EXPECT_EQ(
-        LinesWith(L"QRT48: P2pdSCSICommon.dll: no export is Get*CDROMHandle, _Get*CDROMHandle@8 or a C++ "
-                  L"function Get*CDROMHandle, for any prefix *; its exports with CDROMHandle in theirs (1 of "
-                  L"24): GetBridgeCDROMHandleEx\n")
+        LinesWith(ForThisBuild(
+                      L"QRT48: P2pdSCSICommon.dll: no export is Get*CDROMHandle, _Get*CDROMHandle@{1 slots} "
+                      L"or a C++ function Get*CDROMHandle, for any prefix *; its exports with CDROMHandle in "
+                      L"theirs (1 of 24): GetBridgeCDROMHandleEx\n"))
             .size(),
         1u)
         << All();
-    // An __stdcall name of the 32-bit build's byte count is another function
-    // for the 64-bit one; a C++ name in a class is none of the names.
-    EXPECT_EQ(
-        LinesWith(
-            L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is _Scsi_I2CM_Read@24, __stdcall, which does not "
-            L"fit the call: its name counts 24 bytes of arguments, where the tool passes 48\n")
-            .size(),
-        1u)
+    // An __stdcall name of the other build's byte count (each build's foreign
+    // library carries the other's) is another function for this one; a C++
+    // name in a class is none of the names.
+    const std::wstring otherBuildsBytes = sizeof(void*) == 8 ? L"24" : L"48";
+    EXPECT_EQ(LinesWith(ForThisBuild(
+                            L"QRT48: P2pdSCSICommon.dll: Scsi_I2CM_Read is _Scsi_I2CM_Read@" +
+                            otherBuildsBytes + L", __stdcall, which does not fit the call: its name counts " +
+                            otherBuildsBytes + L" bytes of arguments, where the tool passes {6 slots}\n"))
+                  .size(),
+              1u)
         << All();
-    std::wstring firstTwenty = L"?Scsi_I2CM_Read@Bridge@@SAHPEAXEEIGPEAE@Z, GetBridgeCDROMHandleEx";
+    std::wstring firstTwenty = L"?Scsi_I2CM_Read@Bridge@@SAHP{E}AXEEIGP{E}AE@Z, GetBridgeCDROMHandleEx";
     for (int i = 1; i <= 18; ++i) {
         firstTwenty += (i < 10 ? L", Other0" : L", Other") + std::to_wstring(i);
     }
-    EXPECT_EQ(LinesWith(L"QRT48: P2pdSCSICommon.dll: no export is Scsi_I2CM_Write, _Scsi_I2CM_Write@48 or a "
-                        L"C++ function Scsi_I2CM_Write; none of its 24 exports has that name in its own; the "
-                        L"first 20: " +
-                        firstTwenty + L"\n")
+    EXPECT_EQ(LinesWith(ForThisBuild(
+                            L"QRT48: P2pdSCSICommon.dll: no export is Scsi_I2CM_Write, "
+                            L"_Scsi_I2CM_Write@{6 slots} or a C++ function Scsi_I2CM_Write; none of its 24 "
+                            L"exports has that name in its own; the first 20: " +
+                            firstTwenty + L"\n"))
                   .size(),
               1u)
         << All();
@@ -261,6 +284,21 @@ TEST_F(VendorTrace, ALibraryWithNoneOfTheNamesListsWhatItExports) {
         << All();
 }
 
+// Words of the pointer's width as the trace shows a list's bytes: each byte
+// in hex, lowest first, separated by spaces.
+std::wstring HexWords(std::initializer_list<std::uintptr_t> words) {
+    constexpr wchar_t kDigits[] = L"0123456789abcdef";
+    std::wstring text;
+    for (std::uintptr_t word : words) {
+        for (std::size_t i = 0; i < sizeof word; ++i, word >>= 8) {
+            text += text.empty() ? L"" : L" ";
+            text += kDigits[(word >> 4) & 0xF];
+            text += kDigits[word & 0xF];
+        }
+    }
+    return text;
+}
+
 TEST_F(VendorTrace, AListOfGarbageIsNoDeviceAndShowsItsBytes) {
     for (const bool uvc : {false, true}) {
         SCOPED_TRACE(uvc ? "UVC" : "SCSI");
@@ -273,12 +311,14 @@ TEST_F(VendorTrace, AListOfGarbageIsNoDeviceAndShowsItsBytes) {
         EXPECT_EQ(ReadFirmwareVersion(), -1);
         EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
         // The emulated library's garbage: a CPtrArray whose data lie in the
-        // first, never mapped, 64 KiB.
+        // first, never mapped, 64 KiB: its vtable, data and size, each a word
+        // of the pointer's width.
         EXPECT_EQ(
             LinesWith(std::wstring(L"QRT48: ") + (uvc ? L"UVC" : L"SCSI") +
                       L" search: the list fits none of the layouts the tool knows (a plain list, a "
                       L"CPtrArray, a std::vector or a debug-build std::vector), so no device is taken; its "
-                      L"first bytes: 00 00 00 00 00 00 00 00 00 10 00 00 00 00 00 00 01 00")
+                      L"first bytes: " +
+                      HexWords({0, 0x1000, 1}))
                 .size(),
             1u)
             << All();

@@ -55,6 +55,17 @@ Command FileOf(Action action, std::wstring file, bool dryRun = false) {
     return command;
 }
 
+Command HelpOf(std::string topic) {
+    Command command = Make(Action::Help);
+    command.helpTopic = std::move(topic);
+    return command;
+}
+
+Command OnDevice(Command command, int device) {
+    command.device = device;
+    return command;
+}
+
 struct GoodLine {
     const char* why;
     Words words;
@@ -103,6 +114,15 @@ TEST(CtlArguments, ReadsEveryCommandOfTheGrammar) {
          FileOf(Action::Load, L"scene.json", true)},
         {"--help", {L"--help"}, Make(Action::Help)},
         {"--version", {L"--version"}, Make(Action::Version)},
+        {"detect", {L"detect"}, Make(Action::Detect)},
+        {"cameras", {L"cameras"}, Make(Action::Cameras)},
+        {"cameras as JSON",
+         {L"cameras", L"--json"},
+         [] {
+             Command command = Make(Action::Cameras);
+             command.json = true;
+             return command;
+         }()},
     };
     for (const GoodLine& c : cases) {
         SCOPED_TRACE(c.why);
@@ -110,6 +130,48 @@ TEST(CtlArguments, ReadsEveryCommandOfTheGrammar) {
         ASSERT_TRUE(result.command.has_value()) << result.usageError;
         EXPECT_TRUE(*result.command == c.command);
         EXPECT_TRUE(result.usageError.empty());
+    }
+}
+
+// As ddcutil and Windows programs take them: help in its usual spellings,
+// keywords in any letter case, the program's options before the command.
+TEST(CtlArguments, TakesTheCommandLineHabitsOfOtherTools) {
+    const GoodLine cases[] = {
+        {"help", {L"help"}, Make(Action::Help)},
+        {"-h", {L"-h"}, Make(Action::Help)},
+        {"/?", {L"/?"}, Make(Action::Help)},
+        {"--HELP", {L"--HELP"}, Make(Action::Help)},
+        {"help COMMAND", {L"help", L"get"}, HelpOf("get")},
+        {"--help COMMAND", {L"--help", L"Fit"}, HelpOf("fit")},
+        {"COMMAND --help", {L"set", L"--help"}, HelpOf("set")},
+        {"COMMAND /? after its arguments", {L"load", L"scene.json", L"/?"}, HelpOf("load")},
+        {"COMMAND -h among wrong arguments", {L"set", L"chroma", L"1", L"-h"}, HelpOf("set")},
+        {"help help", {L"help", L"help"}, HelpOf("help")},
+        {"a command in capitals", {L"STATUS"}, Make(Action::Status)},
+        {"get ALL", {L"get", L"ALL"}, GetOf(std::nullopt, false)},
+        {"Get Chroma --JSON", {L"Get", L"Chroma", L"--JSON"}, GetOf(device::SettingsBlock::ChromaKey, true)},
+        {"set button Loopback", {L"set", L"button", L"Loopback"}, SetButtonOf(device::ButtonMode::Loopback)},
+        {"set Background ALWAYS",
+         {L"set", L"Background", L"ALWAYS", L"0", L"255", L"0"},
+         SetBackgroundOf(device::BackgroundMode::AlwaysOn, {0, 255, 0})},
+        {"load --Dry-Run", {L"LOAD", L"Scene.JSON", L"--Dry-Run"}, FileOf(Action::Load, L"Scene.JSON", true)},
+        {"--device before the command",
+         {L"--device", L"2", L"get", L"button"},
+         OnDevice(GetOf(device::SettingsBlock::ButtonMode, false), 2)},
+        {"--device after it", {L"status", L"--device", L"0x2"}, OnDevice(Make(Action::Status), 2)},
+        {"--device among the arguments",
+         {L"set", L"--Device", L"256", L"button", L"normal"},
+         OnDevice(SetButtonOf(device::ButtonMode::Normal), 256)},
+        {"--json before the command", {L"--json", L"get", L"all"}, GetOf(std::nullopt, true)},
+        {"--json and --device before the command",
+         {L"--json", L"--device", L"3", L"get", L"background"},
+         OnDevice(GetOf(device::SettingsBlock::Background, true), 3)},
+    };
+    for (const GoodLine& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ArgumentsResult result = Parse(c.words);
+        ASSERT_TRUE(result.command.has_value()) << result.usageError;
+        EXPECT_TRUE(*result.command == c.command);
     }
 }
 
@@ -123,11 +185,26 @@ TEST(CtlArguments, RefusesWhatIsNotInTheGrammarSayingWhatToType) {
     const BadLine cases[] = {
         {{}, "no command is given; run qrt48ctl --help", usage::kHelp},
         {{L"frob"}, "\"frob\" is not a command of qrt48ctl; run qrt48ctl --help", usage::kHelp},
-        {{L"STATUS"}, "\"STATUS\" is not a command", usage::kHelp},
-        {{L"/?"}, "\"/?\" is not a command", usage::kHelp},
+        // Only ASCII letters fold: a look-alike is no keyword.
+        {{L"\uff33TATUS"}, "\"\xEF\xBC\xB3TATUS\" is not a command", usage::kHelp},
+        {{L"?"}, "\"?\" is not a command", usage::kHelp},
         {{L"status", L"now"}, "status takes nothing more, but \"now\" follows", usage::kStatus},
-        {{L"--help", L"get"}, "--help takes nothing more", usage::kHelp},
+        {{L"detect", L"all"}, "detect takes nothing more, but \"all\" follows", usage::kDetect},
+        {{L"help", L"frob"},
+         "help: \"frob\" is not a command of qrt48ctl; give status, detect",
+         usage::kHelp},
+        {{L"help", L"get", L"all"}, "help get takes nothing more, but \"all\" follows", usage::kHelp},
         {{L"--version", L"--json"}, "--version takes nothing more", usage::kHelp},
+        {{L"--json"}, "--json needs the command whose output it is: get, key, fit or cameras", usage::kHelp},
+        {{L"--json", L"status"}, "status takes nothing more, but \"--json\" follows", usage::kStatus},
+        // --device
+        {{L"--device", L"0", L"status"},
+         "--device: N is \"0\"; give the device's number as qrt48ctl detect lists it, a whole number from 1 "
+         "to 256",
+         usage::kDevice},
+        {{L"status", L"--device", L"257"}, "--device: N is \"257\"; give", usage::kDevice},
+        {{L"status", L"--device"}, "--device: N is missing; give", usage::kDevice},
+        {{L"--device", L"1", L"status", L"--device", L"2"}, "--device is given twice", usage::kDevice},
         // get
         {{L"get"}, "get needs the block to read: chroma, button, background or all", usage::kGet},
         {{L"get", L"colour"}, "\"colour\" is not a block", usage::kGet},
@@ -157,8 +234,8 @@ TEST(CtlArguments, RefusesWhatIsNotInTheGrammarSayingWhatToType) {
          "TCB is \"99999999999\"; give each value",
          usage::kSetChroma},
         {{L"set", L"button"}, "set button needs the mode: normal or loopback", usage::kSetButton},
-        {{L"set", L"button", L"Loopback"},
-         "\"Loopback\" is not a button mode; give normal or loopback",
+        {{L"set", L"button", L"Loop"},
+         "\"Loop\" is not a button mode; give normal or loopback",
          usage::kSetButton},
         {{L"set", L"button", L"1"}, "\"1\" is not a button mode", usage::kSetButton},
         {{L"set", L"button", L"normal", L"now"},
@@ -190,6 +267,11 @@ TEST(CtlArguments, RefusesWhatIsNotInTheGrammarSayingWhatToType) {
          "its only option is --dry-run (a file of that name can be given as",
          usage::kLoad},
         {{L"load", L"a.json", L"--dry-run", L"--dry-run"}, "--dry-run is given twice", usage::kLoad},
+        // cameras
+        {{L"cameras", L"--json", L"--json"}, "cameras: --json is given twice", usage::kCameras},
+        {{L"cameras", L"USB"},
+         "\"USB\" is not an option of cameras; its only option is --json",
+         usage::kCameras},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.words_in_message);

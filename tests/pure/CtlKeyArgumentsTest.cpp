@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtlCameraOutput.h"
 #include "cli/CtlHelp.h"
 #include "cli/CtlKeyOutput.h"
 
@@ -78,6 +79,63 @@ TEST(CtlKeyArguments, ReadsEachFormOfKeyAndFit) {
         {"no trim and the widest margin",
          {L"fit", L"--trim", L"0", L"--margin", L"255", L"a b.png"},
          FitOf(L"a b.png", {}, 0.0, 255)},
+        {"the largest pixel value",
+         {L"fit", L"a.png", L"--rect", L"0", L"0", L"2147483647", L"0x7fffffff"},
+         FitOf(L"a.png", {PictureRect{0, 0, 2147483647, 2147483647}})},
+        {"options in any letter case, the picture's name as typed",
+         {L"FIT", L"Shot.PNG", L"--Rect", L"1", L"2", L"3", L"4", L"--TRIM", L"2", L"--Set"},
+         FitOf(L"Shot.PNG", {PictureRect{1, 2, 3, 4}}, 2.0, 4, true)},
+        {"key's options in any letter case",
+         {L"Key", L"--MASK", L"Out.png", L"--Json", L"shot.png"},
+         KeyOf(L"shot.png", {}, L"Out.png", true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ArgumentsResult result = Parse(c.words);
+        ASSERT_TRUE(result.command.has_value()) << result.usageError;
+        EXPECT_EQ(*result.command, c.command);
+    }
+}
+
+// A camera's frame in the picture's place, and the options that come with one.
+Command CameraKeyOf(std::wstring name = {}, int skip = kDefaultSkip, std::wstring saveFrame = {}) {
+    Command command = KeyOf(L"");
+    command.key.camera = true;
+    command.key.cameraName = std::move(name);
+    command.key.skip = skip;
+    command.key.saveFrame = std::move(saveFrame);
+    return command;
+}
+
+TEST(CtlKeyArguments, ReadsACameraInThePicturesPlace) {
+    Command fit = FitOf(L"", {PictureRect{0, 0, 8, 8}});
+    fit.key.camera = true;
+    fit.key.skip = 0;
+    Command withRange = CameraKeyOf(L"USB Camera", 30, L"frame.png");
+    withRange.key.range = settings::ChromaKeyBounds{{1, 2, 3}, {4, 5, 6}};
+    const struct {
+        const char* why;
+        Words words;
+        Command command;
+    } cases[] = {
+        {"the device's own camera", {L"key", L"--camera"}, CameraKeyOf()},
+        {"an option right after --camera is no name",
+         {L"key", L"--camera", L"--range", L"1", L"2", L"3", L"4", L"5", L"6", L"--skip", L"30",
+          L"--save-frame", L"frame.png"},
+         [&] {
+             Command command = withRange;
+             command.key.cameraName.clear();
+             return command;
+         }()},
+        {"a camera by its name, options before and after",
+         {L"key", L"--skip", L"30", L"--camera", L"USB Camera", L"--save-frame", L"frame.png", L"--range",
+          L"1", L"2", L"3", L"4", L"5", L"6"},
+         withRange},
+        {"no frame skipped", {L"key", L"--camera", L"--skip", L"0"}, CameraKeyOf({}, 0)},
+        {"the most skipped", {L"key", L"--camera", L"--skip", L"600"}, CameraKeyOf({}, 600)},
+        {"fit to a camera's frame",
+         {L"fit", L"--camera", L"--rect", L"0", L"0", L"8", L"8", L"--skip", L"0"},
+         fit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -113,7 +171,15 @@ TEST(CtlKeyArguments, RefusesWhatIsNotAValueOrAnOption) {
          "fit --rect needs four values, X Y W H",
          usage::kFit},
         {{L"fit", L"a.png", L"--rect", L"1", L"2", L"3", L"2147483648"},
-         "fit --rect: H is \"2147483648\"",
+         "fit --rect: H is \"2147483648\"; give each value as a whole number of pixels from 0 to 2147483647, "
+         "in "
+         "decimal or as 0x hex",
+         usage::kFit},
+        {{L"fit", L"a.png", L"--keep", L"0", L"0", L"0x80000000", L"1"},
+         "fit --keep: W is \"0x80000000\"; give each value as a whole number of pixels from 0 to 2147483647",
+         usage::kFit},
+        {{L"fit", L"a.png", L"--margin", L"-1"},
+         "fit --margin: M is \"-1\"; give each value as a whole number from 0 to 255",
          usage::kFit},
         {{L"fit", L"a.png", L"--rect", L"1", L"12ab", L"3", L"4"}, "fit --rect: Y is \"12ab\"", usage::kFit},
         {{L"fit", L"a.png", L"--trim", L"50"},
@@ -134,6 +200,37 @@ TEST(CtlKeyArguments, RefusesWhatIsNotAValueOrAnOption) {
         {{L"fit", L"a.png", L"--holes", L"1", L"--holes", L"2"}, "fit: --holes is given twice", usage::kFit},
         {{L"fit", L"a.png", L"--set", L"--set"}, "fit: --set is given twice", usage::kFit},
         {{L"fit", L"a.png", L"--mask", L"x.png"}, "\"--mask\" is not an option of fit", usage::kFit},
+        // A camera's frame: in the picture's place, and its options only with it.
+        {{L"key", L"a.png", L"--camera"},
+         "key takes a picture or --camera, not both: \"a.png\"",
+         usage::kKey},
+        {{L"key", L"--camera", L"USB Camera", L"a.png"},
+         "key takes a picture or --camera, not both",
+         usage::kKey},
+        {{L"key", L"--camera", L"--camera"}, "key: --camera is given twice", usage::kKey},
+        {{L"key", L"--camera", L""}, "key --camera: the camera's name is empty", usage::kKey},
+        {{L"key", L"a.png", L"--skip", L"3"},
+         "key --skip is for a camera's frame: give --camera",
+         usage::kKey},
+        {{L"fit", L"a.png", L"--save-frame", L"f.png"},
+         "fit --save-frame is for a camera's frame: give --camera",
+         usage::kFit},
+        {{L"key", L"--camera", L"--skip", L"601"},
+         "key --skip: N is \"601\"; give the frames to skip as a whole number from 0 to 600",
+         usage::kKey},
+        {{L"key", L"--camera", L"--skip", L"-1"}, "key --skip: N is \"-1\"", usage::kKey},
+        {{L"fit", L"--camera", L"--skip"}, "fit --skip: N is missing", usage::kFit},
+        {{L"key", L"--camera", L"--skip", L"1", L"--skip", L"1"}, "key: --skip is given twice", usage::kKey},
+        {{L"key", L"--camera", L"--save-frame"},
+         "key --save-frame needs the name of the PNG file",
+         usage::kKey},
+        {{L"fit", L"--camera", L"--save-frame", L"--set"},
+         "but \"--set\" follows it (a file of that name can be given as .\\--set)",
+         usage::kFit},
+        {{L"fit", L"--camera", L"--save-frame", L"a", L"--save-frame", L"b"},
+         "fit: --save-frame is given twice",
+         usage::kFit},
+        {{L"key", L"--skip", L"3"}, "key needs the picture to check, or --camera", usage::kKey},
     };
     for (const auto& c : cases) {
         const ArgumentsResult result = Parse(c.words);
@@ -174,6 +271,9 @@ TEST(CtlKeyOutput, KeyAndFitSayWhatTheyFound) {
     key.rangeFromDevice = false;
     key.picture.file = L"a\x1b[2J.png";
     const std::string json = FormatKey(key, true);
+    EXPECT_EQ(json.rfind("{\n  \"output_version\": 1,\n  \"picture\": {", 0), 0u) << json;
+    // A share is a JSON number, as the pixel counts are.
+    EXPECT_NE(json.find("\"keyed\": 1,\n    \"share\": 12.5\n"), std::string::npos) << json;
     EXPECT_NE(json.find("\"file\": \"a\\u001b[2J.png\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"range\": \"given\""), std::string::npos) << json;
     EXPECT_EQ(json.find("mask"), std::string::npos) << json;
@@ -218,8 +318,58 @@ TEST(CtlKeyOutput, KeyAndFitSayWhatTheyFound) {
         std::string::npos)
         << plain;
     const std::string fitJson = FormatFit(fit, true);
-    EXPECT_NE(fitJson.find("\"separable\": false"), std::string::npos) << fitJson;
+    EXPECT_EQ(fitJson.rfind("{\n  \"output_version\": 1,\n", 0), 0u) << fitJson;
+    EXPECT_NE(fitJson.find("\"keyed\": 3,\n    \"share\": 75.0\n"), std::string::npos) << fitJson;
+    EXPECT_NE(fitJson.find("\"keyed\": 0,\n    \"share\": 0.0,\n    \"separable\": false"), std::string::npos)
+        << fitJson;
     EXPECT_NE(fitJson.find("\"holes_percent\": 12.5"), std::string::npos) << fitJson;
+}
+
+TEST(CtlKeyOutput, ACamerasFrameIsNamedByItsCameraAndItsNumber) {
+    KeyShown key;
+    key.picture = PictureShown{{}, 1920, 1080, L"USB Camera", 6, L"frame.png"};
+    key.keyedPixels = 2073600;
+    EXPECT_EQ(FormatKey(key, false)
+                  .rfind("picture.camera: USB Camera\npicture.frame: 6\npicture.saved: "
+                         "frame.png\npicture.width: 1920\n"
+                         "picture.height: 1080\nchroma.bottom.y: ",
+                         0),
+              0u)
+        << FormatKey(key, false);
+    key.picture.saved.clear();
+    const std::string json = FormatKey(key, true);
+    EXPECT_NE(
+        json.find("\"picture\": {\n    \"camera\": \"USB Camera\",\n    \"frame\": 6,\n    \"width\": 1920,"),
+        std::string::npos)
+        << json;
+    EXPECT_EQ(json.find("\"file\""), std::string::npos) << json;
+}
+
+TEST(CtlCameraOutput, ListsEachCameraWithItsPathAndWhetherItIsTheDevices) {
+    const std::vector<CameraShown> cameras{
+        {L"USB Camera", L"\\\\?\\usb#vid_046d&pid_0825&mi_00#6&1&0&0000#{65e8773d}\\global", false},
+        {L"QRT48-LMX7", L"\\\\?\\usb#vid_3e1f&pid_6c2b&mi_02#7&2&0&0002#{65e8773d}\\global", true},
+        {L"Virtual\x1b[2J", L"", false},
+    };
+    EXPECT_EQ(FormatCameras(cameras, false),
+              "cameras: 3\n"
+              "camera.1.name: USB Camera\n"
+              "camera.1.path: \\\\?\\usb#vid_046d&pid_0825&mi_00#6&1&0&0000#{65e8773d}\\global\n"
+              "camera.1.device: false\n"
+              "camera.2.name: QRT48-LMX7\n"
+              "camera.2.path: \\\\?\\usb#vid_3e1f&pid_6c2b&mi_02#7&2&0&0002#{65e8773d}\\global\n"
+              "camera.2.device: true\n"
+              "camera.3.name: Virtual\\u001b[2J\n"
+              "camera.3.path: \n"
+              "camera.3.device: false\n");
+    const std::string json = FormatCameras(cameras, true);
+    EXPECT_NE(json.find("\"name\": \"QRT48-LMX7\",\n      \"path\": \"\\\\\\\\?\\\\usb#vid_3e1f"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"device\": true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"Virtual\\u001b[2J\""), std::string::npos) << json;
+    EXPECT_EQ(FormatCameras({}, false), "cameras: 0\n");
+    EXPECT_EQ(FormatCameras({}, true), "{\n  \"output_version\": 1,\n  \"cameras\": []\n}\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -53,10 +54,13 @@ TEST(CtlOutput, AModeByteWithoutANameIsShownAsItsNumber) {
 }
 
 TEST(CtlOutput, JsonNamesTheValuesAsASettingsFileDoes) {
-    // What get all --json prints, with the two keys of a file's head, is a
-    // valid settings file holding the same blocks.
+    // What get all --json prints, its version swapped for the two keys of a
+    // file's head, is a valid settings file holding the same blocks.
     const std::string printed = FormatSettings(AllThree(), true);
     nlohmann::ordered_json file = nlohmann::ordered_json::parse(printed);
+    EXPECT_EQ(file.begin().key(), "output_version");
+    EXPECT_EQ(file["output_version"], 1);
+    file.erase("output_version");
     file["format_version"] = settings::kProfileFormatVersion;
     file["firmware"] = 10;
     const settings::ProfileReadResult read = settings::ReadProfile(file.dump(2));
@@ -65,8 +69,16 @@ TEST(CtlOutput, JsonNamesTheValuesAsASettingsFileDoes) {
     EXPECT_EQ(read.profile->buttonMode, device::ButtonMode::Loopback);
     EXPECT_EQ(read.profile->background, AllThree().background);
 
-    EXPECT_EQ(FormatSettings(SettingsShown{}, true), "{}\n");
+    EXPECT_EQ(FormatSettings(SettingsShown{}, true), "{\n  \"output_version\": 1\n}\n");
     EXPECT_EQ(FormatSettings(ShownFromProfile(*read.profile), true), printed);
+    // As printed, it is not taken for a backup: the reader says what it is.
+    const settings::ProfileReadResult asPrinted = settings::ReadProfile(printed);
+    EXPECT_FALSE(asPrinted.profile.has_value());
+    EXPECT_NE(asPrinted.error.message.find("this is qrt48ctl's JSON output, not a settings file"),
+              std::string::npos)
+        << asPrinted.error.message;
+    // The version is JSON's alone: plain lines stay as they were.
+    EXPECT_EQ(FormatSettings(AllThree(), false).find("version"), std::string::npos);
 }
 
 TEST(CtlOutput, SetBackgroundShowsTheColourTheDeviceWillHold) {
@@ -93,6 +105,7 @@ TEST(CtlHelp, TellsHowLongEachCommandTakes) {
         long long ms;
     } cases[] = {
         {Action::Status, std::nullopt, false, 1000},
+        {Action::Detect, std::nullopt, false, 1000},
         {Action::Get, device::SettingsBlock::ChromaKey, false, 500},
         {Action::Get, device::SettingsBlock::Background, false, 500},
         {Action::Get, std::nullopt, false, 1500},
@@ -114,8 +127,9 @@ TEST(CtlHelp, TellsHowLongEachCommandTakes) {
     }
 
     const std::string help = HelpText();
-    for (const std::string_view line : {usage::kStatus, usage::kGet, usage::kSetChroma, usage::kSetButton,
-                                        usage::kSetBackground, usage::kSave, usage::kLoad, usage::kHelp}) {
+    for (const std::string_view line :
+         {usage::kStatus, usage::kDetect, usage::kGet, usage::kSetChroma, usage::kSetButton,
+          usage::kSetBackground, usage::kSave, usage::kLoad, usage::kHelp}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
     for (const char* said :
@@ -123,7 +137,11 @@ TEST(CtlHelp, TellsHowLongEachCommandTakes) {
           "One block takes at least 0.5 s", "all reads the three one after another, at least 1.5 s",
           "qrt48ctl save FILE                                at least 2.5 s\n", "waits 500 ms", "1000 ms",
           "2 a usage error\nor a bad settings file", "4 the output could not be written",
-          "in decimal or as 0x hex (0xff)", "set, save and load read the firmware version first"}) {
+          "in decimal or as 0x hex (0xff)", "set, save and load read the firmware version first",
+          "qrt48ctl detect                                   at least 1 s a device\n",
+          "--device N, before or after the command", "1 to 256",
+          "--rect and --keep take whole numbers of pixels by the same rule, from 0 to\n2147483647;",
+          "(get ALL, set button Loopback)"}) {
         EXPECT_NE(help.find(said), std::string::npos) << said;
     }
     std::istringstream lines(help);
@@ -131,6 +149,38 @@ TEST(CtlHelp, TellsHowLongEachCommandTakes) {
         EXPECT_LE(line.size(), 80u) << line;
     }
     EXPECT_EQ(VersionText().rfind("qrt48ctl ", 0), 0u);
+}
+
+TEST(CtlHelp, HelpOfOneCommandIsItsPartOfTheWhole) {
+    const std::string whole = HelpText();
+    const struct {
+        const char* command;
+        std::vector<std::string_view> usageLines;
+    } cases[] = {
+        {"status", {usage::kStatus}}, {"detect", {usage::kDetect}},
+        {"get", {usage::kGet}},       {"set", {usage::kSetChroma, usage::kSetButton, usage::kSetBackground}},
+        {"save", {usage::kSave}},     {"load", {usage::kLoad}},
+        {"key", {usage::kKey}},       {"fit", {usage::kFit}},
+        {"help", {usage::kHelp}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string part = CommandHelpText(c.command);
+        EXPECT_EQ(part.rfind("  " + std::string(c.usageLines.front()), 0), 0u) << part;
+        for (const std::string_view line : c.usageLines) {
+            EXPECT_NE(part.find(line), std::string::npos) << line;
+        }
+        // Its lines are the whole text's, then where the rest is told.
+        const std::size_t note = part.find("\nqrt48ctl --help tells");
+        ASSERT_NE(note, std::string::npos) << part;
+        EXPECT_NE(whole.find(part.substr(0, note)), std::string::npos) << part;
+        EXPECT_EQ(part.find("Exit codes"), std::string::npos) << part;
+        std::istringstream lines(part);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+    EXPECT_EQ(CommandHelpText("set").find("qrt48ctl get"), std::string::npos);
 }
 
 TEST(Utf8, EncodesEveryCharacterAndReplacesWhatIsNone) {

@@ -54,5 +54,40 @@ TEST(IsQrt48DevicePath, MatchesTheTabledPaths) {
     }
 }
 
+// DirectShow's DevicePath of a camera: the video interface of a composite
+// device, its instance, the capture category and the reference string.
+std::wstring CameraPath(const std::wstring& identity) {
+    return L"\\\\?\\usb#" + identity +
+           L"&mi_00#7&1b2c3d4e&0&0000#{65e8773d-8f56-11d0-a3b9-00a0c90a3063}\\global";
+}
+
+TEST(IsQrt48CameraPath, TakesTheDevicesVideoInterfaceOfAnyLengthAndNothingElse) {
+    struct CameraCase {
+        const char* why;
+        std::wstring path;
+        bool camera;  // IsQrt48CameraPath
+        bool device;  // IsQrt48DevicePath, for the same path
+    };
+    const std::wstring id = L"vid_3e1f&pid_6c2b";
+    const CameraCase cases[] = {
+        {"the video interface (95 characters)", CameraPath(id), true, false},
+        {"upper-case identity", CameraPath(L"VID_3E1F&PID_6C2B"), true, false},
+        {"a device interface path, as the device-change rule takes it", UsbPath(id, L"5&1a2b3c4d&0&1"), true,
+         true},
+        {"a very long path", CameraPath(id) + std::wstring(500, L'x'), true, false},
+        {"another camera", CameraPath(L"vid_046d&pid_0825"), false, false},
+        {"another product of the vendor", CameraPath(L"vid_3e1f&pid_6c2c"), false, false},
+        {"identity one place late", L"\\\\?\\usb##" + id + L"&mi_00#7&1b2c3d4e&0&0000", false, false},
+        {"a program's camera, without a path", L"", false, false},
+        {"identity cut short", L"\\\\?\\usb#vid_3e1f&pid_6c2", false, false},
+        {"a lookalike letter", CameraPath(L"v\u0131d_3e1f&p\u0131d_6c2b"), false, false},
+    };
+    for (const CameraCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(IsQrt48CameraPath(c.path), c.camera) << "path length " << c.path.size();
+        EXPECT_EQ(IsQrt48DevicePath(c.path), c.device);
+    }
+}
+
 }  // namespace
 }  // namespace settings

@@ -161,7 +161,8 @@ TEST(FindExport, TakesTheFirstNamingThatHasIt) {
         FindExport(std::vector<std::string>{all[0]}, "Scsi_I2CM_Read", Role::Transfer, 4);
     EXPECT_EQ(decorated.outcome, ExportChoice::Outcome::Found);
     EXPECT_EQ(decorated.naming, Naming::Decorated);
-    EXPECT_EQ(decorated.call, CallShape{});
+    EXPECT_EQ(decorated.call, (CallShape{.returns = {ReturnKind::Signed, 32, "int"}}));
+    EXPECT_EQ(plain.call, CallShape{}) << "a plain name gives no return type";
 
     EXPECT_EQ(FindExport(all, "UVC_I2CM_Read", Role::Transfer, 4).outcome, ExportChoice::Outcome::Missing);
     EXPECT_EQ(FindExport(all, "", Role::Transfer, 4).outcome, ExportChoice::Outcome::Missing);

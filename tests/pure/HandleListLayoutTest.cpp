@@ -4,11 +4,13 @@
 // when anything is read that was not first found readable.
 #include "device/HandleListLayout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,8 +121,8 @@ struct Scene {
         memory.Map(kBufferAt - before * width, words);
     }
 
-    ListReading Read(ListLayouts allowed = ListLayouts::All()) const {
-        return ReadHandleList(buffer, kBufferAt, width, allowed, memory);
+    ListReading Read(ListLayouts allowed = ListLayouts::All(), std::uint64_t wanted = 0) const {
+        return ReadHandleList(buffer, kBufferAt, width, allowed, memory, wanted);
     }
 
     unsigned width;
@@ -443,6 +445,54 @@ TEST_P(HandleListLayoutTest, ReadsWhatTheLibraryWroteOrRefusesIt) {
 INSTANTIATE_TEST_SUITE_P(Taken, HandleListLayoutTest, ::testing::ValuesIn(ForBothWidths(kTaken)), CaseName);
 INSTANTIATE_TEST_SUITE_P(Refused, HandleListLayoutTest, ::testing::ValuesIn(ForBothWidths(kRefused)),
                          CaseName);
+
+// qrt48ctl --device N takes the list's Nth handle, from whichever layout.
+class ChosenHandleTest : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(ChosenHandleTest, EachLayoutGivesTheHandleAskedForOrNoneBeyondItsCount) {
+    const std::string_view twoHandles[] = {"PlainTwoHandles", "PtrArrayTwoHandlesWithRoomToGrow",
+                                           "VectorTwoHandlesWithRoomToGrow"};
+    std::vector<Build> builds;
+    for (const ListCase& list : kTaken) {
+        if (std::find(std::begin(twoHandles), std::end(twoHandles), list.name) != std::end(twoHandles)) {
+            builds.push_back(list.build);
+        }
+    }
+    builds.push_back([](Scene& s) {
+        s.Words({kProxyAt, kDataAt, kDataAt + 2 * s.width, kDataAt + 2 * s.width});
+        s.memory.Map(kProxyAt, {kBufferAt, 0});
+        s.memory.Map(kDataAt, {kHandle, kOtherHandle});
+    });
+    ASSERT_EQ(builds.size(), 4u);
+    for (const Build build : builds) {
+        Scene scene(GetParam());
+        build(scene);
+        const ListLayout layout = scene.Read().layout;
+        SCOPED_TRACE(ListLayoutName(layout));
+        const struct {
+            std::uint64_t wanted;
+            std::uint64_t handle;
+        } asked[] = {{0, kHandle}, {1, kOtherHandle}, {2, 0}, {kMaxListHandles, 0}};
+        for (const auto& a : asked) {
+            const ListReading reading = scene.Read(ListLayouts::All(), a.wanted);
+            EXPECT_EQ(reading.verdict, ListVerdict::Device) << a.wanted;
+            EXPECT_EQ(reading.layout, layout) << a.wanted;
+            EXPECT_EQ(reading.count, 2u) << a.wanted;
+            EXPECT_EQ(reading.firstHandle, kHandle) << a.wanted;
+            EXPECT_EQ(reading.handle, a.handle) << a.wanted;
+        }
+    }
+}
+
+TEST_P(ChosenHandleTest, ANullHandleAskedForIsNoList) {
+    Scene scene(GetParam());
+    scene.Words({0, kDataAt, 2, 2, 0});
+    scene.memory.Map(kDataAt, {kHandle, 0});
+    EXPECT_EQ(scene.Read(ListLayouts::All(), 0).verdict, ListVerdict::Device);
+    EXPECT_EQ(scene.Read(ListLayouts::All(), 1).verdict, ListVerdict::NoLayoutFits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ChosenHandleTest, ::testing::Values(4u, 8u));
 
 class SignatureLayoutTest : public ::testing::TestWithParam<unsigned> {};
 

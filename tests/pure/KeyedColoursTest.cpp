@@ -183,25 +183,28 @@ struct ShareCase {
     std::uint64_t part;
     std::uint64_t whole;
     const char* text;
+    double number;  // the same for JSON
 };
 
 const ShareCase kShares[] = {
-    {0, 100, "0 %"},
-    {100, 100, "100 %"},
-    {1, 3, "33.33 %"},
-    {2, 3, "66.67 %"},
-    {1, 8, "12.50 %"},
-    {1, 1000, "0.10 %"},
-    {1, 20000, "0.01 %"},  // half a hundredth rounds up
-    {1, 20001, "under 0.01 %"},
-    {19999, 20000, "over 99.99 %"},
-    {387547, kAllColours, "2.31 %"},
-    {5, 0, "0 %"},
+    {0, 100, "0 %", 0},
+    {100, 100, "100 %", 100},
+    {1, 3, "33.33 %", 33.33},
+    {2, 3, "66.67 %", 66.67},
+    {1, 8, "12.50 %", 12.5},
+    {1, 1000, "0.10 %", 0.1},
+    {1, 20000, "0.01 %", 0.01},  // half a hundredth rounds up
+    {1, 20001, "under 0.01 %", 0.01},
+    {19999, 20000, "over 99.99 %", 99.99},
+    {387547, kAllColours, "2.31 %", 2.31},
+    {5, 0, "0 %", 0},
 };
 
 TEST(KeyShare, TwoDecimalsThatNeverHideAKeyedOrUnkeyedColour) {
     for (const ShareCase& c : kShares) {
         EXPECT_EQ(PercentText(c.part, c.whole), c.text) << c.part << " of " << c.whole;
+        // Exactly the double that the two decimals' text reads as.
+        EXPECT_EQ(PercentNumber(c.part, c.whole), c.number) << c.part << " of " << c.whole;
     }
     EXPECT_EQ(ColourShareText(0), "Keys no colour");
     EXPECT_EQ(ColourShareText(kAllColours), "Keys all colours");

@@ -258,7 +258,17 @@ std::vector<BadFile> BadFiles() {
         // Missing values: the line of the object that lacks them.
         {"no firmware", Edited("  \"firmware\": 10,\n", ""), "firmware", 1, "firmware is missing"},
         {"no Top Cr", Edited(",\n      \"cr\": 240", ""), "chroma.top.cr", 10,
-         "chroma.top.cr is missing; chroma.top holds y, cb and cr"},
+         "chroma.top.cr is missing; chroma.top must hold y, cb and cr"},
+        // What a file must hold is not told as what it holds.
+        {"the format version alone", "{\"format_version\": 1}", "firmware", 1,
+         "firmware is missing; a settings file must hold format_version, firmware, chroma, button and "
+         "background"},
+        // qrt48ctl's JSON names the blocks as a file does, but is no backup.
+        {"what qrt48ctl get --json prints",
+         "{\n  \"output_version\": 1,\n  \"button\": {\n    \"mode\": \"loopback\"\n  }\n}\n",
+         "format_version", 1,
+         "format_version is missing: this is qrt48ctl's JSON output, not a settings file; qrt48ctl save FILE "
+         "or the tool's \"Save settings...\" writes one"},
         {"no button block", Edited("  \"button\": {\n    \"mode\": \"loopback\"\n  },\n", ""), "button", 1,
          "button is missing"},
         {"an empty background", Edited(R"("background": {)", R"("background": {}, "unused": {)"), "unused",
@@ -301,9 +311,9 @@ std::vector<BadFile> BadFiles() {
         // Unknown and repeated keys.
         {"a key of its own",
          Edited("  \"firmware\": 10,\n", "  \"firmware\": 10,\n  \"comment\": \"studio A\",\n"), "comment", 4,
-         "comment is not a setting of this file; the file holds format_version, firmware"},
+         "comment is not a setting of this file; a settings file holds only format_version, firmware"},
         {"a misspelt component", Edited("\"cb\": 128", "\"cg\": 128"), "chroma.bottom.cg", 7,
-         "chroma.bottom.cg is not a setting of this file; chroma.bottom holds y, cb and cr"},
+         "chroma.bottom.cg is not a setting of this file; chroma.bottom holds only y, cb and cr"},
         {"a key that needs quoting", Edited("\"b\": 1,", "\"b\": 1, \"a\\nb\": 2,"), "background.\"a\\nb\"",
          23, "is not a setting"},
         {"a key given twice", Edited("\"cr\": 26\n", "\"cr\": 26,\n    \"cr\": 27\n"), "background.cr", 27,

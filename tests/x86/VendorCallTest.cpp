@@ -66,6 +66,27 @@ extern "C" __attribute__((noinline, cdecl)) void CdeclEnumerateUvc(HandleList* l
     StdcallEnumerateUvc(list, vendorId, productId);
 }
 
+// What the 64-bit transfers return, whole, in EDX:EAX.
+std::int64_t g_result64 = 0;
+
+extern "C" __attribute__((noinline, cdecl)) std::int64_t CdeclTransfer64(void* handle, std::uint8_t slave,
+                                                                         std::uint8_t one,
+                                                                         std::uint32_t index,
+                                                                         std::uint16_t length,
+                                                                         std::uint8_t* buffer) {
+    Record(handle, slave, one, index, length, buffer);
+    return g_result64;
+}
+
+extern "C" __attribute__((noinline, stdcall)) std::int64_t StdcallTransfer64(void* handle, std::uint8_t slave,
+                                                                             std::uint8_t one,
+                                                                             std::uint32_t index,
+                                                                             std::uint16_t length,
+                                                                             std::uint8_t* buffer) {
+    Record(handle, slave, one, index, length, buffer);
+    return g_result64;
+}
+
 // The thunk's symbol as the assembler sees it (Windows prefixes C names).
 #ifdef _WIN32
 #define QRT48_THUNK_SYMBOL "_qrt48_call_preserving_stack"
@@ -191,6 +212,33 @@ TEST(VendorCallThunk, TypedCallsReachStdcallExports) {
                   0x15 * 1000 + 4);
     }
     EXPECT_EQ(buffer[3], 0x18);
+}
+
+// A transfer declared to return __int64 gives its result in EDX:EAX, and the
+// thunk must hand both halves on: the upper one decides a value such as
+// 0xFFFFFFFF00000000 (negative, its low half 0) or 0x80000000 (positive, its
+// low half negative as an int).
+TEST(VendorCallThunk, ASixtyFourBitResultComesBackWhole) {
+    const struct {
+        const char* name;
+        I2CTransfer64Fn entry;
+    } conventions[] = {
+        {"cdecl", reinterpret_cast<I2CTransfer64Fn>(&CdeclTransfer64)},
+        {"stdcall", reinterpret_cast<I2CTransfer64Fn>(&StdcallTransfer64)},
+    };
+    std::array<std::uint8_t, 3> buffer{};
+    int handle = 0;
+    for (const auto& convention : conventions) {
+        SCOPED_TRACE(convention.name);
+        for (const std::int64_t value :
+             {static_cast<std::int64_t>(0xFFFFFFFF00000000u), std::int64_t{0x80000000}, std::int64_t{-4},
+              std::int64_t{0x123456789ABCDEF0}}) {
+            g_result64 = value;
+            EXPECT_EQ(device::CallVendor(convention.entry, &handle, 0x94, 1, 0x06, 3, buffer.data()), value);
+            EXPECT_EQ(g_seen.handle, &handle);
+            EXPECT_EQ(g_seen.length, 3u);
+        }
+    }
 }
 
 }  // namespace
