@@ -49,6 +49,8 @@ stage setup scripts/setup.sh
 stage format scripts/check-format.sh
 # Every include and link of a layer points down (the order: the script).
 stage layers scripts/check-layers.py
+# Every relative link of the README and docs/ leads to a file and a heading.
+stage links scripts/check-links.py
 # The 32-bit build first: the 64-bit tests check its files too.
 stage "build x86" scripts/build.sh x86
 stage "build x64" scripts/build.sh x64
@@ -58,6 +60,6 @@ stage "build native" build_native
 stage "build fuzz" scripts/fuzz.sh --build
 # Every tree's tests in one pool: the Windows programs in shards, each in a
 # Wine prefix, wineserver and virtual display of its own, and the fuzz
-# targets for 20 s each (the full runs: see the README).
+# targets for 20 s each (the full runs: docs/testing.md).
 stage tests scripts/run-tests.sh
 table

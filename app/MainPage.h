@@ -1,5 +1,7 @@
-// The main settings window: a tab control with the three pages, the Result box
-// through which every operation reports, and the FW Version box.
+// Main_page, the main settings window: a tab control with the three pages,
+// the Result box through which every operation reports, and the FW Version
+// box. Its parts that follow the device, wait for it, and keep the settings
+// files and the key preview are MainPage*.cpp too.
 #pragma once
 
 #include <windows.h>
@@ -14,9 +16,9 @@
 #include "framework/BlockingWork.h"
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
-#include "pages/background/RgbSetPage.h"
-#include "pages/button/BtnSetPage.h"
-#include "pages/chroma/QuorvinDlg.h"
+#include "pages/background/BackgroundPage.h"
+#include "pages/button/ButtonPage.h"
+#include "pages/chroma/ChromaPage.h"
 
 class KeyPreviewDlg;
 
@@ -46,7 +48,8 @@ public:
     fw::CEdit m_editResult;
     HDEVNOTIFY m_hDevNotify = nullptr;
     fw::CEdit m_editFwVersion;
-    // The key preview, from the system menu (MainKeyPreview.cpp); made at its first opening.
+    // The key preview, from the system menu (MainPageKeyPreview.cpp); made at
+    // its first opening.
     std::unique_ptr<KeyPreviewDlg> m_pKeyPreview;
 
 protected:
@@ -67,14 +70,14 @@ private:
     void OnDestroy();
     void OnSysCommand(UINT command, LPARAM position);
 
-    // Settings files, from the system menu (SettingsFiles.cpp)
+    // Settings files, from the system menu (MainPageSettingsFiles.cpp)
     void AddSettingsFileItems();
     void EnableSettingsFileItems(bool enable);
     void OnSaveSettings();
     void OnLoadSettings();
     void ShowSettingsFileProblem(const std::wstring& caption, const std::string& problem);
 
-    // The key preview, from the system menu (MainKeyPreview.cpp)
+    // The key preview, from the system menu (MainPageKeyPreview.cpp)
     void AddKeyPreviewItem();
     void OnKeyPreview();
 
@@ -88,7 +91,7 @@ private:
     void ShowFirmwareVersion(const std::wstring& text) override { SetFirmwareVersionText(text); }
     void ShowWarning(const std::wstring& text, const std::wstring& caption) override;
 
-    // Waiting for the device (MainWait.cpp): the window's one thread blocks
+    // Waiting for the device (MainPageWait.cpp): the window's one thread blocks
     // meanwhile, so what the user is to see is set up before, and what the
     // wait ends with is made to show as new.
     void WaitBegins(bool resultFollows) override;

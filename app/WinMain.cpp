@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/QuorvinApp.h"
+#include "app/Application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Libraries load only from the program's folder and System32, never from

@@ -4,37 +4,35 @@
 #include <uuids.h>
 
 #include "framework/ScopedCom.h"
+#include "framework/TaskMemory.h"
 
 namespace capture {
 namespace {
 
-// A VARIANT cleared at scope end.
-class Variant {
-public:
-    Variant() { ::VariantInit(&m_value); }
-    ~Variant() { ::VariantClear(&m_value); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
+// A VARIANT's value is the string or object it points to: clearing a copy of
+// it frees that as clearing the VARIANT itself would.
+void ClearVariant(VARIANT value) {
+    ::VariantClear(&value);
+}
 
-    VARIANT* Put() {
-        ::VariantClear(&m_value);
-        return &m_value;
-    }
-    std::wstring Text() const {
-        return m_value.vt == VT_BSTR && m_value.bstrVal != nullptr
-                   ? std::wstring(m_value.bstrVal, ::SysStringLen(m_value.bstrVal))
-                   : std::wstring();
-    }
-
-private:
-    VARIANT m_value;
+struct EmptyVariant {
+    static VARIANT Empty() noexcept { return VARIANT{}; }  // VT_EMPTY
+    static bool Matches(const VARIANT& value) noexcept { return value.vt == VT_EMPTY; }
 };
+
+using Variant = fw::UniqueHandle<VARIANT, &ClearVariant, EmptyVariant>;
 
 std::wstring PropertyText(IPropertyBag& bag, const wchar_t* name) {
     Variant value;
     VARIANT* slot = value.Put();
     slot->vt = VT_BSTR;
-    return SUCCEEDED(bag.Read(name, slot, nullptr)) ? value.Text() : std::wstring();
+    if (FAILED(bag.Read(name, slot, nullptr))) {
+        return {};
+    }
+    const VARIANT read = value.Get();
+    return read.vt == VT_BSTR && read.bstrVal != nullptr
+               ? std::wstring(read.bstrVal, ::SysStringLen(read.bstrVal))
+               : std::wstring();
 }
 
 std::wstring DisplayName(IMoniker& moniker) {
@@ -42,13 +40,11 @@ std::wstring DisplayName(IMoniker& moniker) {
     if (FAILED(::CreateBindCtx(0, context.Put()))) {
         return {};
     }
-    wchar_t* name = nullptr;
-    if (FAILED(moniker.GetDisplayName(context.Get(), nullptr, &name)) || name == nullptr) {
+    fw::TaskMemory<wchar_t> name;
+    if (FAILED(moniker.GetDisplayName(context.Get(), nullptr, name.Put())) || !name) {
         return {};
     }
-    std::wstring text(name);
-    ::CoTaskMemFree(name);
-    return text;
+    return std::wstring(name.Get());
 }
 
 CameraListing Failure(CameraListing::Outcome outcome, std::wstring message) {

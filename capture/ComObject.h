@@ -1,15 +1,28 @@
-// What the hand-written DirectShow objects share: an atomic reference count,
-// QueryInterface for one interface, and a count of the objects alive, which
-// the tests (and a filter DLL's DllCanUnloadNow) read to see that every
-// reference was given back.
+// What the hand-written DirectShow objects share: QueryInterface's answer,
+// an atomic reference count with QueryInterface for one interface, and a
+// count of the objects alive, which the tests (and a filter DLL's
+// DllCanUnloadNow) read to see that every reference was given back.
 #pragma once
 
 #include <windows.h>
 #include <unknwn.h>
 
 #include <atomic>
+#include <initializer_list>
 
 namespace capture {
+
+// One interface that an object offers: its id, and the object as that
+// interface.
+struct OfferedInterface {
+    const IID& id;
+    IUnknown* object;
+};
+
+// QueryInterface's answer for an object that offers `offered`: the entry of
+// `id` (IUnknown is the first entry's), with a reference added; E_NOINTERFACE,
+// and null, for any other id.
+HRESULT AnswerQueryInterface(REFIID id, void** object, std::initializer_list<OfferedInterface> offered);
 
 // The objects of this module, made with these helpers, still alive.
 long LiveComObjects();
@@ -34,16 +47,7 @@ public:
     CountedObject& operator=(const CountedObject&) = delete;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (id == IID_IUnknown || id == m_id) {
-            *object = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return AnswerQueryInterface(id, object, {{m_id, this}});
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
     ULONG STDMETHODCALLTYPE Release() override {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "framework/TaskMemory.h"
+
 namespace capture {
 
 void FreeMediaTypeContents(AM_MEDIA_TYPE& type) {
-    if (type.pbFormat != nullptr) {
-        ::CoTaskMemFree(type.pbFormat);
-    }
+    ::CoTaskMemFree(type.pbFormat);  // null is fine
     if (type.pUnk != nullptr) {
         type.pUnk->Release();
     }
@@ -36,16 +36,12 @@ bool CopyMediaTypeContents(const AM_MEDIA_TYPE& from, AM_MEDIA_TYPE& to) {
 }
 
 AM_MEDIA_TYPE* NewMediaTypeCopy(const AM_MEDIA_TYPE& from) {
-    auto* type = static_cast<AM_MEDIA_TYPE*>(::CoTaskMemAlloc(sizeof(AM_MEDIA_TYPE)));
-    if (type == nullptr) {
+    fw::TaskMemory<AM_MEDIA_TYPE> type(static_cast<AM_MEDIA_TYPE*>(::CoTaskMemAlloc(sizeof(AM_MEDIA_TYPE))));
+    if (!type) {
         return nullptr;
     }
-    *type = AM_MEDIA_TYPE{};
-    if (!CopyMediaTypeContents(from, *type)) {
-        ::CoTaskMemFree(type);
-        return nullptr;
-    }
-    return type;
+    *type.Get() = AM_MEDIA_TYPE{};
+    return CopyMediaTypeContents(from, *type.Get()) ? type.Detach() : nullptr;
 }
 
 void DeleteMediaType(AM_MEDIA_TYPE* type) {

@@ -1,13 +1,15 @@
 // DirectShow's AM_MEDIA_TYPE owned: its format block and its pUnk are the
 // holder's, freed once. Two owners, for the two ways a type is held: by value
-// (a pin's connection type) and as the CoTaskMemAlloc block that enumerators
-// and IAMStreamConfig hand out.
+// (a pin's connection type), which its users also point to, and as the
+// CoTaskMemAlloc block that enumerators and IAMStreamConfig hand out.
 #pragma once
 
 #include <windows.h>
 #include <strmif.h>
 
 #include <utility>
+
+#include "framework/portable/UniqueHandle.h"
 
 namespace capture {
 
@@ -57,29 +59,6 @@ private:
     AM_MEDIA_TYPE m_type{};
 };
 
-class MediaTypeBlock {
-public:
-    MediaTypeBlock() = default;
-    ~MediaTypeBlock() { DeleteMediaType(m_type); }
-    MediaTypeBlock(MediaTypeBlock&& other) noexcept : m_type(std::exchange(other.m_type, nullptr)) {}
-    MediaTypeBlock& operator=(MediaTypeBlock&& other) noexcept {
-        if (this != &other) {
-            DeleteMediaType(m_type);
-            m_type = std::exchange(other.m_type, nullptr);
-        }
-        return *this;
-    }
-    MediaTypeBlock(const MediaTypeBlock&) = delete;
-    MediaTypeBlock& operator=(const MediaTypeBlock&) = delete;
-
-    const AM_MEDIA_TYPE* Get() const { return m_type; }
-    AM_MEDIA_TYPE** Put() {
-        DeleteMediaType(std::exchange(m_type, nullptr));
-        return &m_type;
-    }
-
-private:
-    AM_MEDIA_TYPE* m_type = nullptr;
-};
+using MediaTypeBlock = fw::UniqueHandle<AM_MEDIA_TYPE*, &DeleteMediaType>;
 
 }  // namespace capture

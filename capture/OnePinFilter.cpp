@@ -13,16 +13,9 @@ OnePinFilter::OnePinFilter(const CLSID& id, const wchar_t* name, const wchar_t* 
     : m_id(id), m_name(name), m_pinName(pinName) {}
 
 HRESULT STDMETHODCALLTYPE OnePinFilter::QueryInterface(REFIID id, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    if (id == IID_IUnknown || id == IID_IPersist || id == IID_IMediaFilter || id == IID_IBaseFilter) {
-        *object = static_cast<IBaseFilter*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    IBaseFilter* filter = this;  // each of its interfaces is the one before with more
+    return AnswerQueryInterface(
+        id, object, {{IID_IBaseFilter, filter}, {IID_IMediaFilter, filter}, {IID_IPersist, filter}});
 }
 
 ULONG STDMETHODCALLTYPE OnePinFilter::AddRef() {

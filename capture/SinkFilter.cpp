@@ -32,19 +32,9 @@ public:
 
     // IUnknown, counted on the filter.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (id == IID_IUnknown || id == IID_IPin) {
-            *object = static_cast<IPin*>(this);
-        } else if (id == IID_IMemInputPin) {
-            *object = static_cast<IMemInputPin*>(this);
-        } else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
+        return AnswerQueryInterface(
+            id, object,
+            {{IID_IPin, static_cast<IPin*>(this)}, {IID_IMemInputPin, static_cast<IMemInputPin*>(this)}});
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return m_filter.AddRef(); }
     ULONG STDMETHODCALLTYPE Release() override { return m_filter.Release(); }

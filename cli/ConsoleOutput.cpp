@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "framework/ConsoleText.h"
+#include "framework/ConsoleWrite.h"
 #include "framework/SystemMessage.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace cli {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "cli/CtlHelp.h"
+#include "cli/portable/CtlHelp.h"
 
 namespace cli {
 

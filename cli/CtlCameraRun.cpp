@@ -7,12 +7,12 @@
 
 #include "capture/CameraList.h"
 #include "capture/CameraStream.h"
-#include "cli/ArgumentText.h"
+#include "cli/portable/ArgumentRules.h"
 #include "cli/CameraFrame.h"
 #include "cli/ConsoleOutput.h"
-#include "cli/CtlCameraOutput.h"
+#include "cli/portable/CtlCameraOutput.h"
 #include "settings/DeviceIdentity.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace cli {
 namespace {

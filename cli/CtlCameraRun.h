@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "cli/CtlArguments.h"
-#include "cli/CtlHelp.h"
-#include "cli/CtlKeyOutput.h"
+#include "cli/portable/CtlArguments.h"
+#include "cli/portable/CtlHelp.h"
+#include "cli/portable/CtlKeyOutput.h"
 #include "framework/Picture.h"
 
 namespace cli {

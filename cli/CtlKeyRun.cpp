@@ -5,13 +5,13 @@
 
 #include "cli/ConsoleOutput.h"
 #include "cli/CtlCameraRun.h"
-#include "cli/CtlKeyOutput.h"
+#include "cli/portable/CtlKeyOutput.h"
 #include "framework/Picture.h"
 #include "framework/SameFile.h"
 #include "settings/key/KeyMarkFit.h"
 #include "settings/key/KeyPicture.h"
 #include "settings/key/KeyedColours.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace cli {
 namespace {

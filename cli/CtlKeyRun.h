@@ -3,8 +3,8 @@
 // share with get chroma and set chroma (CtlRun.cpp).
 #pragma once
 
-#include "cli/CtlArguments.h"
-#include "cli/CtlHelp.h"
+#include "cli/portable/CtlArguments.h"
+#include "cli/portable/CtlHelp.h"
 
 namespace cli {
 

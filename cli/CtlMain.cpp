@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/ConsoleOutput.h"
-#include "cli/CtlArguments.h"
+#include "cli/portable/CtlArguments.h"
 #include "cli/CtlRun.h"
 
 int wmain(int argc, wchar_t** argv) {

@@ -7,7 +7,7 @@
 #include "cli/ConsoleOutput.h"
 #include "cli/CtlCameraRun.h"
 #include "cli/CtlKeyRun.h"
-#include "cli/CtlOutput.h"
+#include "cli/portable/CtlOutput.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceSessions.h"
 #include "device/SessionHost.h"
@@ -17,7 +17,7 @@
 #include "settings/FirmwareGate.h"
 #include "settings/SettingsBlocks.h"
 #include "settings/SettingsProfile.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace cli {
 namespace {
@@ -258,13 +258,7 @@ ExitCode Save(const Command& command) {
 
 ExitCode Load(const Command& command) {
     // Read whole and checked before anything of it is sent.
-    const fw::WholeFile file = fw::ReadWholeFile(command.file, settings::kMaxProfileBytes);
-    settings::ProfileReadResult read;
-    if (file.failure.Failed()) {
-        read.error.message = settings::ToUtf8(file.failure.Description());
-    } else {
-        read = settings::ReadProfile(file.bytes);
-    }
+    const settings::ProfileReadResult read = settings::ReadProfileFile(command.file, fw::ReadWholeFile);
     if (!read.profile) {
         return Fail(ExitCode::UsageOrBadFile,
                     settings::PrintableUtf8(command.file) + ": " + read.error.message + "; nothing was sent");

@@ -4,8 +4,8 @@
 // complaints to standard error.
 #pragma once
 
-#include "cli/CtlArguments.h"
-#include "cli/CtlHelp.h"
+#include "cli/portable/CtlArguments.h"
+#include "cli/portable/CtlHelp.h"
 
 namespace cli {
 

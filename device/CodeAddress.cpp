@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "framework/ModulePath.h"
-#include "framework/Utf8Text.h"
+#include "framework/Utf8ToWide.h"
 
 namespace device {
 namespace {

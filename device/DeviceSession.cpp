@@ -6,14 +6,14 @@
 
 #include "device/DeviceTrace.h"
 #include "device/HandleListSearch.h"
-#include "device/Registers.h"
+#include "device/portable/Registers.h"
 #include "device/SessionHost.h"
 #include "device/SessionWait.h"
-#include "device/UsbIdentity.h"
+#include "device/portable/UsbIdentity.h"
 #include "device/VendorCall.h"
 #include "device/VendorLibrary.h"
 #include "framework/ScopedCom.h"
-#include "framework/Utf8Text.h"
+#include "framework/Utf8ToWide.h"
 
 I2CTransferFn g_pfnI2CRead = nullptr;
 I2CTransferFn g_pfnI2CWrite = nullptr;
@@ -27,7 +27,7 @@ std::uint32_t g_usedDevice = 0;
 
 std::wstring Describe(const SessionRequest& request) {
     return std::wstring(request.direction == Direction::Read ? L"read" : L"write") + L" of register " +
-           HexByte(request.index) + L", " + std::to_wstring(request.length) + L" bytes";
+           HexNumber(request.index) + L", " + std::to_wstring(request.length) + L" bytes";
 }
 
 // A transport's two transfers.

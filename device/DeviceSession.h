@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 
 // The transfer entry points of the transport chosen by the last session that
 // reached its transfer; every session sets both before it transfers.

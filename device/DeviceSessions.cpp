@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <iterator>
 
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "device/SessionHost.h"
 
 device::ChromaKeyRange g_abLastRead{};

@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "device/DeviceSession.h"
-#include "device/Registers.h"
+#include "device/portable/Registers.h"
 
 namespace device {
 

@@ -14,7 +14,7 @@ void Trace(std::wstring_view line) {
     ::OutputDebugStringW(text.c_str());
 }
 
-std::wstring HexByte(std::uint32_t value) {
+std::wstring HexNumber(std::uint32_t value) {
     wchar_t text[16] = {};
     std::swprintf(text, std::size(text), L"0x%.2x", static_cast<unsigned>(value));
     return text;

@@ -13,7 +13,8 @@ namespace device {
 // One line, "QRT48: " in front and a line end behind.
 void Trace(std::wstring_view line);
 
-// "0x11": a register index as the trace writes it.
-std::wstring HexByte(std::uint32_t value);
+// "0x11" (and "0x06", "0x1234"): "0x" and at least two lower-case hexadecimal
+// digits, a register index as the trace writes it.
+std::wstring HexNumber(std::uint32_t value);
 
 }  // namespace device

@@ -5,7 +5,7 @@
 #include "device/CodeAddress.h"
 #include "device/DeviceTrace.h"
 #include "framework/Module.h"
-#include "framework/Utf8Text.h"
+#include "framework/Utf8ToWide.h"
 
 namespace device {
 namespace {

@@ -1,11 +1,12 @@
 // The one way the loader finds a vendor library's entry points: the list
-// functions under the prefix their names share (device/ExportNames.h), and
-// each entry point under each name a build may have given it, in this order:
-// the plain name, the __stdcall-decorated "_NAME@N", and the one C++ function
-// of that name among the library's exports, whose signature must fit the
-// call (device/DecoratedSignature.h). Each entry point gets a trace line: the
-// export it was found as, with its signature when the name is C++; or, when
-// it is not there or cannot be called, why, and what the library exports.
+// functions under the prefix their names share (device/portable/ExportNames.h),
+// and each entry point under each name a build may have given it, in this
+// order: the plain name, the __stdcall-decorated "_NAME@N", and the one C++
+// function of that name among the library's exports, whose signature must fit
+// the call (device/portable/DecoratedSignature.h). Each entry point gets a
+// trace line: the export it was found as, with its signature when the name is
+// C++; or, when it is not there or cannot be called, why, and what the library
+// exports.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/ExportNames.h"
+#include "device/portable/ExportNames.h"
 #include "device/ModuleExports.h"
 #include "device/SymbolUndecoration.h"
 

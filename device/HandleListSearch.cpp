@@ -8,7 +8,7 @@
 
 #include "device/DeviceTrace.h"
 #include "device/ProcessMemory.h"
-#include "framework/Utf8Text.h"
+#include "framework/Utf8ToWide.h"
 
 namespace device {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "device/HandleListLayout.h"
-#include "device/VendorApi.h"
+#include "device/portable/HandleListLayout.h"
+#include "device/portable/VendorApi.h"
 
 namespace device {
 

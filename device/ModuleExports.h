@@ -1,6 +1,6 @@
 // The names a loaded module exports, for the loader's search among a library's
-// exports by what their names say (device/ExportNames.h), and for its trace;
-// and the function behind each name, found through its own entry of the
+// exports by what their names say (device/portable/ExportNames.h), and for its
+// trace; and the function behind each name, found through its own entry of the
 // export table.
 #pragma once
 

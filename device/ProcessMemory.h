@@ -1,10 +1,10 @@
 // This process's memory as the handle-list reading sees it
-// (device/HandleListLayout.h): a range is readable when VirtualQuery finds it
-// committed, with an access that allows reading and no guard page; only then
-// is a pointer there copied out.
+// (device/portable/HandleListLayout.h): a range is readable when VirtualQuery
+// finds it committed, with an access that allows reading and no guard page;
+// only then is a pointer there copied out.
 #pragma once
 
-#include "device/HandleListLayout.h"
+#include "device/portable/HandleListLayout.h"
 
 namespace device {
 

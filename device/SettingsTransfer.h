@@ -7,7 +7,7 @@
 #include <span>
 
 #include "device/DeviceSession.h"
-#include "device/Registers.h"
+#include "device/portable/Registers.h"
 
 namespace device {
 

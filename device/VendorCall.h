@@ -1,16 +1,16 @@
 // Every call into the vendor's libraries goes through these. On 32-bit x86 the
 // exports may be __cdecl or __stdcall, and nothing tells which (see
-// VendorApi.h): a mismatch would leave the stack pointer off by the arguments'
-// size after every call. So on x86 each call goes through a small thunk that
-// puts the arguments on the stack, calls, and then restores the stack pointer
-// from its own frame, whichever of the two conventions the callee used. On x64
-// there is one convention, and the calls are plain.
+// portable/VendorApi.h): a mismatch would leave the stack pointer off by the
+// arguments' size after every call. So on x86 each call goes through a small
+// thunk that puts the arguments on the stack, calls, and then restores the
+// stack pointer from its own frame, whichever of the two conventions the callee
+// used. On x64 there is one convention, and the calls are plain.
 #pragma once
 
 #include <cstdint>
 #include <type_traits>
 
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 
 #if defined(__i386__) || defined(_M_IX86)
 #define QRT48_VENDOR_CALL_THUNK 1

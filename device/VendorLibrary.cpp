@@ -14,7 +14,7 @@
 #include "framework/FileRead.h"
 #include "framework/ModulePath.h"
 #include "framework/SystemMessage.h"
-#include "framework/Utf8Text.h"
+#include "framework/Utf8ToWide.h"
 
 namespace device {
 
@@ -166,8 +166,8 @@ fw::ModuleHandle LoadVendorModule(const std::wstring& name) {
     return {};
 }
 
-// Each entry point's address as the type its contract in VendorApi.h fixes,
-// and what its signature says of the call.
+// Each entry point's address as the type its contract in portable/VendorApi.h
+// fixes, and what its signature says of the call.
 template <class Fn>
 CallShape Take(ExportLookup& lookup, const EntryPoint& entry, Fn& slot, std::string_view prefix = {}) {
     const ExportLookup::Found found = lookup.Find(entry, prefix);

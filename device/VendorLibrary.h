@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "device/DecoratedSignature.h"
-#include "device/HandleListLayout.h"
-#include "device/VendorApi.h"
+#include "device/portable/DecoratedSignature.h"
+#include "device/portable/HandleListLayout.h"
+#include "device/portable/VendorApi.h"
 #include "framework/Module.h"
 
 namespace device {

@@ -116,11 +116,6 @@ std::vector<std::uint8_t> BmpFileFromDib(const std::uint8_t* dib, std::size_t si
     return file;
 }
 
-bool ClipboardHasPicture() {
-    return ::IsClipboardFormatAvailable(PngFormat()) || ::IsClipboardFormatAvailable(CF_DIB) ||
-           ::IsClipboardFormatAvailable(CF_HDROP);
-}
-
 PastedPicture PastePicture(HWND owner) {
     PastedPicture pasted{{}, L"Pasted picture"};
     const ClipboardOpen clipboard(owner);

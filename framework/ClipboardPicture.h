@@ -25,9 +25,6 @@ struct PastedPicture {
 // clipboard.
 PastedPicture PastePicture(HWND owner);
 
-// True when the clipboard holds something PastePicture takes.
-bool ClipboardHasPicture();
-
 // A CF_DIB (a BMP file without its 14-byte file header) as a BMP file: the
 // header put in front, with the offset of the pixels worked out from the
 // DIB's own header, its colour masks and its colour table. Empty when the

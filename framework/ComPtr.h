@@ -2,7 +2,7 @@
 // copied, so each reference is released once.
 #pragma once
 
-#include "framework/UniqueHandle.h"
+#include "framework/portable/UniqueHandle.h"
 
 namespace fw {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/UniqueHandle.h"
+#include "framework/portable/UniqueHandle.h"
 
 namespace fw {
 

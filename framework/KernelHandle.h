@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "framework/UniqueHandle.h"
+#include "framework/portable/UniqueHandle.h"
 
 namespace fw {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "framework/UniqueHandle.h"
+#include "framework/portable/UniqueHandle.h"
 
 namespace fw {
 

@@ -11,7 +11,7 @@
 #include "framework/FileRead.h"
 #include "framework/FileReplace.h"
 #include "framework/LockedMemory.h"
-#include "framework/PictureHeader.h"
+#include "framework/portable/PictureHeader.h"
 #include "framework/ScopedCom.h"
 #include "framework/SystemMessage.h"
 

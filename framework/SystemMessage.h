@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "framework/UniqueHandle.h"
+#include "framework/portable/UniqueHandle.h"
 
 namespace fw {
 

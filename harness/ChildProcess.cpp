@@ -5,7 +5,7 @@
 
 #include "framework/SystemMessage.h"
 #include "harness/WindowDriving.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace testing_support {
 

@@ -57,14 +57,14 @@ int TrackbarPos(const fw::CDialogEx& page, int id) {
     return static_cast<int>(::SendMessageW(page.GetDlgItem(id), TBM_GETPOS, 0, 0));
 }
 
-KeyHeld::KeyHeld(int virtualKey) {
+KeyboardKeyHeld::KeyboardKeyHeld(int virtualKey) {
     ::GetKeyboardState(m_saved.data());
     std::array<BYTE, 256> keys = m_saved;
     keys[static_cast<std::size_t>(virtualKey) & 0xFF] = 0x80;
     ::SetKeyboardState(keys.data());
 }
 
-KeyHeld::~KeyHeld() {
+KeyboardKeyHeld::~KeyboardKeyHeld() {
     ::SetKeyboardState(m_saved.data());
 }
 

@@ -36,14 +36,14 @@ bool IsEnabled(const fw::CDialogEx& page, int id);
 bool IsChecked(const fw::CDialogEx& page, int id);
 int TrackbarPos(const fw::CDialogEx& page, int id);
 
-// Holds a key (VK_SHIFT, VK_CONTROL) down in this thread's keyboard state
-// while it lives, as a modifier held during a key press or a click.
-class KeyHeld {
+// Holds a keyboard key (VK_SHIFT, VK_CONTROL) down in this thread's keyboard
+// state while it lives, as a modifier held during a key press or a click.
+class KeyboardKeyHeld {
 public:
-    explicit KeyHeld(int virtualKey);
-    ~KeyHeld();
-    KeyHeld(const KeyHeld&) = delete;
-    KeyHeld& operator=(const KeyHeld&) = delete;
+    explicit KeyboardKeyHeld(int virtualKey);
+    ~KeyboardKeyHeld();
+    KeyboardKeyHeld(const KeyboardKeyHeld&) = delete;
+    KeyboardKeyHeld& operator=(const KeyboardKeyHeld&) = delete;
 
 private:
     std::array<BYTE, 256> m_saved{};

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Checks that the program's layers point down.
+"""Checks that the program's layers point down, and that their portable
+parts stay portable.
 
 The order is written here, once: each folder names the folders right below
 it, and may include from any folder it reaches through them, and from its
 own. Every `#include "..."` of the C++ sources is checked against it, headers
 included (a link catches only calls), and so is every `target_link_libraries`
 of a layer's own CMakeLists.txt. No module (a header and its source)
-reaches itself through its includes. Exits 1 with each include or
-link that points up or sideways, and each loop.
+reaches itself through its includes. The files of the portable parts, which
+are built natively and for fuzzing too, include no platform header
+(<windows.h> and the like) and no header of a part that needs one. Exits 1
+with each include or link that points up or sideways, each loop, and each
+include that a portable file must not make.
 
     scripts/check-layers.py
 """
@@ -43,8 +47,22 @@ BELOW = {
     "bench": ["harness"],
 }
 EVERYWHERE = ["res"]
+# The parts built without Windows headers: the folders' CMakeLists.txt build
+# each into a target of its own, for the program, natively and for fuzzing.
+PORTABLE = ["framework/portable", "device/portable", "settings", "cli/portable"]
+# The only headers with a ".h" that a portable file may take from outside the
+# program: the C library's, and the compilers' SSE intrinsics, which every
+# compiler for x86 and x64 has on every system. Every other one (<windows.h>,
+# <dbt.h>, <unistd.h>) belongs to one platform.
+C_HEADERS = {
+    "assert.h", "ctype.h", "errno.h", "float.h", "inttypes.h", "limits.h", "locale.h", "math.h", "setjmp.h",
+    "signal.h", "stdarg.h", "stddef.h", "stdint.h", "stdio.h", "stdlib.h", "string.h", "time.h", "uchar.h",
+    "wchar.h", "wctype.h", "xmmintrin.h", "emmintrin.h", "pmmintrin.h", "tmmintrin.h", "smmintrin.h",
+    "immintrin.h",
+}
 SOURCE_SUFFIXES = {".h", ".cpp", ".S"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s+<([^>]+)>", re.MULTILINE)
 LINK = re.compile(r"target_link_libraries\(\s*(\S+)([^)]*)\)")
 LIBRARY = re.compile(r"add_library\(\s*(qrt48_\w+)")
 
@@ -88,6 +106,10 @@ def sources():
                     yield pathlib.Path(directory) / name
 
 
+def is_portable(relative):
+    return any(relative.startswith(folder + "/") for folder in PORTABLE)
+
+
 def module_of(relative):
     """A module: a header and its source, named by their path without the suffix."""
     return str(pathlib.PurePosixPath(relative).with_suffix(""))
@@ -111,6 +133,29 @@ def check_includes(uses):
                 line = text.count("\n", 0, match.start()) + 1
                 faults.append(f"{relative}:{line}: includes {match.group(1)}, from {target}/, "
                               f"which {folder}/ does not stand above")
+    return faults
+
+
+def check_portable():
+    """The portable parts include only each other, res/, and what every platform has: the C and C++
+    libraries, nlohmann-json."""
+    faults = []
+    for source in sources():
+        relative = source.relative_to(ROOT).as_posix()
+        if not is_portable(relative):
+            continue
+        text = source.read_text(encoding="utf-8", errors="replace")
+        for match in INCLUDE.finditer(text):
+            path = included_path(source, match.group(1))
+            if folder_of(path) not in EVERYWHERE and not is_portable(path):
+                line = text.count("\n", 0, match.start()) + 1
+                faults.append(f"{relative}:{line}: includes {match.group(1)}, which needs Windows headers, "
+                              f"in a portable part")
+        for match in SYSTEM_INCLUDE.finditer(text):
+            name = match.group(1)
+            if name.endswith(".h") and name not in C_HEADERS:
+                line = text.count("\n", 0, match.start()) + 1
+                faults.append(f"{relative}:{line}: includes <{name}>, a platform's header, in a portable part")
     return faults
 
 
@@ -172,13 +217,13 @@ def check_loops(uses):
 
 def main():
     uses = {}
-    faults = check_includes(uses) + check_links() + check_loops(uses)
+    faults = check_includes(uses) + check_portable() + check_links() + check_loops(uses)
     for fault in faults:
         print(f"layers: {fault}")
     if faults:
-        print(f"layers: {len(faults)} includes, links or loops against the order")
+        print(f"layers: {len(faults)} includes, links or loops against the order or the portable parts")
         return 1
-    print("layers: every include and link points down, and no include loops")
+    print("layers: every include and link points down, no include loops, and the portable parts stay portable")
     return 0
 
 

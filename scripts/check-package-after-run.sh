@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The release packages made from the x64 folder as ./run.sh leaves it on a
 # fresh clone: what ./run.sh builds (scripts/build.sh --run) holds qrt48ctl,
-# which the README's examples run, and scripts/package.sh builds whatever else
-# it packs (the libraries of names/) before it packs. The x64 folder loses
-# those files for a while, so nothing else may run meanwhile (the tests run
-# this alone). Arguments: the x64 build folder, the x86 build folder.
+# which the documentation's examples run, and scripts/package.sh builds
+# whatever else it packs (the libraries of names/) before it packs. The x64
+# folder loses those files for a while, so nothing else may run meanwhile
+# (the tests run this alone). Arguments: the x64 build folder, the x86 build folder.
 source "$(dirname "$0")/package-checks.sh"
 
 # Configured whole, built in part: the folders of names/ are there, empty.

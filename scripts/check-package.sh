@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Packages into a scratch folder and checks what the packages hold: each
 # release zip and installer package nothing of the emulated device, each demo
-# all of it; every program of the package's architecture; each installer
-# package the release zip's files, byte for byte, in the Program Files folder
-# of its architecture. Arguments: the x64 build folder, the x86 build folder.
+# all of it; every program of the package's architecture; every page of docs/,
+# so that each link of the packed README and pages leads to a file packed
+# beside it; each installer package the release zip's files, byte for byte,
+# in the Program Files folder of its architecture. Arguments: the x64 build
+# folder, the x86 build folder.
 #
 # It says which programs and packages are signed. They are signed when the
 # environment names a certificate (scripts/sign.sh), and then every one must
@@ -46,6 +48,11 @@ expect_zip() {
   fi
   # Every program and library in it is of the archive's architecture.
   rm -rf "$scratch/unzipped" && mkdir "$scratch/unzipped" && unzip -q "$zip" -d "$scratch/unzipped"
+  # The README's links, and its pages', lead to what the archive holds.
+  if ! scripts/check-links.py "$scratch/unzipped/${expected%%/*}" >"$scratch/links.log" 2>&1; then
+    fail "$(basename "$zip")'s pages link to what it does not hold:"; cat "$scratch/links.log"
+    return
+  fi
   wrong=$(find "$scratch/unzipped" -name '*.exe' -o -name '*.dll' | while read -r file; do
     objdump -f "$file" | grep -q "file format $format" || echo "$file"
   done)
@@ -131,6 +138,8 @@ expect_msi() {
   pass "$label"
 }
 
+# The pages of docs/, as a package's folder holds them.
+docs_in() { (cd docs && find . -type f | sed "s|^\./|$1/docs/|"); }
 for arch in x86 x64; do
   format=pei-i386
   [ "$arch" = x64 ] && format=pei-x86-64
@@ -138,13 +147,15 @@ for arch in x86 x64; do
 $name/qrt48ctl.exe
 $name/res/cursor1.cur
 $name/README.md
-$name/LICENSE"
+$name/LICENSE
+$(docs_in "$name")"
   expect_msi "$scratch/dist/$name-$arch.msi" "$arch" "$scratch/dist/$name-$arch.zip"
   expect_zip "$scratch/dist/$name-demo-$arch.zip" "$format" "$name-demo/QRT48Settings.exe
 $name-demo/qrt48ctl.exe
 $name-demo/res/cursor1.cur
 $name-demo/README.md
 $name-demo/LICENSE
+$(docs_in "$name-demo")
 $name-demo/P2pdSCSICommon.dll
 $name-demo/P2pdUVCCommon.dll
 $name-demo/devsim.exe

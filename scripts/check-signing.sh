@@ -43,6 +43,7 @@ cp "$build_x64/bin/qrt48ctl.exe" "$work/program.exe"
 mkdir "$work/release" "$work/release/res"
 cp "$build_x64/bin/QRT48Settings.exe" "$build_x64/bin/qrt48ctl.exe" README.md LICENSE "$work/release/"
 cp res/cursor1.cur "$work/release/res/"
+cp -r docs "$work/release/"
 scripts/make-msi.sh x64 "$work/release" "$work/package.msi"
 sign_with "$ca/signing.pem" "$ca/signing.key" "$work/program.exe" "$work/package.msi"
 both_verify() { verifies "$work/program.exe" && verifies "$work/package.msi"; }

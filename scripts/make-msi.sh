@@ -16,7 +16,10 @@ arch=$1 folder=$2 out=$3
 version=${4:-$("$here/scripts/version.sh")}
 case "$arch" in x64 | x86) ;; *) usage ;; esac
 [ -d "$folder" ] || { echo "make-msi: $folder is not a folder" >&2; exit 1; }
-command -v wixl >/dev/null || { echo "make-msi: wixl is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+[ -d "$folder/docs" ] || { echo "make-msi: $folder has no docs folder, which the README links to" >&2; exit 1; }
+for tool in wixl wixl-heat; do
+  command -v "$tool" >/dev/null || { echo "make-msi: $tool is missing (scripts/setup.sh installs wixl)" >&2; exit 1; }
+done
 
 # Windows Installer takes a major and a minor version up to 255 and a build up
 # to 65535; a fourth field is shown but never compared.
@@ -37,9 +40,19 @@ done
 out=$(realpath -m "$out")
 icon=$(realpath --relative-to="$folder" "$here/res/QRT48Settings.ico")
 rm -f "$out"
-if ! (cd "$folder" && wixl --arch "$arch" -D Arch="$arch" -D Version="$version" \
+# The pages of docs/, whatever they are, as components of their own
+# (installer/QRT48Settings.wxs names their group, Docs): wixl-heat makes
+# their ids and folders from their paths, so they stay the same from one
+# version to the next.
+docs=$(mktemp --suffix=.wxs)
+trap 'rm -f "$docs"' EXIT
+(cd "$folder" && find ./docs -type f | LC_ALL=C sort |
+  wixl-heat --prefix ./ --directory-ref INSTALLDIR --component-group Docs --var var.Files --win64) >"$docs"
+win64=no
+[ "$arch" = x64 ] && win64=yes
+if ! (cd "$folder" && wixl --arch "$arch" -D Arch="$arch" -D Win64="$win64" -D Version="$version" \
   -D NextVersion="$major.$minor.$((10#$build + 1))" -D Files=. -D Icon="$icon" \
-  -o "$out" "$here/installer/QRT48Settings.wxs"); then
+  -o "$out" "$here/installer/QRT48Settings.wxs" "$docs"); then
   rm -f "$out"
   echo "make-msi: wixl failed" >&2
   exit 1

@@ -18,10 +18,10 @@
 # spreads the backdrop's Cb and Cr so that the fit's margin reaches the
 # shirt. Drawn without antialiasing: every pixel is one of these colours.
 #
-# studio.png, 400 x 280, the README's example and the screenshots' picture: a
-# green backdrop lit unevenly, someone before it in a red shirt, a blue and a
-# yellow object, and a row of colour bars; the backdrop is keyed, the rest is
-# not, and the backdrop alone fills the top left corner.
+# studio.png, 400 x 280, the documentation's example and the screenshots'
+# picture: a green backdrop lit unevenly, someone before it in a red shirt, a
+# blue and a yellow object, and a row of colour bars; the backdrop is keyed,
+# the rest is not, and the backdrop alone fills the top left corner.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=tests/program/pictures

@@ -2,7 +2,8 @@
 # Builds, for each architecture (x86: build-x86/, x64: build/), into dist/ (or
 # the folder DIST_DIR names):
 #   QRT48-LMX7-Settings-Tool-<version>-<arch>.zip: the program, qrt48ctl, the
-#     picking cursor, README and licence; nothing of the emulated device, whose
+#     picking cursor, README, licence and the pages of docs/ that the README
+#     links to (with their pictures); nothing of the emulated device, whose
 #     libraries would shadow the real ones from the device's driver;
 #   QRT48-LMX7-Settings-Tool-<version>-<arch>.msi: the same files as a Windows
 #     Installer package (installer/QRT48Settings.wxs);
@@ -58,6 +59,7 @@ package() {
   scripts/sign.sh "$release/QRT48Settings.exe" "$release/qrt48ctl.exe"
   cp res/cursor1.cur "$release/res/"
   cp README.md LICENSE "$release/"
+  cp -r docs "$release/"
   rm -f "$dist/$name-$arch.zip"
   (cd "$stage/$arch" && zip -qrX - "$name") >"$dist/$name-$arch.zip"
   scripts/make-msi.sh "$arch" "$release" "$dist/$name-$arch.msi"

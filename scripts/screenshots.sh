@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saves a picture of each of the tool's three tabs at 96, 144 and 192 DPI into
 # docs/screens/ (chroma-96.png, button-144.png, ...), and the 96 DPI chroma
-# key tab as docs/screenshot.png for the README. Then the key preview window
+# key tab as docs/screenshot.png for the README (docs/window.md shows the
+# tabs, docs/key-preview.md the key preview). Then the key preview window
 # at each DPI (key-preview-96.png, ...): the emulated device holds a green
 # backdrop's range, which Read puts on the chroma key page, and the window
 # shows a picture of a green backdrop, opened through its file dialog, with a

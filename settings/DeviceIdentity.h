@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/UsbIdentity.h"
+#include "device/portable/UsbIdentity.h"
 
 namespace settings {
 

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "settings/MessageText.h"
+#include "settings/MessageForm.h"
 
 namespace settings {
 namespace {

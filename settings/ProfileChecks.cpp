@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "settings/MessageText.h"
+#include "settings/MessageForm.h"
 #include "settings/SettingsJson.h"
 #include "settings/WholeNumber.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/Registers.h"
+#include "device/portable/Registers.h"
 #include "settings/ColourConversion.h"
 
 namespace settings {

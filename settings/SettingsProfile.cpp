@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "settings/JsonWithLines.h"
-#include "settings/MessageText.h"
+#include "settings/MessageForm.h"
 #include "settings/ProfileChecks.h"
 #include "settings/SettingsJson.h"
 

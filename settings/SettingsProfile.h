@@ -22,6 +22,7 @@
 
 #include "settings/Profile.h"
 #include "settings/SettingsBlocks.h"
+#include "settings/WideToUtf8.h"
 
 namespace settings {
 
@@ -42,5 +43,21 @@ std::string ProfileText(const SettingsProfile& profile);
 // key unknown or given twice, and background r, g, b agreeing with y, cb, cr.
 // Never throws for any input.
 ProfileReadResult ReadProfile(std::string_view text);
+
+// The settings file at `path` read whole and checked, as Load settings and
+// qrt48ctl load take it; a file that cannot be read gives why, to follow its
+// name. This layer has no Windows headers, so the caller gives the reading:
+// `readWhole(path, limit)` is fw::ReadWholeFile, whose result has the bytes
+// and a failure that says whether and why the read failed.
+template <typename ReadWhole>
+ProfileReadResult ReadProfileFile(const std::wstring& path, ReadWhole readWhole) {
+    const auto file = readWhole(path, kMaxProfileBytes);
+    if (file.failure.Failed()) {
+        ProfileReadResult read;
+        read.error.message = ToUtf8(file.failure.Description());
+        return read;
+    }
+    return ReadProfile(file.bytes);
+}
 
 }  // namespace settings

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "device/UsbIdentity.h"
+#include "device/portable/UsbIdentity.h"
 #include "res/ProductVersion.h"
 
 namespace sim {

@@ -103,12 +103,12 @@ inline constexpr std::size_t kLogCapacity = 100;
 // ---- Handle list -----------------------------------------------------------
 
 // How the emulated libraries lay out the handle list they fill: as the plain
-// HandleList (VendorApi.h), or as a C++ build of the vendor's libraries would,
-// MFC's CPtrArray or MSVC's std::vector<void*> from a release or a debug
-// build (device/HandleListLayout.h); or, to try what the program does with a
-// list it cannot read or must not trust, garbage: an array whose data pointer
-// leads nowhere; or a vector whose storage is the list itself, so that its
-// one "handle" is the list's own address.
+// HandleList (device/portable/VendorApi.h), or as a C++ build of the vendor's
+// libraries would, MFC's CPtrArray or MSVC's std::vector<void*> from a release
+// or a debug build (device/portable/HandleListLayout.h); or, to try what the
+// program does with a list it cannot read or must not trust, garbage: an array
+// whose data pointer leads nowhere; or a vector whose storage is the list
+// itself, so that its one "handle" is the list's own address.
 enum class ListFill { Plain, PtrArray, Vector, DebugVector, Garbage, InsideList };
 
 inline constexpr ListFill kListFills[] = {ListFill::Plain,       ListFill::PtrArray, ListFill::Vector,

@@ -9,10 +9,10 @@
 
 #include "sim/CameraIdentity.h"
 #include "sim/CameraRegistration.h"
-#include "sim/NumberText.h"
+#include "sim/HexNumbers.h"
 #include "sim/SimState.h"
 #include "sim/StateFile.h"
-#include "sim/StateText.h"
+#include "sim/StateFileFormat.h"
 
 namespace sim {
 
@@ -324,7 +324,7 @@ int Help(Args /*args*/, Context& context) {
         << kDevsimUsageLine << L'\n'
         << L"The libraries under other export names, prefixes and shapes: the folders names\\NAMING\\, "
            L"prefixes\\PREFIX\\NAMING\\ and shapes\\SHAPE\\ beside devsim; copy the libraries of one "
-           L"next to the tool (README.md, \"The emulated device\").\n"
+           L"next to the tool (docs/emulated-device.md).\n"
         << L"plug --camera also registers the device's camera, " << kCameraDll
         << L" beside devsim, with regsvr32 (on Windows, from an administrator's prompt); unplug removes "
            L"it.\n";

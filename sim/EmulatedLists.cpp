@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 
 namespace sim {
 namespace {

@@ -1,7 +1,7 @@
 #include "sim/LineOutput.h"
 
-#include "framework/ConsoleText.h"
-#include "settings/Utf8.h"
+#include "framework/ConsoleWrite.h"
+#include "settings/WideToUtf8.h"
 
 namespace sim {
 

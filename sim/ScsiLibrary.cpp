@@ -1,7 +1,7 @@
 // Stand-in for the bridge's SCSI (CD-ROM class) I2C library, P2pdSCSICommon.dll.
 // The exports are named by P2pdSCSICommon.def, or in the other builds by the
 // .def files sim/StandInNames.cmake writes, under other names and prefixes.
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 #include "sim/StandInExports.h"
 #include "sim/VendorEmulation.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "sim/StateFile.h"
-#include "sim/StateText.h"
+#include "sim/StateFileFormat.h"
 
 namespace sim {
 namespace {

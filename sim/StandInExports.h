@@ -4,7 +4,7 @@
 // x86, where that decides who pops the arguments.
 #pragma once
 
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 
 #if defined(QRT48_SIM_STDCALL) && (defined(__i386__) || defined(_M_IX86))
 #define QRT48_SIM_CALL __stdcall

@@ -6,8 +6,8 @@
 
 #include <cwchar>
 
-#include "device/UsbIdentity.h"
-#include "device/VendorApi.h"
+#include "device/portable/UsbIdentity.h"
+#include "device/portable/VendorApi.h"
 #include "sim/StandInExports.h"
 #include "sim/VendorEmulation.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 #include "sim/SimState.h"
 
 namespace sim {

@@ -18,7 +18,7 @@
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "framework/Picture.h"
-#include "pages/chroma/QuorvinDlg.h"
+#include "pages/chroma/ChromaPage.h"
 #include "settings/key/KeyedColours.h"
 
 class KeyPreviewDlg : public fw::CDialogEx {

@@ -12,13 +12,13 @@
 #include "framework/ClipboardPicture.h"
 #include "framework/DroppedFiles.h"
 #include "framework/ScreenCapture.h"
-#include "framework/Utf8Text.h"
+#include "framework/Utf8ToWide.h"
 #include "res/resource.h"
 #include "settings/key/KeyMarkFit.h"
 #include "settings/key/KeyPicture.h"
 #include "settings/key/KeyPreviewStart.h"
 #include "settings/key/KeyShare.h"
-#include "settings/key/FitText.h"
+#include "settings/key/FitSettingsParse.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The About box, opened from the chroma key page's system menu. Its OK button
-// closes it through the dialog's default handling.
+// CAboutDlg, the About box, opened from the chroma key page's system menu. Its
+// OK button closes it through the dialog's default handling.
 #pragma once
 
 #include "framework/Dialog.h"

@@ -121,21 +121,10 @@ public:
 
     // IUnknown, counted on the filter.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (id == IID_IUnknown || id == IID_IPin) {
-            *object = static_cast<IPin*>(this);
-        } else if (id == IID_IAMStreamConfig) {
-            *object = static_cast<IAMStreamConfig*>(this);
-        } else if (id == IID_IKsPropertySet) {
-            *object = static_cast<IKsPropertySet*>(this);
-        } else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
+        return capture::AnswerQueryInterface(id, object,
+                                             {{IID_IPin, static_cast<IPin*>(this)},
+                                              {IID_IAMStreamConfig, static_cast<IAMStreamConfig*>(this)},
+                                              {IID_IKsPropertySet, static_cast<IKsPropertySet*>(this)}});
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return m_filter.AddRef(); }
     ULONG STDMETHODCALLTYPE Release() override { return m_filter.Release(); }

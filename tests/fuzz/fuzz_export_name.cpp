@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "device/ExportNames.h"
+#include "device/portable/ExportNames.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "device/HandleListLayout.h"
-#include "device/VendorApi.h"
+#include "device/portable/HandleListLayout.h"
+#include "device/portable/VendorApi.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "framework/PictureHeader.h"
+#include "framework/portable/PictureHeader.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "ButtonBackgroundPageSupport.h"
 #include "TestSupport.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "framework/Gdi.h"
 #include "res/resource.h"
 #include "tests/NamedCase.h"

@@ -11,7 +11,7 @@
 
 #include "ButtonBackgroundPageSupport.h"
 #include "TestSupport.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "res/resource.h"
 #include "tests/NamedCase.h"
 

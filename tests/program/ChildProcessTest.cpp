@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "framework/SystemMessage.h"
 #include "harness/ChildProcess.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 #include "tests/NamedCase.h"
 
 using namespace testing_support;

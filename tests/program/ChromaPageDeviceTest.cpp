@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ChromaPageTestSupport.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "settings/ColourConversion.h"
 #include "tests/NamedCase.h"
 

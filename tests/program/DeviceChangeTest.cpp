@@ -17,7 +17,7 @@
 #include "DebugOutputCapture.h"
 #include "ImportHook.h"
 #include "TestSupport.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "res/resource.h"
 #include "harness/ChildProcess.h"
 #include "harness/ProcessFiles.h"

@@ -16,9 +16,9 @@
 #include "SessionTestKinds.h"
 #include "TestSupport.h"
 #include "device/DeviceSessions.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "device/VendorLibrary.h"
-#include "sim/StateText.h"
+#include "sim/StateFileFormat.h"
 #include "tests/NamedCase.h"
 
 using namespace testing_support;

@@ -17,7 +17,7 @@
 #include "ButtonBackgroundPageSupport.h"
 #include "TestSupport.h"
 #include "app/SettingsFileDialog.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "device/SessionWait.h"
 #include "framework/Gdi.h"
 #include "tests/NamedCase.h"

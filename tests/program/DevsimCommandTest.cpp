@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 #include "sim/DevsimCommand.h"
 #include "sim/LineOutput.h"
 #include "sim/SimState.h"

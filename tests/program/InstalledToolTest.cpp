@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "framework/ComPtr.h"
 #include "framework/ScopedCom.h"
 #include "res/ProductVersion.h"

@@ -23,7 +23,7 @@
 #include "KeyPreviewTestSupport.h"
 #include "PictureFiles.h"
 #include "app/SettingsFileDialog.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "harness/HostilePictures.h"
 
 using namespace key_preview_testing;
@@ -145,7 +145,7 @@ public:
     // Ctrl+V, as the keyboard sends it to the control with the focus.
     void PressCtrlV(HWND focus) const {
         {
-            const testing_support::KeyHeld control(VK_CONTROL);
+            const testing_support::KeyboardKeyHeld control(VK_CONTROL);
             ::SetFocus(focus);
             ::PostMessageW(focus, WM_KEYDOWN, 'V', 0);
             PumpMessages();
@@ -395,7 +395,7 @@ TEST_F(KeyPreviewPictures, FitFillsThePagesBoxesAndOnlySetSendsThem) {
     // With the focus on the picture, Ctrl+A selects all of it.
     HWND picture = Preview().m_picture.GetSafeHwnd();
     {
-        const testing_support::KeyHeld control(VK_CONTROL);
+        const testing_support::KeyboardKeyHeld control(VK_CONTROL);
         ::SendMessageW(picture, WM_KEYDOWN, 'A', 0);
     }
     EXPECT_EQ(PreviewText(IDC_KP_SELECTION), L"4 x 2 pixels from 0, 0");
@@ -417,7 +417,7 @@ TEST_F(KeyPreviewPictures, TheArrowKeysMakeAndMoveASelection) {
     };
     for (const auto& press : presses) {
         {
-            std::optional<testing_support::KeyHeld> shift;
+            std::optional<testing_support::KeyboardKeyHeld> shift;
             if (press.shifted) {
                 shift.emplace(VK_SHIFT);
             }

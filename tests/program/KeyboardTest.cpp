@@ -34,9 +34,9 @@ using testing_support::ChooseRadio;
 using testing_support::PumpMessages;
 using testing_support::SetDevice;
 
-// One key press as the message loop sees it: to the focused window (or the
-// active one when nothing has the focus), through the loop's filter.
-void PressKey(WPARAM key) {
+// One keyboard key press as the message loop sees it: to the focused window (or
+// the active one when nothing has the focus), through the loop's filter.
+void PressKeyboardKey(WPARAM key) {
     HWND target = ::GetFocus();
     if (target == nullptr) {
         target = ::GetActiveWindow();
@@ -97,7 +97,7 @@ TEST_P(KeyboardTabOrder, TabVisitsEveryEnabledControlInTemplateOrderAndWraps) {
     ASSERT_EQ(Focused(), order.front());
     std::vector<Stop> visited{Focused()};
     for (size_t i = 1; i <= order.size(); ++i) {
-        PressKey(VK_TAB);
+        PressKeyboardKey(VK_TAB);
         visited.push_back(Focused());
     }
     std::vector<Stop> expected = order;
@@ -109,9 +109,9 @@ TEST_P(KeyboardTabOrder, ShiftTabGoesTheOtherWay) {
     const std::vector<Stop>& order = GetParam().order;
     std::vector<Stop> visited;
     {
-        const testing_support::KeyHeld shift(VK_SHIFT);
+        const testing_support::KeyboardKeyHeld shift(VK_SHIFT);
         for (size_t i = 0; i < order.size(); ++i) {
-            PressKey(VK_TAB);
+            PressKeyboardKey(VK_TAB);
             visited.push_back(Focused());
         }
     }
@@ -186,7 +186,7 @@ TEST_P(KeyboardArrows, MoveTheFocusedTrackbarAndUpdateItsRowAndGroup) {
     ::SendMessageW(Item(slider), TBM_SETPOS, TRUE, c.start);
     ::SetFocus(Item(slider));
 
-    PressKey(c.key);
+    PressKeyboardKey(c.key);
 
     EXPECT_EQ(Position(slider), c.expected);
     EXPECT_EQ(Text(c.group->ycbcr[c.row]), std::to_wstring(c.expected));
@@ -261,7 +261,7 @@ TEST_P(KeyboardEnterEscape, ActOnTheDialogThatHoldsTheFocus) {
     const std::vector<std::wstring> before = PageState(page);
     ::SetFocus(c.onPage ? page.GetDlgItem(c.id) : window_->GetDlgItem(c.id));
 
-    PressKey(c.key);
+    PressKeyboardKey(c.key);
 
     const auto shown = [](HWND window) { return (::GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; };
     EXPECT_EQ(shown(page.GetSafeHwnd()), c.pageVisible);
@@ -298,15 +298,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChromaPageTest, KeyboardTabIntoThePageThenEscapeHidesOnlyThePage) {
     Window().ShowWindow(SW_SHOW);
     ::SetFocus(Window().m_tabCtrl.GetSafeHwnd());
-    PressKey(VK_TAB);
+    PressKeyboardKey(VK_TAB);
     ASSERT_EQ(::GetFocus(), Item(IDC_BUTTON_PEN));
 
-    PressKey(VK_ESCAPE);
+    PressKeyboardKey(VK_ESCAPE);
     EXPECT_FALSE(Page().IsWindowVisible());
     EXPECT_TRUE(Window().IsWindowVisible());
 
     ::SetFocus(Window().m_tabCtrl.GetSafeHwnd());
-    PressKey(VK_TAB);
+    PressKeyboardKey(VK_TAB);
     EXPECT_EQ(::GetFocus(), Window().m_editResult.GetSafeHwnd());
 }
 
@@ -465,14 +465,14 @@ TEST_P(KeyboardTabSwitch, SelectsTheNextOrPreviousTabAndShowsItsPage) {
     ::SetForegroundWindow(window->GetSafeHwnd());
     ::SetFocus(c.focus.onPage ? window->m_pageChroma.GetDlgItem(c.focus.id) : window->GetDlgItem(c.focus.id));
 
-    const testing_support::KeyHeld control(VK_CONTROL);
-    std::optional<testing_support::KeyHeld> shift;
+    const testing_support::KeyboardKeyHeld control(VK_CONTROL);
+    std::optional<testing_support::KeyboardKeyHeld> shift;
     if (c.backwards) {
         shift.emplace(VK_SHIFT);
     }
     for (size_t i = 0; i < c.tabs.size(); ++i) {
         SCOPED_TRACE(i);
-        PressKey(VK_TAB);
+        PressKeyboardKey(VK_TAB);
         EXPECT_EQ(window->m_tabCtrl.GetCurSel(), c.tabs[i]);
         for (int tab = 0; tab < 3; ++tab) {
             EXPECT_EQ(window->Page(tab)->IsWindowVisible(), tab == c.tabs[i]) << "page " << tab;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "res/ProductVersion.h"
 #include "res/resource.h"
 #include "settings/FirmwareGate.h"

@@ -1,7 +1,7 @@
 // A SCSI library of the vendor's name that lacks Scsi_I2CM_Write: what the
 // program meets with another version of the library, or another library of
 // the same name. It finds no device.
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 
 extern "C" {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "device/ExportNames.h"
+#include "device/portable/ExportNames.h"
 #include "res/ProductVersion.h"
 #include "tests/NamedCase.h"
 

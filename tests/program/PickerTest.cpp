@@ -10,7 +10,7 @@
 #include "ChromaPageTestSupport.h"
 #include "DebugOutputCapture.h"
 #include "PickerTestSupport.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "framework/Gdi.h"
 #include "settings/ColourConversion.h"
 #include "tests/NamedCase.h"

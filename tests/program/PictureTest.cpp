@@ -18,7 +18,7 @@
 
 #include "PictureFiles.h"
 #include "TestSupport.h"
-#include "framework/PictureHeader.h"
+#include "framework/portable/PictureHeader.h"
 #include "settings/key/KeyMarkFit.h"
 #include "settings/key/KeyedColours.h"
 #include "settings/key/SampleArea.h"

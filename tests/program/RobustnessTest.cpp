@@ -13,7 +13,7 @@
 #include "SessionSoakCounts.h"
 #include "TestSupport.h"
 #include "device/DeviceSessions.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "res/resource.h"
 #include "settings/ColourConversion.h"
 #include "settings/FirmwareGate.h"

@@ -15,7 +15,7 @@
 #include "SessionSoakCounts.h"
 #include "SessionTestKinds.h"
 #include "TestSupport.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 
 using namespace testing_support;
 using session_kinds::Expected;

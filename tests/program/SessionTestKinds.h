@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "device/DeviceSessions.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 
 namespace session_kinds {
 

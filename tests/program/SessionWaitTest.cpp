@@ -10,7 +10,7 @@
 
 #include "SessionTestKinds.h"
 #include "TestSupport.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "device/SessionWait.h"
 
 using namespace testing_support;

@@ -21,7 +21,7 @@
 #include "TestSupport.h"
 #include "app/keypreview/KeyPreviewDlg.h"
 #include "app/SettingsFileDialog.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 
 using namespace testing_support;
 
@@ -323,15 +323,32 @@ TEST_F(SettingsFiles, LoadWritesTheDeviceAndShowsTheValuesOnEveryPage) {
 }
 
 TEST_F(SettingsFiles, ABadFileIsExplainedAndNothingIsSent) {
-    Open();
-    WriteFile("{\n  \"format_version\": 1,\n  \"firmware\": \"ten\"\n}\n");
-    ModalWatcher box(L"Load settings");
-    Choose(IDM_LOAD_SETTINGS);
-    ASSERT_TRUE(box.Seen());
-    EXPECT_NE(box.MessageText().find(L"line 1: chroma is missing"), std::wstring::npos) << box.MessageText();
-    EXPECT_NE(box.MessageText().find(L"Nothing was sent"), std::wstring::npos);
-    EXPECT_EQ(ResultText(), L"Load failed");
-    EXPECT_TRUE(sim::Load().log.empty());
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;  // nothing: no such file
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"a bad value", "{\n  \"format_version\": 1,\n  \"firmware\": \"ten\"\n}\n",
+         L"line 1: chroma is missing"},
+        {"no such file", std::nullopt, L"settings.json: cannot be opened: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        std::filesystem::remove(g_chosenFile);
+        if (c.text) {
+            WriteFile(*c.text);
+        }
+        ModalWatcher box(L"Load settings");
+        Choose(IDM_LOAD_SETTINGS);
+        ASSERT_TRUE(box.Seen());
+        EXPECT_NE(box.MessageText().find(c.message), std::wstring::npos) << box.MessageText();
+        EXPECT_NE(box.MessageText().find(L"Nothing was sent"), std::wstring::npos);
+        EXPECT_EQ(ResultText(), L"Load failed");
+        EXPECT_TRUE(sim::Load().log.empty());
+        window_.reset();
+    }
 }
 
 TEST_F(SettingsFiles, AWriteFailingPartWaySaysWhatWasWritten) {

@@ -21,14 +21,14 @@
 
 #include "DebugOutputCapture.h"
 #include "TestSupport.h"
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 #include "framework/KernelHandle.h"
 #include "framework/Module.h"
 #include "framework/ScopedCom.h"
 #include "sim/DevsimCommand.h"
 #include "sim/SimState.h"
 #include "sim/StateFile.h"
-#include "sim/StateText.h"
+#include "sim/StateFileFormat.h"
 #include "harness/ProcessFiles.h"
 #include "tests/NamedCase.h"
 

@@ -15,7 +15,7 @@
 #include "framework/FileRead.h"
 #include "framework/FileReplace.h"
 #include "framework/KernelHandle.h"
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace testing_support {
 

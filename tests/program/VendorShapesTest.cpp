@@ -18,7 +18,7 @@
 #include "TestSupport.h"
 #include "VendorShapeSupport.h"
 #include "device/DeviceSessions.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "device/VendorLibrary.h"
 #include "harness/ChildProcess.h"
 #include "tests/NamedCase.h"

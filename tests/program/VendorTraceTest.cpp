@@ -17,7 +17,7 @@
 #include "DebugOutputCapture.h"
 #include "TestSupport.h"
 #include "device/DeviceSessions.h"
-#include "device/ResultTexts.h"
+#include "device/ResultMessages.h"
 #include "device/VendorLibrary.h"
 
 using namespace testing_support;

@@ -1,11 +1,11 @@
-#include "cli/CtlArguments.h"
+#include "cli/portable/CtlArguments.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "settings/Utf8.h"
+#include "settings/WideToUtf8.h"
 
 namespace cli {
 namespace {

@@ -1,16 +1,16 @@
 // qrt48ctl key and fit: their command lines read into commands or refused
 // with what to type instead, how long they keep the caller waiting, and what
 // they print.
-#include "cli/CtlKeyArguments.h"
+#include "cli/portable/CtlKeyArguments.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/CtlCameraOutput.h"
-#include "cli/CtlHelp.h"
-#include "cli/CtlKeyOutput.h"
+#include "cli/portable/CtlCameraOutput.h"
+#include "cli/portable/CtlHelp.h"
+#include "cli/portable/CtlKeyOutput.h"
 
 namespace cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/CtlOutput.h"
+#include "cli/portable/CtlOutput.h"
 
 #include <sstream>
 #include <string>
@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cli/CtlHelp.h"
-#include "settings/Utf8.h"
+#include "cli/portable/CtlHelp.h"
+#include "settings/WideToUtf8.h"
 
 namespace cli {
 namespace {

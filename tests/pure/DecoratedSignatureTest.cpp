@@ -1,7 +1,7 @@
 // What a C++ export's decorated name says of the function, checked against
 // the call the program makes, for 32- and 64-bit decorations: the signatures
 // it takes and what it learns from them, and those it refuses, with why.
-#include "device/DecoratedSignature.h"
+#include "device/portable/DecoratedSignature.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
 // The names the vendor's libraries may give their entry points: which export
 // is which function under which naming, the vendor's prefix in the list
 // functions' names found by their shape, and the choice between several.
-#include "device/ExportNames.h"
+#include "device/portable/ExportNames.h"
 
 #include <optional>
 #include <ostream>

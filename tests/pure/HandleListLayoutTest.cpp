@@ -2,7 +2,7 @@
 // 8-byte pointers alike: the lists it must take, and those it must refuse.
 // The list's pointers lead into a model address space that fails the test
 // when anything is read that was not first found readable.
-#include "device/HandleListLayout.h"
+#include "device/portable/HandleListLayout.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/VendorApi.h"
+#include "device/portable/VendorApi.h"
 
 namespace device {
 namespace {

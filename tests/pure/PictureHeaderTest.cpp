@@ -2,7 +2,7 @@
 // sees it: each format's fields, the frames and images after the first, the
 // ways the decoders themselves read past what is not a size, and headers cut
 // short or not of a picture at all.
-#include "framework/PictureHeader.h"
+#include "framework/portable/PictureHeader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A transfer's returned value read as its declared type: only the part of
 // the registers that the type fills (the rest is whatever they held before),
 // and the failure rule of that type.
-#include "device/TransferReturn.h"
+#include "device/portable/TransferReturn.h"
 
 #include <cstdint>
 #include <string>

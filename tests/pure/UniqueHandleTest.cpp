@@ -1,4 +1,4 @@
-#include "framework/UniqueHandle.h"
+#include "framework/portable/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
