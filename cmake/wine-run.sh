@@ -51,17 +51,7 @@ if [ -z "$wine_version" ]; then
   fi
 fi
 case "$wine_version" in
-8)
-  # Without address randomisation. Debian's Wine 8 has no preloader, and its
-  # loader is linked at 0x7d000000; this kernel starts a program's heap
-  # anywhere in the 1 GiB above its end, so about one Wine process in several
-  # thousand finds its heap over 0x7ffe0000, where Wine maps the shared user
-  # data page. That process ends at once with exit code 1 (its message is an
-  # ERR, which WINEDEBUG=-all hides), before it is initialised: a test then
-  # sees CreateProcessW fail with ERROR_INTERNAL_ERROR, or a shard no output.
-  # Wine 10's loader is position-independent and placed far from it.
-  enter=(setarch "$(uname -m)" --addr-no-randomize)
-  ;;
+8) enter=("$here/scripts/wine8.sh") ;;
 10) enter=("$here/scripts/wine10.sh") ;;
 *)
   echo "wine-run: no Wine $wine_version here (8 or 10)" >&2

@@ -44,7 +44,7 @@ if [ ! -e "$build_x64/bin/program_tests.exe" ]; then
 fi
 # The tree's prefix, made if it is not yet: the test shards that run beside
 # this check may be making it at this moment.
-scripts/wine-prefix.sh "$build_x64/wineprefix" >/dev/null
+scripts/wine8.sh scripts/wine-prefix.sh "$build_x64/wineprefix" >/dev/null
 
 prefix="$scratch/prefix"
 cleanup() {
@@ -87,9 +87,9 @@ installed_x86="$drive_c/Program Files (x86)/$product"
 # One Wine program, bounded in time; then every Wine process of the prefix
 # is waited for (and ended if it hangs), so the registry is on disk and the
 # next step starts afresh. Returns the program's exit code. Wine 8 runs
-# without address randomisation, as cmake/wine-run.sh runs it (which says
-# why). With wine=10 the same, all inside one run of scripts/wine10.sh: its
-# wineserver lives in that run's own /tmp, where no later run finds it.
+# through scripts/wine8.sh, as everywhere. With wine=10 the same, all inside
+# one run of scripts/wine10.sh: its wineserver lives in that run's own /tmp,
+# where no later run finds it.
 wine=8
 wine_step() {
   local rc=0
@@ -101,7 +101,7 @@ wine_step() {
       exit $rc' wine_step "$@" || rc=$?
     return $rc
   fi
-  timeout 180 setarch "$(uname -m)" --addr-no-randomize wine "$@" || rc=$?
+  timeout 180 scripts/wine8.sh wine "$@" || rc=$?
   timeout 60 wineserver -w || { wineserver -k || true; }
   return $rc
 }
