@@ -12,8 +12,8 @@ export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscor
 # Started from here, the tool finds its picking cursor at res\cursor1.cur.
 # devsim attaches the emulated device first (its registers and firmware are kept).
 if [ -n "${DISPLAY:-}" ]; then
-  wine build/bin/devsim.exe plug >/dev/null
-  exec wine build/bin/QRT48Settings.exe
+  scripts/wine8.sh wine build/bin/devsim.exe plug >/dev/null
+  exec scripts/wine8.sh wine build/bin/QRT48Settings.exe
 fi
-scripts/with-display.sh bash -c 'wine build/bin/devsim.exe plug >/dev/null && scripts/screenshot.sh build/screenshot.png'
+scripts/with-display.sh bash -c 'scripts/wine8.sh wine build/bin/devsim.exe plug >/dev/null && scripts/screenshot.sh build/screenshot.png'
 echo "run: no display, so the tool ran in a virtual one; screenshot saved to build/screenshot.png"

@@ -51,7 +51,7 @@ if [ -z "$wine_version" ]; then
   fi
 fi
 case "$wine_version" in
-8) enter=() ;;
+8) enter=("$here/scripts/wine8.sh") ;;
 10) enter=("$here/scripts/wine10.sh") ;;
 *)
   echo "wine-run: no Wine $wine_version here (8 or 10)" >&2

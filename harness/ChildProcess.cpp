@@ -1,8 +1,11 @@
 #include "harness/ChildProcess.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "framework/SystemMessage.h"
 #include "harness/WindowDriving.h"
+#include "settings/WideToUtf8.h"
 
 namespace testing_support {
 
@@ -10,34 +13,53 @@ namespace {
 
 constexpr DWORD kEndTimeoutMs = 10000;
 
-// A new, empty file in the temp folder, opened with `access` and deleted when
-// the last handle to it (the started program's among them) is closed.
-fw::KernelHandle TemporaryFile(DWORD access, SECURITY_ATTRIBUTES& inherit) {
-    wchar_t folder[MAX_PATH + 1] = {};
-    wchar_t path[MAX_PATH + 1] = {};
-    ::GetTempPathW(MAX_PATH + 1, folder);
-    if (::GetTempFileNameW(folder, L"qrt", 0, path) == 0) {
-        return {};
-    }
-    return fw::KernelHandle(::CreateFileW(path, access,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
-                                          OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+// "CreateProcessW failed: The system cannot find the file specified (error 2)"
+// for the last error of `call`.
+std::string LastErrorOf(const char* call) {
+    const DWORD error = ::GetLastError();
+    return std::string(call) + " failed: " + settings::ToUtf8(fw::SystemMessage(error)) + " (error " +
+           std::to_string(error) + ")";
 }
 
-// The inheritable handle a started program writes `output` to; none for None.
-fw::KernelHandle OpenOutput(Output output) {
+// A new, empty file in the temp folder, opened with `access` and deleted when
+// the last handle to it (the started program's among them) is closed; or
+// none, with `failure` saying why.
+fw::KernelHandle TemporaryFile(DWORD access, SECURITY_ATTRIBUTES& inherit, std::string& failure) {
+    wchar_t folder[MAX_PATH + 1] = {};
+    wchar_t path[MAX_PATH + 1] = {};
+    if (::GetTempPathW(MAX_PATH + 1, folder) == 0) {
+        failure = LastErrorOf("GetTempPathW");
+        return {};
+    }
+    if (::GetTempFileNameW(folder, L"qrt", 0, path) == 0) {
+        failure = LastErrorOf("GetTempFileNameW");
+        return {};
+    }
+    fw::KernelHandle file(::CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        &inherit, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!file.IsOpen()) {
+        failure = LastErrorOf("CreateFileW");
+        ::DeleteFileW(path);
+    }
+    return file;
+}
+
+// The inheritable handle a started program writes `output` to; none for
+// None, and none with `failure` saying why when it cannot be made.
+fw::KernelHandle OpenOutput(Output output, std::string& failure) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     switch (output) {
         case Output::None:
             return {};
         case Output::Captured:
-            return TemporaryFile(GENERIC_READ | GENERIC_WRITE, inherit);
+            return TemporaryFile(GENERIC_READ | GENERIC_WRITE, inherit, failure);
         case Output::Refusing:
-            return TemporaryFile(GENERIC_READ, inherit);
+            return TemporaryFile(GENERIC_READ, inherit, failure);
         case Output::ClosedPipe: {
             HANDLE read = nullptr;
             HANDLE write = nullptr;
             if (!::CreatePipe(&read, &write, &inherit, 0)) {
+                failure = LastErrorOf("CreatePipe");
                 return {};
             }
             const fw::KernelHandle readingEnd(read);  // closed before the program starts
@@ -72,8 +94,18 @@ BOOL CALLBACK AskToCloseIfOf(HWND window, LPARAM processId) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const ProcessStart& start)
-    : m_out(OpenOutput(start.out)), m_err(OpenOutput(start.err)) {
+ChildProcess::ChildProcess(const ProcessStart& start) {
+    std::string failure;
+    m_out = OpenOutput(start.out, failure);
+    if (!failure.empty()) {
+        m_failure = "not started: its standard output could not be made: " + failure;
+        return;
+    }
+    m_err = OpenOutput(start.err, failure);
+    if (!failure.empty()) {
+        m_failure = "not started: its standard error could not be made: " + failure;
+        return;
+    }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     const bool redirected = start.out != Output::None || start.err != Output::None;
@@ -95,6 +127,14 @@ ChildProcess::ChildProcess(const ProcessStart& start)
         m_process = fw::KernelHandle(info.hProcess);
         m_thread = fw::KernelHandle(info.hThread);
         m_id = info.dwProcessId;
+        m_startTick = ::GetTickCount64();
+    } else {
+        const DWORD error = ::GetLastError();
+        m_failure = "not started: " + LastErrorOf("CreateProcessW");
+        if (error == ERROR_INTERNAL_ERROR) {
+            // Wine's word for a new process that ended before it was initialised.
+            m_failure += ": it ended before it was initialised";
+        }
     }
 }
 
@@ -141,10 +181,21 @@ bool ChildProcess::WaitForEnd(DWORD timeoutMs, WhileWaiting whileWaiting) const 
     }
 }
 
-void ChildProcess::Terminate() {
-    if (Started()) {
-        ::TerminateProcess(Handle(), kNoExitCode);
-        ::WaitForSingleObject(Handle(), kEndTimeoutMs);
+void ChildProcess::Terminate(const std::string& why) {
+    if (!Started() || WaitForEnd(0)) {
+        return;
+    }
+    const std::string because = why.empty() ? "" : why + ": ";
+    const ULONGLONG ms = ::GetTickCount64() - m_startTick;
+    if (!::TerminateProcess(Handle(), kNoExitCode)) {
+        if (!WaitForEnd(0)) {  // else it ended by itself just before
+            m_failure = because + "it could not be terminated: " + LastErrorOf("TerminateProcess");
+        }
+        return;
+    }
+    m_failure = because + "terminated " + std::to_string(ms) + " ms after its start";
+    if (!WaitForEnd(kEndTimeoutMs)) {
+        m_failure += ", and still not ended " + std::to_string(kEndTimeoutMs) + " ms later";
     }
 }
 
@@ -154,7 +205,8 @@ void ChildProcess::End() {
     }
     ::EnumWindows(AskToCloseIfOf, static_cast<LPARAM>(m_id));
     if (!WaitForEnd(kEndTimeoutMs)) {
-        Terminate();
+        Terminate("its windows were asked to close, and it had not ended " + std::to_string(kEndTimeoutMs) +
+                  " ms later");
     }
 }
 
@@ -164,6 +216,14 @@ DWORD ChildProcess::ExitCode() const {
         return kNoExitCode;
     }
     return exitCode;
+}
+
+std::string ChildProcess::Failure() const {
+    DWORD exitCode = 0;
+    if (m_failure.empty() && Started() && !::GetExitCodeProcess(Handle(), &exitCode)) {
+        return LastErrorOf("GetExitCodeProcess");
+    }
+    return m_failure;
 }
 
 std::string ChildProcess::CapturedOut() const {
@@ -178,12 +238,17 @@ ProcessRun RunProcess(const ProcessStart& start, DWORD timeoutMs, WhileWaiting w
     ChildProcess child(start);
     ProcessRun run;
     if (!child.Started()) {
+        run.failure = child.Failure();
         return run;
     }
     if (!child.WaitForEnd(timeoutMs, whileWaiting)) {
-        child.Terminate();
+        // A handle that cannot be waited on ends the wait at once.
+        child.Terminate(::WaitForSingleObject(child.Handle(), 0) == WAIT_FAILED
+                            ? "the wait for its end failed: " + LastErrorOf("WaitForSingleObject")
+                            : "it had not ended within its time-out of " + std::to_string(timeoutMs) + " ms");
     }
     run.exitCode = child.ExitCode();
+    run.failure = child.Failure();
     if (start.out == Output::Captured) {
         run.out = child.CapturedOut();
     }
@@ -191,6 +256,20 @@ ProcessRun RunProcess(const ProcessStart& start, DWORD timeoutMs, WhileWaiting w
         run.err = child.CapturedErr();
     }
     return run;
+}
+
+std::string HowItEnded(const ProcessRun& run) {
+    char code[16] = {};
+    std::snprintf(code, sizeof(code), "0x%08lX", static_cast<unsigned long>(run.exitCode));
+    std::string text = "exit code " + std::to_string(run.exitCode) + " (" + code + ")";
+    if (!run.failure.empty()) {
+        text += ": " + run.failure;
+    } else if (run.exitCode >= 0xC0000000u && run.exitCode != kNoExitCode) {
+        text += ": an error status, as an unhandled exception leaves";
+    }
+    text += run.out.empty() ? "; standard output empty" : "; standard output:\n" + run.out;
+    text += run.err.empty() ? "; standard error empty" : "; standard error:\n" + run.err;
+    return text;
 }
 
 }  // namespace testing_support

@@ -38,11 +38,14 @@ enum class WhileWaiting {
     PumpMessages,  // handles this thread's messages, for a program that sends to its windows
 };
 
-// It did not start, or did not end in time.
+// It did not start, or did not end in time (and a program's own exit code
+// -1: ChildProcess::Failure tells them apart).
 inline constexpr DWORD kNoExitCode = 0xFFFFFFFF;
 
 // A program started without a console window. At scope end, if it still runs,
 // its windows are asked to close and it is terminated if that does not end it.
+// It is not started when a Captured or Refusing output cannot be made: it
+// would run with nowhere to write.
 class ChildProcess {
 public:
     explicit ChildProcess(const ProcessStart& start);
@@ -61,13 +64,21 @@ public:
 
     // Whether it ended within `timeoutMs`.
     bool WaitForEnd(DWORD timeoutMs, WhileWaiting whileWaiting = WhileWaiting::Block) const;
-    void Terminate();
+    // Ends it with kNoExitCode, when it still runs, and remembers that it was
+    // ended, how long after its start, and `why` (e.g. "it had not ended
+    // within its time-out of 500 ms").
+    void Terminate(const std::string& why = {});
     // Asks its top-level windows to close, then terminates it if it has not
     // ended within ten seconds.
     void End();
     // Its exit code once it has ended; STILL_ACTIVE before, kNoExitCode when
     // it did not start or was terminated.
     DWORD ExitCode() const;
+    // Why its exit code is not its own, in words for a failure message: it
+    // did not start (an output that could not be made, or CreateProcessW's
+    // error), it was terminated (after how long), or the code could not be
+    // read. Empty when it ended by itself, and while it runs.
+    std::string Failure() const;
 
     // The bytes it wrote so far to its standard output or error, when
     // that is Captured.
@@ -78,20 +89,29 @@ private:
     fw::KernelHandle m_process;
     fw::KernelHandle m_thread;
     DWORD m_id = 0;
+    ULONGLONG m_startTick = 0;
     fw::KernelHandle m_out;
     fw::KernelHandle m_err;
+    std::string m_failure;  // why it did not start, or why it was terminated
 };
 
 // What a program run to its end did.
 struct ProcessRun {
     DWORD exitCode = kNoExitCode;
-    std::string out;  // the bytes of a Captured standard output
-    std::string err;  // and of a Captured standard error
+    std::string out;      // the bytes of a Captured standard output
+    std::string err;      // and of a Captured standard error
+    std::string failure;  // ChildProcess::Failure: "" when it ended by itself
 };
 
 // Runs a program to its end; one that has not ended after `timeoutMs` is
 // terminated.
 ProcessRun RunProcess(const ProcessStart& start, DWORD timeoutMs,
                       WhileWaiting whileWaiting = WhileWaiting::Block);
+
+// How a run ended, for the message of a test that checks its exit code: the
+// code, why it is not the program's own when it is not, and what the
+// program wrote; e.g. "exit code 4294967295 (0xFFFFFFFF): not started:
+// CreateProcessW failed: ...; standard output empty; ...".
+std::string HowItEnded(const ProcessRun& run);
 
 }  // namespace testing_support

@@ -29,7 +29,7 @@ x64)
   cmake --no-warn-unused-cli -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
     -DQRT48_X86_BIN_DIR="$PWD/build-x86/bin" -DQRT48_TEST_SHARDS="$shards" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
   cmake --build build -j"$jobs" "${targets[@]}"
-  scripts/wine-prefix.sh build/wineprefix
+  scripts/wine8.sh scripts/wine-prefix.sh build/wineprefix
   ;;
 x86)
   cmake --no-warn-unused-cli -S . -B build-x86 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release \

@@ -38,9 +38,13 @@ if [ -z "${DISPLAY:-}" ] || [ "${QRT48_OWN_DISPLAY:-}" = 1 ]; then
   exec env -u QRT48_OWN_DISPLAY "$(dirname "$0")/own-display.sh" "$0" "$@"
 fi
 source "$(dirname "$0")/package-checks.sh"
-for file in "$build_x64/bin/program_tests.exe" "$build_x64/wineprefix/system.reg"; do
-  [ -e "$file" ] || { echo "check-installer: $file is missing (scripts/build.sh x64 first)" >&2; exit 1; }
-done
+if [ ! -e "$build_x64/bin/program_tests.exe" ]; then
+  echo "check-installer: $build_x64/bin/program_tests.exe is missing (scripts/build.sh x64 first)" >&2
+  exit 1
+fi
+# The tree's prefix, made if it is not yet: the test shards that run beside
+# this check may be making it at this moment.
+scripts/wine8.sh scripts/wine-prefix.sh "$build_x64/wineprefix" >/dev/null
 
 prefix="$scratch/prefix"
 cleanup() {
@@ -73,16 +77,19 @@ for arch in x64 x86; do
 done
 current_x64="$scratch/dist/$name-x64.msi" current_x86="$scratch/dist/$name-x86.msi"
 
-cp -a "$build_x64/wineprefix" "$prefix"
+# Copied under the lock that scripts/wine-prefix.sh holds while it makes or
+# changes the prefix, so that no half-made prefix is taken.
+(flock -w 600 9 && cp -a "$build_x64/wineprefix" "$prefix") 9>"$build_x64/wineprefix.lock"
 drive_c="$prefix/drive_c"
 installed_x64="$drive_c/Program Files/$product"
 installed_x86="$drive_c/Program Files (x86)/$product"
 
 # One Wine program, bounded in time; then every Wine process of the prefix
 # is waited for (and ended if it hangs), so the registry is on disk and the
-# next step starts afresh. Returns the program's exit code. With wine=10 the
-# same, all inside one run of scripts/wine10.sh: its wineserver lives in that
-# run's own /tmp, where no later run finds it.
+# next step starts afresh. Returns the program's exit code. Wine 8 runs
+# through scripts/wine8.sh, as everywhere. With wine=10 the same, all inside
+# one run of scripts/wine10.sh: its wineserver lives in that run's own /tmp,
+# where no later run finds it.
 wine=8
 wine_step() {
   local rc=0
@@ -94,7 +101,7 @@ wine_step() {
       exit $rc' wine_step "$@" || rc=$?
     return $rc
   fi
-  timeout 180 wine "$@" || rc=$?
+  timeout 180 scripts/wine8.sh wine "$@" || rc=$?
   timeout 60 wineserver -w || { wineserver -k || true; }
   return $rc
 }
@@ -319,7 +326,7 @@ export WINEPREFIX="$prefix"
 if [ ! -f "$build_x86/wineprefix-10/.qrt48-ready" ]; then
   timeout 600 scripts/wine10.sh scripts/wine-prefix.sh "$build_x86/wineprefix-10" >/dev/null
 fi
-cp -a "$build_x86/wineprefix-10" "$prefix"
+(flock -w 600 9 && cp -a "$build_x86/wineprefix-10" "$prefix") 9>"$build_x86/wineprefix-10.lock"
 wine_step "$build_x86/bin/program_tests.exe" --gtest_list_tests >/dev/null
 snapshot "$scratch/before-10"
 

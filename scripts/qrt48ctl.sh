@@ -16,7 +16,7 @@ export WINEPREFIX="$here/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="msco
 # program's handles and would hold a pipe open after qrt48ctl ends.
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-wine "$here/build/bin/qrt48ctl.exe" "$@" >"$out" 2>"$err"
+"$here/scripts/wine8.sh" wine "$here/build/bin/qrt48ctl.exe" "$@" >"$out" 2>"$err"
 rc=$?
 cat "$out"
 cat "$err" >&2

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screenshot.png}
 
-wine build/bin/QRT48Settings.exe >/dev/null 2>&1 &
+scripts/wine8.sh wine build/bin/QRT48Settings.exe >/dev/null 2>&1 &
 pid=$!
 # The tool runs inside Wine's virtual desktop, which is one X window.
 for _ in $(seq 1 60); do

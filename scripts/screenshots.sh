@@ -71,7 +71,7 @@ for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0
 cp -a "$build/wineprefix" "$scratch/prefix"
 # A desktop large enough for the windows at 192 DPI.
 WINEPREFIX="$scratch/prefix" WINEDEBUG=-all DISPLAY=$display \
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${desk_w}x${desk_h}" /f >/dev/null 2>&1
+  "$root/scripts/wine8.sh" wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${desk_w}x${desk_h}" /f >/dev/null 2>&1
 export DISPLAY=$display WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The emulated device's state stays out of the build tree.
 export QRT48_SIM_STATE="$scratch/sim-state.txt"
@@ -83,9 +83,9 @@ mkdir -p "$out"
 set_dpi() {
   local hex
   hex=$(printf '0x%x' "$1")
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Fonts' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null 2>&1
-  wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+  "$root/scripts/wine8.sh" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null 2>&1
+  "$root/scripts/wine8.sh" wine reg add 'HKCU\Software\Wine\Fonts' /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null 2>&1
+  "$root/scripts/wine8.sh" wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
     /v LogPixels /t REG_DWORD /d "$hex" /f >/dev/null 2>&1
   # A fresh session (desktop included) picks the new value up.
   wineserver -k >/dev/null 2>&1 || true
@@ -122,13 +122,13 @@ picture="$root/tests/program/pictures/studio.png"
 for dpi in $dpis; do
   set_dpi "$dpi"
   wineserver -p >/dev/null 2>&1 || true
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-  wine "$build/bin/devsim.exe" reset </dev/null >/dev/null 2>&1
-  wine "$build/bin/devsim.exe" plug </dev/null >/dev/null 2>&1
-  wine "$build/bin/devsim.exe" set 0x11 "${backdrop_range[@]}" </dev/null >/dev/null 2>&1
+  "$root/scripts/wine8.sh" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  "$root/scripts/wine8.sh" wine "$build/bin/devsim.exe" reset </dev/null >/dev/null 2>&1
+  "$root/scripts/wine8.sh" wine "$build/bin/devsim.exe" plug </dev/null >/dev/null 2>&1
+  "$root/scripts/wine8.sh" wine "$build/bin/devsim.exe" set 0x11 "${backdrop_range[@]}" </dev/null >/dev/null 2>&1
 
   # Started from the repository root, as run.sh does.
-  wine "$build/bin/QRT48Settings.exe" </dev/null >/dev/null 2>&1 &
+  "$root/scripts/wine8.sh" wine "$build/bin/QRT48Settings.exe" </dev/null >/dev/null 2>&1 &
   tool_pid=$!
   wait_for_window
   # A click on each tab; the window opens at the desktop's top left, and its

@@ -121,12 +121,28 @@ TEST_F(CameraTest, AFormatTheCameraLacksEndsTheStreamSayingWhat) {
     EXPECT_EQ(stream.EndText(), L"The camera offers no RGB32 picture of 640 x 480.");
 }
 
+// Whether the stream's counts come to `reached` within kFrameTimeoutMs: as
+// many frames as a test needs, however slowly a loaded machine delivers them.
+template <typename Reached>
+bool CountsReach(const capture::CameraStream& stream, Reached reached) {
+    const ULONGLONG deadline = ::GetTickCount64() + kFrameTimeoutMs;
+    while (!reached(stream.Counts())) {
+        if (::GetTickCount64() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // Only the newest frame is kept: those not taken in time are replaced, not queued.
 TEST_F(CameraTest, FramesNotTakenAreReplacedByTheNewest) {
     capture::CameraStream stream(m_camera, {capture::PixelFormat::Nv12, 1280, 720, 60});
     capture::VideoFrame frame;
     ASSERT_EQ(stream.WaitForFrame(frame, kFrameTimeoutMs), capture::CameraStream::Wait::Frame);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(CountsReach(stream, [](const capture::FrameCounts& c) { return c.replaced >= 5; }));
+    // Stopped first, so that no frame comes between the take and the counts.
+    stream.Stop();
     ASSERT_TRUE(stream.Take(frame));
     const capture::FrameCounts counts = stream.Counts();
     EXPECT_EQ(frame.number, counts.delivered) << "the frame taken is the newest";
@@ -152,7 +168,8 @@ TEST_F(CameraTest, AWindowIsToldOnceWhileAFrameWaits) {
         while (::PeekMessageW(&message, window, kFrameMessage, kFrameMessage, PM_REMOVE)) {
         }
         const std::uint64_t before = stream.Counts().delivered;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(
+            CountsReach(stream, [&](const capture::FrameCounts& c) { return c.delivered > before + 10; }));
         int notices = 0;
         while (::PeekMessageW(&message, window, kFrameMessage, kFrameMessage, PM_REMOVE)) {
             ++notices;

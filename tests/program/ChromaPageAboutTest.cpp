@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -54,17 +55,25 @@ TEST_F(ChromaPageAbout, TheAboutCommandRunsTheAboutBoxModally) {
     }
 }
 
-// The About windows of this process that are shown, newest first.
+BOOL CALLBACK AddIfShownAboutBox(HWND window, LPARAM boxes) {
+    wchar_t title[32] = {};
+    ::GetWindowTextW(window, title, 32);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (std::wstring_view(title) == L"About Quorvin" && process == ::GetCurrentProcessId() &&
+        ::IsWindowVisible(window)) {
+        reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(window);
+    }
+    return TRUE;
+}
+
+// The About windows of this process that are shown, each once. Not walked
+// with FindWindowEx: a box shown while the walk goes on moves to the top,
+// and the walk then meets a box twice (three boxes seen for two).
+// EnumWindows lists the windows first, then calls back.
 std::vector<HWND> ShownAboutBoxes() {
     std::vector<HWND> boxes;
-    for (HWND box = ::FindWindowExW(nullptr, nullptr, nullptr, L"About Quorvin"); box != nullptr;
-         box = ::FindWindowExW(nullptr, box, nullptr, L"About Quorvin")) {
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(box, &process);
-        if (process == ::GetCurrentProcessId() && ::IsWindowVisible(box)) {
-            boxes.push_back(box);
-        }
-    }
+    ::EnumWindows(AddIfShownAboutBox, reinterpret_cast<LPARAM>(&boxes));
     return boxes;
 }
 
@@ -76,7 +85,7 @@ TEST_F(ChromaPageAbout, TwoAboutBoxesClosedFromOutsideLeaveTheMainWindowEnabled)
     // Nothing of ours on screen, so that no repaint wakes a waiting run either.
     Window().ShowWindow(SW_HIDE);
     HWND main = Window().GetSafeHwnd();
-    std::atomic<bool> bothSeen{false};
+    std::atomic<std::size_t> boxesSeen{0};
     std::atomic<bool> enabledInTime{false};
     std::thread outside([&] {
         const ULONGLONG deadline = ::GetTickCount64() + 10000;
@@ -84,7 +93,7 @@ TEST_F(ChromaPageAbout, TwoAboutBoxesClosedFromOutsideLeaveTheMainWindowEnabled)
         while ((boxes = ShownAboutBoxes()).size() < 2 && ::GetTickCount64() < deadline) {
             ::Sleep(10);
         }
-        bothSeen = boxes.size() == 2;
+        boxesSeen = boxes.size();
         for (HWND box : boxes) {
             ::SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }
@@ -105,7 +114,7 @@ TEST_F(ChromaPageAbout, TwoAboutBoxesClosedFromOutsideLeaveTheMainWindowEnabled)
     testing_support::PumpMessages();
     outside.join();
 
-    EXPECT_TRUE(bothSeen);
+    EXPECT_EQ(boxesSeen.load(), 2u) << "About boxes shown at once";
     EXPECT_TRUE(enabledInTime);
     EXPECT_TRUE(ShownAboutBoxes().empty());
     EXPECT_TRUE(Window().IsWindowEnabled());

@@ -40,7 +40,7 @@ ProcessRun RunCtl(const std::wstring& arguments, Output out = Output::Captured,
 // The exit code, a part of standard output ("" when nothing is expected
 // there) and a part of standard error ("": it stays empty).
 void ExpectRun(const ProcessRun& run, DWORD exitCode, const char* printed, const char* error) {
-    EXPECT_EQ(run.exitCode, exitCode) << run.out << run.err;
+    EXPECT_TRUE(ExitedWith(run, exitCode));
     EXPECT_NE(run.out.find(printed), std::string::npos) << run.out;
     if (*error == '\0') {
         EXPECT_EQ(run.err, "");
@@ -139,7 +139,7 @@ TEST_P(CtlOutputFailure, EndsWithItsOwnExitCode) {
     const OutputCase& c = GetParam();
     SetDevice(c.device);
     const ProcessRun run = RunCtl(c.arguments, c.out, c.err);
-    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_TRUE(ExitedWith(run, c.exitCode));
     if (c.err == Output::Captured) {
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     }
@@ -164,12 +164,12 @@ INSTANTIATE_TEST_SUITE_P(Streams, CtlOutputFailure, ::testing::Values(
 TEST(Ctl, ArgumentsAndPathsReachTheTerminalWithTheirControlCharactersEscaped) {
     SetDevice();
     const ProcessRun load = RunCtl(L"load \"no such \x1b[2J\x1b]0;title\x07 file.json\"");
-    EXPECT_EQ(load.exitCode, 2u);
+    EXPECT_TRUE(ExitedWith(load, 2));
     EXPECT_NE(load.err.find("no such \\u001b[2J\\u001b]0;title\\u0007 file.json: cannot be opened: "),
               std::string::npos)
         << load.err;
     const ProcessRun get = RunCtl(L"get \"\x1b[31mall\"");
-    EXPECT_EQ(get.exitCode, 2u);
+    EXPECT_TRUE(ExitedWith(get, 2));
     EXPECT_NE(get.err.find("\"\\u001b[31mall\" is not a block"), std::string::npos) << get.err;
     for (const std::string& err : {load.err, get.err}) {
         EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
@@ -181,7 +181,7 @@ TEST(Ctl, AFileThatCannotBeOpenedIsNamedInOneSentence) {
     const TempFolder folder(L"qrt48_ctl_unopenable");
     SetDevice();
     const ProcessRun run = RunCtl(L"load \"" + folder.Sub(L"a folder.json") + L"\"");
-    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_TRUE(ExitedWith(run, 2));
     EXPECT_NE(run.err.find("a folder.json: cannot be opened: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("; nothing was sent\n"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find(".;"), std::string::npos) << run.err;
@@ -193,7 +193,7 @@ TEST(Ctl, SaveBelowFirmware0x0aWritesNoFileAsTheToolsGreyedSaveDoes) {
     const std::wstring file = folder.Path() + L"\\setup.json";
     SetDevice([](sim::State& s) { s.devices[0].firmware[2] = 9; });
     const ProcessRun run = RunCtl(L"save \"" + file + L"\"");
-    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_TRUE(ExitedWith(run, 1));
     EXPECT_NE(
         run.err.find(
             "FW version is wrong (the device has 0x09, settings need 0x0a or later): no file was written"),
@@ -205,7 +205,7 @@ TEST(Ctl, SaveBelowFirmware0x0aWritesNoFileAsTheToolsGreyedSaveDoes) {
 
 TEST(Ctl, SetBackgroundSendsTheConvertedColourAndNothingBeforeTheGate) {
     SetDevice();
-    ASSERT_EQ(RunCtl(L"set background always 0 255 0").exitCode, 0u);
+    ASSERT_TRUE(ExitedWith(RunCtl(L"set background always 0 255 0"), 0));
     EXPECT_EQ(sim::Load().devices[0].background, (std::array<std::uint8_t, 4>{1, 173, 42, 26}));
     const std::vector<sim::LogEntry> log = sim::Load().log;
     std::vector<std::uint32_t> indices;
@@ -226,12 +226,12 @@ TEST_F(CtlWithTheTool, EachSeesWhatTheOtherSet) {
     Click(IDC_BUTTON_SET);
     ASSERT_EQ(ResultText(), device::kWriteOkText);
     const ProcessRun get = RunCtl(L"get chroma");
-    EXPECT_EQ(get.exitCode, 0u);
+    EXPECT_TRUE(ExitedWith(get, 0));
     EXPECT_EQ(get.out,
               "chroma.bottom.y: 16\nchroma.bottom.cb: 128\nchroma.bottom.cr: 128\n"
               "chroma.top.y: 235\nchroma.top.cb: 240\nchroma.top.cr: 240\n");
 
-    ASSERT_EQ(RunCtl(L"set chroma 20 100 110 200 210 220").exitCode, 0u);
+    ASSERT_TRUE(ExitedWith(RunCtl(L"set chroma 20 100 110 200 210 220"), 0));
     Click(IDC_BUTTON_READ);
     EXPECT_EQ(YCbCrOf(chroma_testing::kBottom), L"20,100,110");
     EXPECT_EQ(YCbCrOf(chroma_testing::kTop), L"200,210,220");
@@ -263,11 +263,11 @@ TEST(Ctl, SaveThenLoadPutsTheSettingsBack) {
         SetDevice(c.device);
         const sim::DeviceRegisters saved = sim::Load().devices[0];
         const ProcessRun save = RunCtl(L"save \"" + file + L"\"");
-        ASSERT_EQ(save.exitCode, 0u) << save.err;
+        ASSERT_TRUE(ExitedWith(save, 0));
 
         SetDevice();  // someone moved everything
         const ProcessRun load = RunCtl(L"load \"" + file + L"\"");
-        EXPECT_EQ(load.exitCode, 0u) << load.err;
+        EXPECT_TRUE(ExitedWith(load, 0));
         EXPECT_EQ(load.out, "chroma: written\nbutton: written\nbackground: written\n");
         EXPECT_EQ(sim::Load().devices[0], saved);
     }
@@ -277,7 +277,7 @@ TEST(Ctl, ATransferFailingPartWayThroughALoadSaysWhatWasWritten) {
     const TempFolder folder(L"qrt48_ctl_partial_load");
     const std::wstring file = folder.Path() + L"\\setup.json";
     SetDevice([](sim::State& s) { s.devices[0].buttonMode = {1}; });
-    ASSERT_EQ(RunCtl(L"save \"" + file + L"\"").exitCode, 0u);
+    ASSERT_TRUE(ExitedWith(RunCtl(L"save \"" + file + L"\""), 0));
 
     // The firmware read and the chroma key write work, the button write fails.
     SetDevice([](sim::State& s) {
@@ -285,7 +285,7 @@ TEST(Ctl, ATransferFailingPartWayThroughALoadSaysWhatWasWritten) {
         s.failAfter = 2;
     });
     const ProcessRun load = RunCtl(L"load \"" + file + L"\"");
-    EXPECT_EQ(load.exitCode, 3u);
+    EXPECT_TRUE(ExitedWith(load, 3));
     EXPECT_EQ(load.out, "chroma: written\n");
     EXPECT_NE(load.err.find("the button block was not written; written before it: chroma"), std::string::npos)
         << load.err;
@@ -342,14 +342,14 @@ TEST(Ctl, ABackupIsWhatSaveWritesAndGetsJsonIsToldApartFromIt) {
     const std::wstring backup = folder.Path() + L"\\backup.json";
     SetDevice([](sim::State& s) { s.devices[0].buttonMode = {1}; });
     const ProcessRun get = RunCtl(L"get all --json");
-    ASSERT_EQ(get.exitCode, 0u) << get.err;
+    ASSERT_TRUE(ExitedWith(get, 0));
     WriteBytes(printed, std::vector<std::uint8_t>(get.out.begin(), get.out.end()));
     ExpectRun(
         RunCtl(L"load \"" + printed + L"\" --dry-run"), 2, "",
         "printed.json: line 1: format_version is missing: this is qrt48ctl's JSON output, not a settings "
         "file; qrt48ctl save FILE or the tool's \"Save settings...\" writes one; nothing was sent");
 
-    ASSERT_EQ(RunCtl(L"save \"" + backup + L"\"").exitCode, 0u);
+    ASSERT_TRUE(ExitedWith(RunCtl(L"save \"" + backup + L"\""), 0));
     ExpectRun(RunCtl(L"load \"" + backup + L"\" --dry-run"), 0, "button.mode: loopback\n", "");
 }
 
@@ -389,7 +389,7 @@ TEST_P(CtlBadFile, IsRefusedWithNothingSent) {
     }
     SetDevice();
     const ProcessRun run = RunCtl(L"load \"" + file + L"\"");
-    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_TRUE(ExitedWith(run, 2));
     EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("nothing was sent"), std::string::npos) << run.err;
     EXPECT_TRUE(sim::Load().log.empty()) << "the device was touched";
@@ -536,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CtlKeyAndFit, ::testing::Values(
 TEST(Ctl, FitSetWritesTheFittedRange) {
     SetDevice();
     const ProcessRun run = RunCtl(L"fit " + TestPicture(L"rgb8.png") + L" --set");
-    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    ASSERT_TRUE(ExitedWith(run, 0));
     // All eight pixels: Y 16 to 235, Cb 42 to 240, Cr 26 to 240, each widened by 4.
     EXPECT_EQ(sim::Load().devices[0].chromaKey, (std::array<std::uint8_t, 6>{12, 38, 22, 239, 244, 244}));
 }
@@ -545,7 +545,7 @@ TEST(Ctl, FitKeepingTheSubjectWritesTheRangeThatKeepsIt) {
     SetDevice();
     const ProcessRun run =
         RunCtl(L"fit " + TestPicture(L"studio-shadow.png") + kShadowSide + kShirtAndTrousers + L" --set");
-    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    ASSERT_TRUE(ExitedWith(run, 0));
     EXPECT_EQ(sim::Load().devices[0].chromaKey, (std::array<std::uint8_t, 6>{80, 93, 70, 158, 115, 98}));
 }
 
@@ -559,7 +559,7 @@ TEST(Ctl, KeyMaskIsThePictureWithItsKeyedPixelsTransparent) {
         // Y 16 to 173, Cb 42 to 128, Cr 26 to 128: green, black, grey and (10, 200, 30).
         const ProcessRun run = RunCtl(L"key " + TestPicture(picture) +
                                       L" --range 16 42 26 173 128 128 --mask \"" + mask + L"\"");
-        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        ASSERT_TRUE(ExitedWith(run, 0));
         EXPECT_NE(run.out.find("key.keyed: 4\n"), std::string::npos) << run.out;
         const fw::PictureRead original = fw::DecodePictureFile(ExeFolder() + L"\\test-pictures\\" + picture);
         const fw::PictureRead written = fw::DecodePictureFile(mask);

@@ -239,23 +239,22 @@ TEST_F(DeviceChangeTest, QueryRemoveIsGrantedAndOnlyTraced) {
 namespace {
 
 // Runs build/bin/devsim.exe with `arguments` while this thread keeps handling
-// its windows' messages (devsim sends its notification to them); its exit code.
-DWORD RunDevsimPumping(const std::wstring& arguments) {
+// its windows' messages (devsim sends its notification to them).
+ProcessRun RunDevsimPumping(const std::wstring& arguments) {
     return RunProcess({.exe = ExeFolder() + L"\\devsim.exe", .arguments = arguments}, 30000,
-                      WhileWaiting::PumpMessages)
-        .exitCode;
+                      WhileWaiting::PumpMessages);
 }
 
 TEST_F(DeviceChangeTest, DevsimPlugAndUnplugReachTheRunningTool) {
     auto window = CreateMainWindow();
     ASSERT_TRUE(DeviceControlsAre(*window, true));
 
-    EXPECT_EQ(RunDevsimPumping(L"unplug"), 0u);
+    EXPECT_TRUE(ExitedWith(RunDevsimPumping(L"unplug"), 0));
     EXPECT_TRUE(DeviceControlsAre(*window, false));
     EXPECT_EQ(ResultText(), device::kDeviceNotFoundLoudText);
     EXPECT_EQ(FirmwareText(), L"");
 
-    EXPECT_EQ(RunDevsimPumping(L"plug --uvc --fw 0x0b"), 0u);
+    EXPECT_TRUE(ExitedWith(RunDevsimPumping(L"plug --uvc --fw 0x0b"), 0));
     EXPECT_TRUE(DeviceControlsAre(*window, true));
     EXPECT_EQ(ResultText(), device::kConnectedText);
     EXPECT_EQ(FirmwareText(), L"0x0b");

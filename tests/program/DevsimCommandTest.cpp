@@ -425,11 +425,11 @@ testing_support::ProcessRun RunDevsimExe(const std::wstring& arguments) {
 }
 
 TEST_F(DevsimCommandTest, DevsimExeWorksOnTheSameStateFile) {
-    EXPECT_EQ(RunDevsimExe(L"set 0x12 7").exitCode, 0u);
+    EXPECT_TRUE(ExitedWith(RunDevsimExe(L"set 0x12 7"), 0));
     EXPECT_EQ(sim::Load().devices[0].buttonMode[0], 7);
-    EXPECT_EQ(RunDevsimExe(L"plug --uvc").exitCode, 0u);
+    EXPECT_TRUE(ExitedWith(RunDevsimExe(L"plug --uvc"), 0));
     EXPECT_TRUE(sim::Load().uvc);
-    EXPECT_EQ(RunDevsimExe(L"set 0x12 256").exitCode, 2u);
+    EXPECT_TRUE(ExitedWith(RunDevsimExe(L"set 0x12 256"), 2));
 }
 
 // Whole lines in UTF-8, whatever the characters: a path beyond Latin-1 is
@@ -444,7 +444,7 @@ TEST_F(DevsimCommandTest, DevsimExeWritesWholeLinesInUtf8) {
         ASSERT_TRUE(sim::Reset());
 
         const testing_support::ProcessRun status = RunDevsimExe(L"status");
-        EXPECT_EQ(status.exitCode, 0u);
+        EXPECT_TRUE(ExitedWith(status, 0));
         EXPECT_EQ(status.err, "");
         const std::string lastLine = settings::ToUtf8(L"state_file: " + path + L"\n");
         ASSERT_GE(status.out.size(), lastLine.size());
@@ -452,7 +452,7 @@ TEST_F(DevsimCommandTest, DevsimExeWritesWholeLinesInUtf8) {
         EXPECT_EQ(status.out.substr(0, 10), "scsi: yes\n");
 
         const testing_support::ProcessRun bad = RunDevsimExe(L"plug --fw \uFF19");
-        EXPECT_EQ(bad.exitCode, 2u);
+        EXPECT_TRUE(ExitedWith(bad, 2));
         EXPECT_EQ(bad.out, "");
         EXPECT_EQ(bad.err, settings::ToUtf8(L"devsim: not a firmware version (0..255): \uFF19\n") +
                                settings::ToUtf8(sim::kDevsimUsageLine) + "\n");

@@ -53,7 +53,7 @@ TEST_P(DllPlanting, TheProgramLoadsVendorLibrariesOnlyFromItsOwnFolder) {
 
     const ChildProcess program(
         {.exe = programFolder + L"\\QRT48Settings.exe", .workingFolder = plantedFolder});
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << program.Failure();
     // The title is set after the start's firmware read, so the libraries have been looked for.
     HWND window = program.VisibleWindow(kWindowTitle, 30000);
     ASSERT_NE(window, nullptr) << "the program's main window did not show";

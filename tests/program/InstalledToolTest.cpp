@@ -122,7 +122,7 @@ TEST_F(InstalledTool, StartsFindsTheDeviceAndReadsItsFirmware) {
 
     // Started as its shortcut starts it.
     const ChildProcess program({.exe = m_tool, .workingFolder = folder});
-    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Started()) << program.Failure();
     // The title is set after the start's firmware read.
     HWND window = program.VisibleWindow(kWindowTitle, 30000);
     ASSERT_NE(window, nullptr) << "the installed program's main window did not show";

@@ -169,7 +169,7 @@ TEST(ReadmeExamples, EveryQrt48ctlExampleRunsAsWritten) {
         for (const Example& example : examples) {
             SCOPED_TRACE("qrt48ctl " + example.arguments);
             const ProcessRun run = RunQrt48ctl(example.arguments, root.Path());
-            EXPECT_EQ(run.exitCode, 0u) << run.err;
+            EXPECT_TRUE(ExitedWith(run, 0));
             EXPECT_EQ(run.err, "");
             EXPECT_TRUE(Matches(example.output, 0, Lines(run.out), 0)) << "printed:\n"
                                                                        << run.out << "the page shows:\n"
@@ -257,7 +257,7 @@ TEST(ReadmeExamples, TheReferencePageShowsEveryUsageOfTheHelp) {
     ASSERT_NE(page, "") << "docs/qrt48ctl.md is not beside the tests";
     const TempFolder folder(L"qrt48_reference_page");
     const ProcessRun run = RunQrt48ctl("--help", folder.Path());
-    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    ASSERT_TRUE(ExitedWith(run, 0));
     const std::vector<std::string> usages = HelpUsages(run.out);
     ASSERT_GE(usages.size(), 10u) << "the help's usage lines were not found:\n" << run.out;
 

@@ -156,6 +156,13 @@ std::wstring Lower(std::wstring text) {
     return text;
 }
 
+::testing::AssertionResult ExitedWith(const ProcessRun& run, DWORD exitCode) {
+    if (run.exitCode == exitCode && run.failure.empty()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "expected exit code " << exitCode << ", got " << HowItEnded(run);
+}
+
 TempFolder::TempFolder(const std::wstring& name) {
     wchar_t temp[MAX_PATH + 1] = {};
     ::GetTempPathW(MAX_PATH + 1, temp);

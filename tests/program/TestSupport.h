@@ -19,6 +19,7 @@
 #include "res/resource.h"
 #include "settings/SettingsProfile.h"
 #include "sim/SimState.h"
+#include "harness/ChildProcess.h"
 #include "harness/ProcessFiles.h"
 #include "harness/WindowDriving.h"
 
@@ -79,6 +80,11 @@ std::vector<std::wstring> ModulePaths(DWORD processId);
 
 // `text` in lower case, for comparing paths.
 std::wstring Lower(std::wstring text);
+
+// Success when the program ran to its end with `exitCode`; else a failure
+// that says how it ended (HowItEnded): a program that did not start or was
+// terminated says why.
+::testing::AssertionResult ExitedWith(const ProcessRun& run, DWORD exitCode);
 
 // A folder under the temp folder, removed with everything in it at scope end.
 class TempFolder {

@@ -130,7 +130,7 @@ TEST(VendorReturnTypeCtl, StatusTellsSuccessFromFailure) {
                                               .out = Output::Captured,
                                               .err = Output::Captured},
                                              60000);
-        EXPECT_EQ(status.exitCode, run.exitCode) << status.out << status.err;
+        EXPECT_TRUE(ExitedWith(status, run.exitCode));
         EXPECT_EQ(status.out, run.out) << status.err;
         EXPECT_EQ(status.err.find("the device did not take the firmware read transfer") != std::string::npos,
                   run.exitCode == 3)

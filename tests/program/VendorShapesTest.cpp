@@ -458,17 +458,17 @@ TEST(VendorShapesCtl, FindsReadsAndWritesUnderOtherPrefixes) {
         };
 
         const ProcessRun status = ctl(L"status");
-        EXPECT_EQ(status.exitCode, 0u) << status.out << status.err;
+        EXPECT_TRUE(ExitedWith(status, 0));
         EXPECT_NE(
             status.out.find(run.uvc ? "device: found\ntransport: UVC\n" : "device: found\ntransport: SCSI\n"),
             std::string::npos)
             << status.out;
 
         const ProcessRun set = ctl(L"set background always 16 235 16");
-        EXPECT_EQ(set.exitCode, 0u) << set.out << set.err;
+        EXPECT_TRUE(ExitedWith(set, 0));
         EXPECT_NE(sim::Load().devices[0].background, (device::BackgroundSettings{})) << "nothing was written";
         const ProcessRun get = ctl(L"get background");
-        EXPECT_EQ(get.exitCode, 0u) << get.out << get.err;
+        EXPECT_TRUE(ExitedWith(get, 0));
         EXPECT_NE(get.out.find("background.mode: always\n"), std::string::npos) << get.out;
     }
 }
