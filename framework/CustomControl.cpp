@@ -136,7 +136,7 @@ LRESULT CustomControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             OnCaptureLost();
             return 0;
         case WM_KEYDOWN:
-            if (OnKeyDown(static_cast<UINT>(wParam))) {
+            if (OnKeyboardKey(static_cast<UINT>(wParam))) {
                 return 0;
             }
             break;

@@ -38,8 +38,9 @@ protected:
     virtual void OnLeftButtonUp(POINT /*point*/) {}
     // The mouse capture ended, taken by another window or released.
     virtual void OnCaptureLost() {}
-    // True when the key was taken (arrow keys and what the control asks for).
-    virtual bool OnKeyDown(UINT /*key*/) { return false; }
+    // A keyboard key pressed while the control has the focus; true when the
+    // control took it (arrow keys and what it asks for).
+    virtual bool OnKeyboardKey(UINT /*key*/) { return false; }
     virtual void OnFocusChanged(bool /*focused*/) { Invalidate(false); }
     // What the control asks of the dialog manager beyond the defaults.
     virtual UINT DialogCode() const { return DLGC_WANTARROWS; }

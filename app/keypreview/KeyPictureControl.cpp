@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/keypreview/WideText.h"
+#include "app/keypreview/Sentence.h"
 #include "framework/Gdi.h"
 #include "settings/key/KeyFrame.h"
 #include "settings/key/KeyPicture.h"
@@ -39,7 +39,7 @@ void KeyPictureControl::SetPicture(const fw::Picture* picture) {
 
 // What a screen reader calls the view: its size, once there is something in it.
 void KeyPictureControl::SetName() {
-    app::WideText name;
+    app::Sentence name;
     name << L"Picture";
     if (ShownWidth() > 0) {
         name << L", " << ShownWidth() << L" x " << ShownHeight() << L" pixels";
@@ -342,7 +342,7 @@ void KeyPictureControl::OnCaptureLost() {
     m_dragFrom.reset();  // the rectangle stays as far as it was dragged
 }
 
-bool KeyPictureControl::OnKeyDown(UINT key) {
+bool KeyPictureControl::OnKeyboardKey(UINT key) {
     if (m_picture == nullptr) {
         return false;
     }

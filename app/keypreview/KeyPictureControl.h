@@ -84,7 +84,6 @@ public:
     settings::SampleShares CountKeyedMarks(const settings::KeyedColours& keyed) const;
     // The kind the next rectangle is drawn as.
     void SetDrawKind(MarkKind kind) { m_drawKind = kind; }
-    MarkKind DrawKind() const { return m_drawKind; }
 
     // The picture's pixels, as the key's rules take them; none without a picture.
     settings::BgraPixels Pixels() const;
@@ -104,7 +103,7 @@ private:
     void OnLeftButtonDown(POINT point) override;
     void OnLeftButtonUp(POINT point) override;
     void OnCaptureLost() override;
-    bool OnKeyDown(UINT key) override;
+    bool OnKeyboardKey(UINT key) override;
 
     settings::ViewPlacement Placement() const;
     Pixel PixelAt(POINT point) const;

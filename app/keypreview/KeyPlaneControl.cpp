@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "app/keypreview/WideText.h"
+#include "app/keypreview/Sentence.h"
 #include "framework/Gdi.h"
 #include "settings/key/KeyPlane.h"
 #include "settings/key/KeyPlaneImage.h"
@@ -41,7 +41,7 @@ void KeyPlaneControl::Show(int y, const settings::KeyedColours& keyed,
     if (planeY != m_y) {
         m_colours = settings::PlaneColours(planeY);
         m_y = planeY;
-        SetWindowText((app::WideText() << L"Cb-Cr plane at Y " << planeY).Text());
+        SetWindowText((app::Sentence() << L"Cb-Cr plane at Y " << planeY).Text());
     }
     // The plane shows the range's cut at its Y alone: a change of the range
     // that leaves the cut as it was (a Y bound moved while the plane's Y
@@ -219,7 +219,7 @@ void KeyPlaneControl::OnMouseLeave() {
     }
 }
 
-bool KeyPlaneControl::OnKeyDown(UINT key) {
+bool KeyPlaneControl::OnKeyboardKey(UINT key) {
     const int step = ::GetKeyState(VK_SHIFT) < 0 ? kCheckerCells : 1;
     switch (key) {
         case VK_LEFT:

@@ -41,7 +41,7 @@ private:
     void Paint(HDC dc, const RECT& client) override;
     void OnMouseMove(POINT point, bool leftButtonDown) override;
     void OnMouseLeave() override;
-    bool OnKeyDown(UINT key) override;
+    bool OnKeyboardKey(UINT key) override;
     void OnFocusChanged(bool focused) override;
 
     void PaintBox(HDC dc, const RECT& plane) const;

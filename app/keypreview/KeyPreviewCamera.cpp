@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/keypreview/KeyPreviewDlg.h"
-#include "app/keypreview/WideText.h"
+#include "app/keypreview/Sentence.h"
 #include "capture/BackgroundStop.h"
 #include "capture/key/CameraFrame.h"
 #include "res/resource.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using app::WideText;
+using app::Sentence;
 
 // How often the state line says the rate anew: often enough to follow a
 // camera that slows down, seldom enough to read.
@@ -263,7 +263,7 @@ void KeyPreviewDlg::ShowLiveFrame() {
     if (keyed) {
         const std::uint64_t pixels = static_cast<std::uint64_t>(m_frame.format.width) *
                                      static_cast<std::uint64_t>(m_frame.format.height);
-        SetItemText(IDC_KP_PICTURE_SHARE, (WideText() << settings::PictureShareText(*keyed, pixels)).Text());
+        SetItemText(IDC_KP_PICTURE_SHARE, (Sentence() << settings::PictureShareText(*keyed, pixels)).Text());
         m_shareShownAt = now;
         m_shareRange = m_keyed->Range();
         m_shareFrame = m_frame.number;
@@ -322,8 +322,8 @@ void KeyPreviewDlg::Freeze() {
 // it shows no frame.
 void KeyPreviewDlg::ShowCameraTexts() {
     const capture::Camera* camera = m_stream ? &m_stream->Source() : nullptr;
-    WideText name;
-    WideText state;
+    Sentence name;
+    Sentence state;
     if (camera == nullptr) {
         name << L"No camera";
         state << m_cameraProblem;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/keypreview/WideText.h"
+#include "app/keypreview/Sentence.h"
 #include "capture/BackgroundStop.h"
 #include "capture/key/CameraFrame.h"
 #include "framework/EditMargins.h"
@@ -17,16 +17,16 @@
 
 namespace {
 
-using app::WideText;
+using app::Sentence;
 
 // "R 255, G 24, B 0", "Y 126, Cb 128, Cr 128".
-WideText& Triple(WideText& text, const wchar_t* a, int x, const wchar_t* b, int y, const wchar_t* c, int z) {
+Sentence& Triple(Sentence& text, const wchar_t* a, int x, const wchar_t* b, int y, const wchar_t* c, int z) {
     return text << a << L" " << x << L", " << b << L" " << y << L", " << c << L" " << z;
 }
 
 // "Y 120, Cb 90, Cr 70 = R 17, G 160, B 41: keyed", under the mouse on the plane.
 std::wstring PlaneReading(const settings::YCbCr& value, const settings::Rgb& rgb, bool keyed) {
-    WideText text;
+    Sentence text;
     Triple(text, L"Y", value.y, L"Cb", value.cb, L"Cr", value.cr) << L" = ";
     Triple(text, L"R", rgb.r, L"G", rgb.g, L"B", rgb.b) << (keyed ? L": keyed" : L": not keyed");
     return text.Text();
@@ -209,7 +209,7 @@ void KeyPreviewDlg::FollowPage() {
         } else {
             m_keyed.emplace(range);
         }
-        SetItemText(IDC_KP_COLOUR_SHARE, (WideText() << settings::ColourShareText(m_keyed->Count())).Text());
+        SetItemText(IDC_KP_COLOUR_SHARE, (Sentence() << settings::ColourShareText(m_keyed->Count())).Text());
         ShowNamedColours();
         m_picture.SetKey(&*m_keyed);
         ShowPictureShare();
@@ -223,9 +223,9 @@ void KeyPreviewDlg::ShowPlane() {
     }
     const int y = std::clamp(m_sliderY.GetPos(), 0, 255);
     m_plane.Show(y, *m_keyed, m_reference);
-    SetItemText(IDC_KP_PLANE_Y_TEXT, (WideText() << L"Y " << y).Text());
+    SetItemText(IDC_KP_PLANE_Y_TEXT, (Sentence() << L"Y " << y).Text());
     const settings::ChromaKeyBounds& range = m_keyed->Range();
-    WideText note;
+    Sentence note;
     if (settings::KeysNothing(range)) {
         note << L"Nothing is keyed: Bottom is above Top.";
     } else if (y < range.bottom.y || y > range.top.y) {
@@ -269,7 +269,7 @@ void KeyPreviewDlg::ShowPicturePoint(std::optional<KeyPictureControl::Pixel> pix
         return;
     }
     const settings::YCbCr value = settings::RgbToYCbCr(rgb->r, rgb->g, rgb->b);
-    WideText text;
+    Sentence text;
     text << L"Pixel " << pixel->x << L", " << pixel->y << L": ";
     Triple(text, L"R", rgb->r, L"G", rgb->g, L"B", rgb->b) << L" = ";
     Triple(text, L"Y", value.y, L"Cb", value.cb, L"Cr", value.cr)
@@ -279,14 +279,14 @@ void KeyPreviewDlg::ShowPicturePoint(std::optional<KeyPictureControl::Pixel> pix
 
 void KeyPreviewDlg::ShowNamedColours() {
     std::vector<settings::NamedColourKey> colours = settings::KeyNamedColours(m_keyed->Range());
-    WideText keyed;
+    Sentence keyed;
     std::size_t count = 0;
     for (const settings::NamedColourKey& colour : colours) {
         if (colour.keyed) {
             keyed << (count++ == 0 ? L"" : L", ") << colour.colour.name;
         }
     }
-    WideText text;
+    Sentence text;
     if (count == 0) {
         text << L"Keyed: none of the " << colours.size() << L".";
     } else if (count == colours.size()) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/keypreview/KeyPreviewDlg.h"
-#include "app/keypreview/WideText.h"
+#include "app/keypreview/Sentence.h"
 #include "res/resource.h"
 #include "settings/key/KeyShare.h"
 
@@ -13,7 +13,7 @@ namespace app {
 namespace {
 
 // "16 128 128"
-WideText& Spaced(WideText& text, const settings::YCbCr& value) {
+Sentence& Spaced(Sentence& text, const settings::YCbCr& value) {
     return text << value.y << L" " << value.cb << L" " << value.cr;
 }
 
@@ -29,7 +29,7 @@ settings::SampleMarks MarksOf(const KeyPictureControl& picture) {
 }
 
 std::wstring FitNote(const settings::MarkedKeyFit& fit) {
-    WideText note;
+    Sentence note;
     note << L"Fitted to " << fit.backdropPixels << L" pixels";
     if (fit.subjectPixels > 0) {
         note << L", keeping " << fit.subjectPixels << L" of the subject";
@@ -79,7 +79,7 @@ std::wstring KeyPreviewDlg::MarksText() const {
     const bool subject = std::any_of(marks.begin(), marks.end(), [](const KeyPictureControl::Mark& mark) {
         return mark.kind == KeyPictureControl::MarkKind::Subject;
     });
-    app::WideText text;
+    app::Sentence text;
     if (subject) {
         text << (last.kind == KeyPictureControl::MarkKind::Subject ? L"Subject " : L"Backdrop ");
     }
@@ -102,7 +102,7 @@ void KeyPreviewDlg::ShowMarkShares() {
         return;  // counted once the rectangle is let go
     }
     const settings::SampleShares shares = m_picture.CountKeyedMarks(*m_keyed);
-    app::WideText text;
+    app::Sentence text;
     if (area.BackdropPixels() > 0) {
         text << L"Backdrop " << settings::PercentText(shares.backdropKeyed, area.BackdropPixels())
              << L" keyed; cyan stripes: not keyed";

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/keypreview/KeyPreviewMarks.h"
-#include "app/keypreview/WideText.h"
+#include "app/keypreview/Sentence.h"
 #include "framework/ClipboardPicture.h"
 #include "framework/DroppedFiles.h"
 #include "framework/ScreenCapture.h"
@@ -26,7 +26,7 @@ namespace {
 // tool is out of the way.
 constexpr UINT kCaptureDelayMs = 500;
 
-using app::WideText;
+using app::Sentence;
 
 settings::BgraPixels PixelsOf(const fw::Picture& picture) {
     return settings::BgraPixels{picture.bgra.data(), static_cast<int>(picture.width),
@@ -67,7 +67,7 @@ void KeyPreviewDlg::ShowPictureTexts(const std::wstring& name) {
         const std::size_t slash = name.find_last_of(L"\\/");
         const std::wstring_view shortName =
             std::wstring_view(name).substr(slash == std::wstring::npos ? 0 : slash + 1);
-        SetItemText(IDC_KP_PICTURE_NAME, (WideText() << shortName << L", " << m_pictureShown->width << L" x "
+        SetItemText(IDC_KP_PICTURE_NAME, (Sentence() << shortName << L", " << m_pictureShown->width << L" x "
                                                      << m_pictureShown->height << L" pixels")
                                              .Text());
     } else {
@@ -88,7 +88,7 @@ void KeyPreviewDlg::ShowPictureShare() {
     }
     const std::uint64_t pixels = static_cast<std::uint64_t>(shown->width) * shown->height;
     const std::uint64_t keyed = m_picture.CountKeyedPixels(*m_keyed);
-    SetItemText(IDC_KP_PICTURE_SHARE, (WideText() << settings::PictureShareText(keyed, pixels)).Text());
+    SetItemText(IDC_KP_PICTURE_SHARE, (Sentence() << settings::PictureShareText(keyed, pixels)).Text());
     ShowMarkShares();
 }
 

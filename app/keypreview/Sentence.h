@@ -8,16 +8,16 @@
 
 namespace app {
 
-class WideText {
+class Sentence {
 public:
-    WideText& operator<<(std::wstring_view text);
-    WideText& operator<<(std::string_view ascii);  // the settings' names and shares
-    WideText& operator<<(long long number);
-    WideText& operator<<(int number) { return *this << static_cast<long long>(number); }
-    WideText& operator<<(unsigned number) { return *this << static_cast<long long>(number); }
-    WideText& operator<<(unsigned long long number);
-    WideText& operator<<(const wchar_t* text) { return *this << std::wstring_view(text); }
-    WideText& operator<<(const std::wstring& text) { return *this << std::wstring_view(text); }
+    Sentence& operator<<(std::wstring_view text);
+    Sentence& operator<<(std::string_view ascii);  // the settings' names and shares
+    Sentence& operator<<(long long number);
+    Sentence& operator<<(int number) { return *this << static_cast<long long>(number); }
+    Sentence& operator<<(unsigned number) { return *this << static_cast<long long>(number); }
+    Sentence& operator<<(unsigned long long number);
+    Sentence& operator<<(const wchar_t* text) { return *this << std::wstring_view(text); }
+    Sentence& operator<<(const std::wstring& text) { return *this << std::wstring_view(text); }
 
     const std::wstring& Text() const { return m_text; }
 
