@@ -52,6 +52,15 @@ void SetText(const fw::CDialogEx& page, int id, const std::wstring& text) {
     fw::CWnd(page.GetDlgItem(id)).SetWindowText(text);
 }
 
+bool SendLeftClick() {
+    INPUT clicks[2] = {};
+    clicks[0].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].type = INPUT_MOUSE;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return ::SendInput(2, clicks, sizeof(INPUT)) == 2;
+}
+
 std::wstring TextOf(HWND window) {
     return fw::CWnd(window).GetWindowText();
 }

@@ -33,6 +33,11 @@ void ChooseRadio(const fw::CDialogEx& page, int id);
 // typing would; leaving it is LeaveEdit.
 void SetText(const fw::CDialogEx& page, int id, const std::wstring& text);
 
+// A left click of the mouse where the cursor stands, sent through the
+// system's input queue as a hand's click is (raw input hears it); true when
+// both the press and the release went in.
+bool SendLeftClick();
+
 // The text of a window or of a page's control.
 std::wstring TextOf(HWND window);
 std::wstring TextOf(const fw::CDialogEx& page, int id);

@@ -12,7 +12,6 @@
 
 #include "CameraTestSupport.h"
 #include "capture/CameraStream.h"
-#include "capture/ComObject.h"
 #include "capture/DirectShowModule.h"
 #include "capture/key/CameraFrame.h"
 #include "settings/DeviceIdentity.h"
@@ -39,15 +38,8 @@ protected:
         m_camera = *camera;
     }
     void TearDown() override {
-        // What a stream made is given back once it is gone, the camera's filter included.
-        EXPECT_EQ(capture::LiveComObjects(), 0);
-        if (const HMODULE filter = ::GetModuleHandleW(sim::kCameraDll)) {
-            using CanUnload = HRESULT(STDAPICALLTYPE*)();
-            const auto canUnload = reinterpret_cast<CanUnload>(
-                reinterpret_cast<void*>(::GetProcAddress(filter, "DllCanUnloadNow")));
-            ASSERT_NE(canUnload, nullptr);
-            EXPECT_EQ(canUnload(), S_OK) << "the camera's filter still has objects alive";
-        }
+        // What a stream made is given back once it is gone.
+        ExpectCameraObjectsGivenBack();
     }
 
     capture::Camera m_camera;

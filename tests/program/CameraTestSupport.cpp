@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "capture/ComObject.h"
 #include "framework/ScopedCom.h"
 #include "sim/camera/CameraInstance.h"
 
@@ -49,6 +50,17 @@ std::optional<capture::Camera> EmulatedCamera() {
         }
     }
     return std::nullopt;
+}
+
+void ExpectCameraObjectsGivenBack() {
+    EXPECT_EQ(capture::LiveComObjects(), 0);
+    if (const HMODULE filter = ::GetModuleHandleW(sim::kCameraDll)) {
+        using CanUnload = HRESULT(STDAPICALLTYPE*)();
+        const auto canUnload =
+            reinterpret_cast<CanUnload>(reinterpret_cast<void*>(::GetProcAddress(filter, "DllCanUnloadNow")));
+        ASSERT_NE(canUnload, nullptr);
+        EXPECT_EQ(canUnload(), S_OK) << "the camera's filter still has objects alive";
+    }
 }
 
 ::testing::AssertionResult RegionShowsScene(const fw::Picture& picture, const sim::SceneRect& region,

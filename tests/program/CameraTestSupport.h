@@ -67,6 +67,10 @@ private:
 // The emulated camera as DirectShow lists it now, if it does.
 std::optional<capture::Camera> EmulatedCamera();
 
+// Expects every COM object of the capture layer and of the camera's filter
+// to be given back (none alive), as they must be once no stream runs.
+void ExpectCameraObjectsGivenBack();
+
 // Success when each pixel of `region`, one of the scene's still regions, is
 // within `tolerance` of the scene's colour there in each of R, G and B.
 ::testing::AssertionResult RegionShowsScene(const fw::Picture& picture, const sim::SceneRect& region,

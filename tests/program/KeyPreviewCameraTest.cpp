@@ -86,15 +86,8 @@ protected:
             PumpMessages();
         }
         capture::WaitForBackgroundStops();
-        // What the camera's streams made is given back, its filter included.
-        EXPECT_EQ(capture::LiveComObjects(), 0);
-        if (const HMODULE filter = ::GetModuleHandleW(sim::kCameraDll)) {
-            using CanUnload = HRESULT(STDAPICALLTYPE*)();
-            const auto canUnload = reinterpret_cast<CanUnload>(
-                reinterpret_cast<void*>(::GetProcAddress(filter, "DllCanUnloadNow")));
-            ASSERT_NE(canUnload, nullptr);
-            EXPECT_EQ(canUnload(), S_OK) << "the camera's filter still has objects alive";
-        }
+        // What the camera's streams made is given back.
+        testing_support::ExpectCameraObjectsGivenBack();
         KeyPreviewTest::TearDown();
     }
 
@@ -377,12 +370,7 @@ TEST_F(KeyPreviewCamera, PenPicksFromTheFrozenFrameOnScreen) {
         fw::CreatedDC screen(L"DISPLAY");
         ASSERT_EQ(::GetPixel(screen.GetSafeHdc(), point.x, point.y), colour) << "the screen shows the frame";
     }
-    INPUT clicks[2] = {};
-    clicks[0].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    clicks[1].type = INPUT_MOUSE;
-    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(::SendInput(2, clicks, sizeof(INPUT)), 2u);
+    ASSERT_TRUE(testing_support::SendLeftClick());
     ASSERT_TRUE(PumpUntil([] { return !g_bPicking; }, 5000)) << "no raw left press arrived";
     const std::wstring rgb =
         std::to_wstring(p[2]) + L"," + std::to_wstring(p[1]) + L"," + std::to_wstring(p[0]);

@@ -108,12 +108,7 @@ TEST_F(PickerEndToEnd, ALeftClickOnTheDesktopPicksThePixelUnderTheCursor) {
     }
     ASSERT_TRUE(g_bPicking);  // moving the cursor picks nothing
 
-    INPUT clicks[2] = {};
-    clicks[0].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    clicks[1].type = INPUT_MOUSE;
-    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ASSERT_EQ(::SendInput(2, clicks, sizeof(INPUT)), 2u);
+    ASSERT_TRUE(testing_support::SendLeftClick());
 
     ASSERT_TRUE(testing_support::PumpUntil([] { return !g_bPicking; }, 5000)) << "no raw left press arrived";
     const std::wstring rgb =
