@@ -90,9 +90,14 @@ void BenchStartup(Report& report, const WindowCreation& creation) {
         Format("Start-up until the main window shows, and peak working set, in turns with the floor "
                "program (the tool's templates, bare) and a minimal dialog program; median of %d",
                kRuns));
-    const std::wstring tool = ExeFolder() + L"\\QRT48Settings.exe";
-    const std::wstring floor = ExeFolder() + L"\\qrt48_bench_floor.exe";
-    const std::wstring minimal = ExeFolder() + L"\\qrt48_bench_minimal.exe";
+    // The three programs as shipped, stripped, where the build made them so.
+    const bool shipped = FileSize(ExeFolder() + L"\\qrt48_bench_minimal_shipped.exe") > 0.0;
+    const std::wstring suffix = shipped ? L"_shipped.exe" : L".exe";
+    const std::wstring tool = ExeFolder() + (shipped ? L"\\qrt48_bench_shipped.exe" : L"\\QRT48Settings.exe");
+    const std::wstring floor = ExeFolder() + L"\\qrt48_bench_floor" + suffix;
+    const std::wstring minimal = ExeFolder() + L"\\qrt48_bench_minimal" + suffix;
+    report.Info(shipped ? "the three programs as shipped: stripped of their symbols and debug sections"
+                        : "the three programs as built, with their symbols");
 
     std::vector<double> toolMs, floorMs, minimalMs, toolPeak, floorPeak, minimalPeak;
     bool allShown = true;
@@ -150,7 +155,7 @@ void BenchStartup(Report& report, const WindowCreation& creation) {
         }
     }
 
-    const double built = FileSize(tool);
+    const double built = FileSize(ExeFolder() + L"\\QRT48Settings.exe");
     const double size = FileSize(ExeFolder() + L"\\qrt48_bench_shipped.exe");
     if (built >= 0.0) {
         report.Info(Format("QRT48Settings.exe as built, with its symbols: %.2f MiB", built / kMiB));
