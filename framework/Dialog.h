@@ -79,7 +79,7 @@ protected:
     // In the thread's message loop, before the dialog manager sees a message
     // for this dialog or one of its controls: true when the dialog has taken
     // it, as a shortcut of its own (Ctrl+V).
-    virtual bool PreTranslateKey(const MSG& /*message*/) { return false; }
+    virtual bool PreTranslateKeyboard(const MSG& /*message*/) { return false; }
 
     // Inside a handler: let the system's default dialog handling run as well,
     // once the handler has returned.

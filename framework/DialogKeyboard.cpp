@@ -235,7 +235,7 @@ bool CDialogEx::PreTranslateMessage(MSG& message) {
     if (dialog == nullptr || dialog->m_hWnd == nullptr) {
         return false;
     }
-    return dialog->PreTranslateKey(message) || ::IsDialogMessageW(dialog->m_hWnd, &message);
+    return dialog->PreTranslateKeyboard(message) || ::IsDialogMessageW(dialog->m_hWnd, &message);
 }
 
 }  // namespace fw

@@ -76,7 +76,7 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override {}                        // Enter does nothing
     void OnCancel() override { DestroyWindow(); }  // Escape and the close box
-    bool PreTranslateKey(const MSG& message) override;
+    bool PreTranslateKeyboard(const MSG& message) override;
     DECLARE_MESSAGE_MAP()
 
 private:

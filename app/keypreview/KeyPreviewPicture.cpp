@@ -149,7 +149,7 @@ void KeyPreviewDlg::OnBnClickedPaste() {
     TakePicture(std::move(pasted.read), pasted.name, L"Paste");
 }
 
-bool KeyPreviewDlg::PreTranslateKey(const MSG& message) {
+bool KeyPreviewDlg::PreTranslateKeyboard(const MSG& message) {
     if (message.message != WM_KEYDOWN || message.wParam != 'V' || ::GetKeyState(VK_CONTROL) >= 0 ||
         ::GetKeyState(VK_MENU) < 0) {
         return false;
