@@ -104,6 +104,23 @@ std::size_t PixelCount(const VideoFrame& frame) {
     return static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
 }
 
+// Each row of a readable frame decoded and keyed: its keyed pixels counted,
+// and marked in `mask` (one byte a pixel, row after row) when kMark.
+template <bool kMark>
+std::uint64_t KeyFrameRows(const KeyedColours& keyed, const VideoFrame& frame, std::uint8_t* mask) {
+    const std::size_t width = static_cast<std::size_t>(frame.width);
+    const RowDecoder decoder(frame);
+    std::vector<std::uint32_t> row(width);
+    std::uint64_t count = 0;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(frame.height); ++y) {
+        decoder.Decode(y, row.data());
+        count +=
+            KeyPixelRow<kMark>(keyed.Intervals().data(), reinterpret_cast<const std::uint8_t*>(row.data()),
+                               width, kMark ? mask + y * width : nullptr);
+    }
+    return count;
+}
+
 }  // namespace
 
 void FrameToBgra(const VideoFrame& frame, std::vector<std::uint32_t>& bgra) {
@@ -139,33 +156,11 @@ std::uint64_t MarkKeyedFramePixels(const KeyedColours& keyed, const VideoFrame& 
         return 0;
     }
     mask.resize(PixelCount(frame));
-    const std::size_t width = static_cast<std::size_t>(frame.width);
-    const RowDecoder decoder(frame);
-    std::vector<std::uint32_t> row(width);
-    std::uint64_t count = 0;
-    for (std::size_t y = 0; y < static_cast<std::size_t>(frame.height); ++y) {
-        decoder.Decode(y, row.data());
-        count +=
-            KeyPixelRow<true>(keyed.Intervals().data(), reinterpret_cast<const std::uint8_t*>(row.data()),
-                              width, mask.data() + y * width);
-    }
-    return count;
+    return KeyFrameRows<true>(keyed, frame, mask.data());
 }
 
 std::uint64_t CountKeyedFramePixels(const KeyedColours& keyed, const VideoFrame& frame) {
-    if (!IsReadable(frame)) {
-        return 0;
-    }
-    const std::size_t width = static_cast<std::size_t>(frame.width);
-    const RowDecoder decoder(frame);
-    std::vector<std::uint32_t> row(width);
-    std::uint64_t count = 0;
-    for (std::size_t y = 0; y < static_cast<std::size_t>(frame.height); ++y) {
-        decoder.Decode(y, row.data());
-        count += KeyPixelRow<false>(keyed.Intervals().data(),
-                                    reinterpret_cast<const std::uint8_t*>(row.data()), width, nullptr);
-    }
-    return count;
+    return IsReadable(frame) ? KeyFrameRows<false>(keyed, frame, nullptr) : 0;
 }
 
 void PaintKeyedFrameView(const KeyedColours& keyed, const VideoFrame& frame, const ViewPlacement& place,
